@@ -1,0 +1,30 @@
+#pragma once
+// The few file operations the core needs, implemented once per platform
+// (FileSystem_posix.cpp, win/FileSystem_win.cpp).
+
+#include <cstdint>
+#include <string>
+
+// What identifies one version of a file: a change of any field means the
+// file may have changed since it was last read.
+struct FileStamp {
+  bool exists = false;
+  uint64_t size = 0;
+  int64_t modifiedTicks = 0;  // platform units, finer than a second
+  uint64_t identity = 0;      // inode where the platform has one, else 0
+
+  bool operator==(const FileStamp& other) const {
+    return exists == other.exists && size == other.size && modifiedTicks == other.modifiedTicks &&
+           identity == other.identity;
+  }
+  bool operator!=(const FileStamp& other) const { return !(*this == other); }
+};
+
+FileStamp StampFile(const std::string& path);
+bool FileExists(const std::string& path);
+// The whole file as bytes; false (and empty) when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& content);
+// Writes the content beside the file and moves it over the file, so that a
+// reader never sees a truncated or half-written file. On failure the old
+// file stays as it was.
+bool ReplaceFileContent(const std::string& path, const std::string& content);

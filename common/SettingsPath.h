@@ -1,0 +1,17 @@
+#pragma once
+// Where "Etheron.ini" is: in the current directory when it exists there,
+// else beside the executable.
+
+#include <functional>
+#include <string>
+
+constexpr size_t kMaxSettingsPath = 259;  // characters, without the terminator
+constexpr const char* kSettingsFileName = "Etheron.ini";
+
+// currentDir and exePath are Windows paths; fileExistsHere answers for a name
+// relative to the current directory. A candidate that would exceed
+// kMaxSettingsPath is never cut short (that would name another file): it is
+// passed over, and with no candidate left the path is empty, so that every
+// setting reads as its default and nothing is written.
+std::string ResolveSettingsPath(const std::string& currentDir, const std::string& exePath,
+                                const std::function<bool(const std::string&)>& fileExistsHere);

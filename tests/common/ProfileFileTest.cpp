@@ -1,0 +1,241 @@
+#include "common/ProfileFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "TempDir.h"
+
+namespace {
+
+struct StringCase {
+  const char* label;
+  const char* file;
+  const char* section;
+  const char* key;
+  const char* def;
+  size_t size;
+  const char* expected;
+  size_t expectedReturn;
+};
+
+void PrintTo(const StringCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class ProfileRead : public ::testing::TestWithParam<StringCase> {};
+
+TEST_P(ProfileRead, ReadsAsWindowsDoes) {
+  const StringCase& c = GetParam();
+  TempDir dir;
+  dir.Write("t.ini", c.file);
+  ProfileFile ini(dir.File("t.ini"));
+  char buf[64];
+  std::fill(std::begin(buf), std::end(buf), '#');
+  size_t n = ini.GetString(c.section, c.key, c.def, buf, c.size);
+  EXPECT_EQ(n, c.expectedReturn);
+  EXPECT_EQ(std::string(buf, n), c.expected);
+  if (c.size > 0) {
+    EXPECT_EQ(buf[n], 0);
+  }
+}
+
+const char* kBasic = "[s]\r\nkey=value\r\n  spaced  =  a b  \r\nquoted=\" x \"\r\nodd=\"x'\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Strings, ProfileRead,
+    ::testing::Values(
+        StringCase{"plain", kBasic, "s", "key", "d", 64, "value", 5},
+        StringCase{"case_insensitive_names", kBasic, "S", "KEY", "d", 64, "value", 5},
+        StringCase{"blanks_trimmed", kBasic, "s", "spaced", "d", 64, "a b", 3},
+        StringCase{"caller_spaces_trimmed", kBasic, " s ", " key ", "d", 64, "value", 5},
+        StringCase{"caller_tab_kept", kBasic, "s", "key\t", "d", 64, "d", 1},
+        StringCase{"quotes_stripped", kBasic, "s", "quoted", "d", 64, " x ", 3},
+        StringCase{"mixed_quotes_kept", kBasic, "s", "odd", "d", 64, "\"x'", 3},
+        StringCase{"truncated", "[s]\nk=val1\n", "s", "k", "", 4, "val", 3},
+        StringCase{"size_one", "[s]\nk=val1\n", "s", "k", "", 1, "", 0},
+        StringCase{"default_trailing_spaces", "", "s", "k", "  x   ", 64, "  x", 3},
+        StringCase{"null_default", "", "s", "k", nullptr, 64, "", 0},
+        StringCase{"no_inline_comment", "[s]\npepsi=diet ;gag\n", "s", "pepsi", "", 64, "diet ;gag", 9},
+        StringCase{"comment_line", "[s]\n;k=1\n", "s", ";k", "d", 64, "d", 1},
+        StringCase{"hash_is_a_key", "[s]\n#a=1\n", "s", "#a", "d", 64, "1", 1},
+        StringCase{"first_equals_splits", "[s]\n  a  = b=c  \n", "s", "a", "", 64, "b=c", 3},
+        StringCase{"empty_key_name", "[s]\n=v\n", "s", "", "d", 64, "v", 1},
+        StringCase{"line_without_equals", "[s]\nlonely\n", "s", "lonely", "d", 64, "d", 1},
+        StringCase{"before_first_section", "k=1\n[s]\n", "", "k", "d", 64, "d", 1},
+        StringCase{"empty_section_name", "k=1\n[]\nk=2\n", "", "k", "d", 64, "2", 1},
+        StringCase{"first_duplicate_key", "[s]\nk=1\nk=2\n", "s", "k", "", 64, "1", 1},
+        StringCase{"first_duplicate_section", "[s]\nk=1\n[s]\nk=2\nj=3\n", "s", "j", "d", 64, "d", 1},
+        StringCase{"header_first_bracket", "[a]b]\nk=1\n", "a", "k", "", 64, "1", 1},
+        StringCase{"header_without_bracket", "[open\nk=1\n", "open", "k", "", 64, "1", 1},
+        StringCase{"text_after_bracket", "[s]k=v\nk=2\n", "s", "k", "", 64, "2", 1},
+        StringCase{"cr_only_lines", "[s]\rk=1\rj=2", "s", "j", "", 64, "2", 1}),
+    [](const auto& p) { return std::string(p.param.label); });
+
+// Lists cannot be expressed as C strings in the table above; these check the
+// exact bytes of the cut rule.
+TEST(ProfileLists, SectionNamesCutAsWindows) {
+  TempDir dir;
+  dir.Write("t.ini", "[ section1 ]\r\n[section2]\r\n[section3]\r\n");
+  ProfileFile ini(dir.File("t.ini"));
+  struct {
+    size_t size, ret;
+    std::string bytes;
+  } cases[] = {
+      {29, 27, std::string("section1\0section2\0section3\0\0", 28)},
+      {28, 26, std::string("section1\0section2\0section3\0\0", 28)},
+      {27, 25, std::string("section1\0section2\0section\0\0", 27)},
+  };
+  for (const auto& c : cases) {
+    char buf[40];
+    std::fill(std::begin(buf), std::end(buf), '#');
+    EXPECT_EQ(ini.GetSectionNames(buf, c.size), c.ret) << c.size;
+    EXPECT_EQ(std::string(buf, c.bytes.size()), c.bytes) << c.size;
+  }
+}
+
+TEST(ProfileLists, SectionEntriesInFileOrderAndCut) {
+  TempDir dir;
+  dir.Write("t.ini", "[s]\r\nname1=val1\r\nname2=\r\n; note\r\nname3\r\n\r\nname4=val4\r\n[t]\r\nx=1\r\n");
+  ProfileFile ini(dir.File("t.ini"));
+  char buf[64];
+  EXPECT_EQ(ini.GetSection("s", buf, sizeof buf), 35u);
+  EXPECT_EQ(std::string(buf, 36), std::string("name1=val1\0name2=\0name3\0name4=val4\0\0", 36));
+  EXPECT_EQ(ini.GetSection("s", buf, 24), 22u);
+  EXPECT_EQ(std::string(buf, 24), std::string("name1=val1\0name2=\0name\0\0", 24));
+  EXPECT_EQ(ini.GetSection("missing", buf, sizeof buf), 0u);
+  EXPECT_EQ(buf[0], '\0');
+  EXPECT_EQ(ini.GetSection("s", 24), (std::vector<std::string>{"name1=val1", "name2=", "name"}));
+}
+
+TEST(ProfileLists, KeyNamesSkipCommentsAndLinesWithoutEquals) {
+  TempDir dir;
+  dir.Write("t.ini", "[s]\na=1\n;c=2\nb\nc=3\n");
+  ProfileFile ini(dir.File("t.ini"));
+  char buf[16];
+  EXPECT_EQ(ini.GetString("s", nullptr, "", buf, sizeof buf), 4u);
+  EXPECT_EQ(std::string(buf, 5), std::string("a\0c\0\0", 5));
+}
+
+TEST(ProfileLists, MissingFileHasNoSections) {
+  TempDir dir;
+  ProfileFile ini(dir.File("none.ini"));
+  char buf[8] = "#######";
+  EXPECT_EQ(ini.GetSectionNames(buf, sizeof buf), 0u);
+  EXPECT_EQ(buf[0], '\0');
+}
+
+TEST(ProfileInt, LeadingNumberAsWindows) {
+  TempDir dir;
+  dir.Write("t.ini",
+            "[n]\nneg=-1\nplus=+1\nwrap=4294967296\nwrap1=4294967297\nmixed=42A94967297\n"
+            "letters=B4294967297\nhex=0x1C2\noct=0o17\nbin=0b101\ndec0=010\nquoted=\"12\"\n"
+            "empty=\nsemi=10290 ; Europa+\n");
+  ProfileFile ini(dir.File("t.ini"));
+  struct {
+    const char* key;
+    unsigned expected;
+  } cases[] = {
+      {"neg", 4294967295u}, {"plus", 1},    {"wrap", 0},     {"wrap1", 1},    {"mixed", 42},
+      {"letters", 0},       {"hex", 0x1C2}, {"oct", 15},     {"bin", 5},      {"dec0", 10},
+      {"quoted", 12},       {"empty", 77},  {"missing", 77}, {"semi", 10290},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ini.GetInt("n", c.key, 77), c.expected) << c.key;
+  EXPECT_EQ(ini.GetInt("nosection", "neg", -5), static_cast<unsigned>(-5));
+}
+
+struct WriteCase {
+  const char* label;
+  const char* before;  // nullptr: no file
+  std::function<void(ProfileFile&)> change;
+  const char* after;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class ProfileWrite : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(ProfileWrite, EditsTheTextInPlace) {
+  const WriteCase& c = GetParam();
+  TempDir dir;
+  if (c.before) dir.Write("t.ini", c.before);
+  ProfileFile ini(dir.File("t.ini"));
+  c.change(ini);
+  EXPECT_EQ(dir.Read("t.ini"), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, ProfileWrite,
+    ::testing::Values(
+        WriteCase{"new_file", nullptr, [](ProfileFile& f) { f.WriteString("App", "key", ""); },
+                  "[App]\r\nkey=\r\n"},
+        WriteCase{"replace_keeps_place_and_rest", "; top\n[s]\n  a = 1 \n\n b=2\n[t]\nx=1\n",
+                  [](ProfileFile& f) { f.WriteString("S", "A", "9"); },
+                  "; top\n[s]\na=9\n\n b=2\n[t]\nx=1\n"},
+        WriteCase{"append_after_last_key", "[s]\r\na=1\r\n; c\r\n\r\n[t]\r\n",
+                  [](ProfileFile& f) { f.WriteString("s", "b", "2"); },
+                  "[s]\r\na=1\r\nb=2\r\n; c\r\n\r\n[t]\r\n"},
+        WriteCase{"append_to_empty_section", "[s]\r\n[t]\r\n",
+                  [](ProfileFile& f) { f.WriteString("s", "b", "2"); }, "[s]\r\nb=2\r\n[t]\r\n"},
+        WriteCase{"new_section_after_unended_line", "[s]\r\na=1",
+                  [](ProfileFile& f) { f.WriteString(" t ", " k ", " v "); },
+                  "[s]\r\na=1\r\n[t]\r\nk= v \r\n"},
+        WriteCase{"keys_in_call_order", "",
+                  [](ProfileFile& f) {
+                    f.WriteString("s", "one", "1");
+                    f.WriteInt("s", "two", -2);
+                  },
+                  "[s]\r\none=1\r\ntwo=-2\r\n"},
+        WriteCase{"delete_key", "[s]\na=1\nb=2\n", [](ProfileFile& f) { f.WriteString("s", "a", nullptr); },
+                  "[s]\nb=2\n"},
+        WriteCase{"delete_last_key_keeps_header", "[s]\na=1\n",
+                  [](ProfileFile& f) { f.WriteString("s", "a", nullptr); }, "[s]\n"},
+        WriteCase{"delete_section", "[s]\na=1\n;c\n[t]\nb=2\n",
+                  [](ProfileFile& f) { f.WriteString("s", nullptr, nullptr); }, "[t]\nb=2\n"},
+        WriteCase{"first_duplicate_changes", "[s]\na=1\n[s]\na=2\n",
+                  [](ProfileFile& f) { f.WriteString("s", "a", "3"); }, "[s]\na=3\n[s]\na=2\n"},
+        WriteCase{"section_replaced_comments_stay", "[c]\nK1=1\n; keep\nK2=2\nlonely\n[d]\nx=1\n",
+                  [](ProfileFile& f) {
+                    f.WriteSection("c", {"K2=2", "K3=3"});
+                  },
+                  "[c]\nK2=2\r\nK3=3\r\n; keep\n[d]\nx=1\n"},
+        WriteCase{"section_created", "[d]\nx=1", [](ProfileFile& f) { f.WriteSection("c", {"K1=1"}); },
+                  "[d]\nx=1\r\n[c]\r\nK1=1\r\n"}),
+    [](const auto& p) { return std::string(p.param.label); });
+
+TEST(ProfileCache, SeesChangesMadeBehindItsBack) {
+  TempDir dir;
+  dir.Write("t.ini", "[s]\nk=1\n");
+  ProfileFile ini(dir.File("t.ini"));
+  EXPECT_EQ(ini.GetInt("s", "k", 0), 1u);
+  dir.Write("t.ini", "[s]\nk=22\n");  // another size
+  EXPECT_EQ(ini.GetInt("s", "k", 0), 22u);
+  ProfileFile other(dir.File("t.ini"));
+  other.WriteString("s", "k", "33");  // the same size, another file object
+  EXPECT_EQ(ini.GetInt("s", "k", 0), 33u);
+}
+
+TEST(ProfileFailure, UnwritableFileIsLeftIntactAndReadsGoOn) {
+  TempDir dir;
+  ProfileFile missingFolder(dir.File("no/such/folder.ini"));
+  EXPECT_FALSE(missingFolder.WriteString("s", "k", "v"));
+  EXPECT_EQ(missingFolder.GetString("s", "k", "d"), "d");
+
+  ProfileFile noPath("");
+  EXPECT_FALSE(noPath.WriteString("s", "k", "v"));
+  EXPECT_EQ(noPath.GetInt("s", "k", 7), 7u);
+}
+
+TEST(ProfileFailure, NoTemporaryFileIsLeftBehind) {
+  TempDir dir;
+  ProfileFile ini(dir.File("t.ini"));
+  for (int i = 0; i < 20; ++i) ini.WriteInt("s", ("k" + std::to_string(i)).c_str(), i);
+  EXPECT_EQ(ini.GetSection("s").size(), 20u);
+  auto entries = std::distance(std::filesystem::directory_iterator(dir.Path()), {});
+  EXPECT_EQ(entries, 1);
+}
+
+}  // namespace
