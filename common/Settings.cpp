@@ -1,0 +1,6 @@
+#include "common/Settings.h"
+
+ProfileFile& SettingsFile() {
+  static ProfileFile file;
+  return file;
+}

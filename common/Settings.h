@@ -1,0 +1,12 @@
+#pragma once
+// The process-wide settings file "Etheron.ini" and the names of its sections.
+// The program sets its path at start-up (and again before each new skin);
+// the player plug-in sets it in its Play.
+
+#include "common/ProfileFile.h"
+
+constexpr const char* kMainSection = "Etheron";
+constexpr const char* kChannelsSection = "Channels";
+constexpr const char* kEaxSection = "EAX";
+
+ProfileFile& SettingsFile();
