@@ -1,0 +1,75 @@
+#include "prop/PropProfile.h"
+
+#include "common/FileSystem.h"
+#include "common/Text.h"
+
+int FileExist(const std::string& path) {
+  return FileExists(path) ? 1 : 0;
+}
+
+SkinPoint GetPrivateProfilePoint(const char* section, const char* key, SkinPoint def, ProfileFile& file) {
+  return ParsePoint(file.GetString(section, key, ""), def);
+}
+
+bool SetPrivateProfilePoint(const char* section, const char* key, SkinPoint point, ProfileFile& file) {
+  return file.WriteString(section, key, FormatPoint(point).c_str());
+}
+
+bool SetPrivateProfileInt(const char* section, const char* key, int value, ProfileFile& file) {
+  return file.WriteInt(section, key, value);
+}
+
+std::string SkinIniFile::iniFile;
+
+ProfileFile& SkinIniFile::Profile() {
+  static ProfileFile file;
+  if (file.Path() != iniFile) file.SetPath(iniFile);
+  return file;
+}
+
+SkinRect SkinSection::ControlRect(int id) const {
+  return ParseRect(file_.GetString(section_.c_str(), std::to_string(id).c_str(), ""));
+}
+
+bool SkinSection::StoreControlRect(int id, const SkinRect& r) const {
+  return file_.WriteString(section_.c_str(), std::to_string(id).c_str(), FormatRect(r).c_str());
+}
+
+std::string SkinSection::Style(int id, const char* kind, const char* prop, const std::string& def) const {
+  std::string own = std::to_string(id) + "." + prop;
+  std::string value = file_.GetString(section_.c_str(), own.c_str(), "");
+  if (!value.empty()) return value;
+  std::string shared = std::string(kind) + "." + prop;
+  value = file_.GetString(section_.c_str(), shared.c_str(), "");
+  return value.empty() ? def : value;
+}
+
+int SkinSection::StyleInt(int id, const char* kind, const char* prop, int def) const {
+  std::string value = Style(id, kind, prop);
+  return value.empty() ? def : TextToNumber(value);
+}
+
+SkinColor SkinSection::StyleColor(int id, const char* kind, const char* prop, SkinColor def) const {
+  return ParseColor(Style(id, kind, prop), def);
+}
+
+std::string SkinSection::Value(const char* key, const std::string& def) const {
+  std::string value = file_.GetString(section_.c_str(), key, "");
+  return value.empty() ? def : value;
+}
+
+std::vector<int> SkinSection::PlacedIds() const {
+  // The key list comes back as "name\0name\0...".
+  std::string names = file_.GetString(section_.c_str(), nullptr, "");
+  std::vector<int> ids;
+  size_t start = 0;
+  while (start < names.size()) {
+    size_t end = names.find('\0', start);
+    if (end == std::string::npos) end = names.size();
+    std::string name = names.substr(start, end - start);
+    if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos && name.size() < 10)
+      ids.push_back(TextToNumber(name));
+    start = end + 1;
+  }
+  return ids;
+}

@@ -1,0 +1,116 @@
+#include "prop/Skin.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "common/Text.h"
+
+namespace {
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = text.find(',', start);
+    parts.push_back(TrimSpaces(text.substr(start, comma - start)));
+    if (comma == std::string::npos) return parts;
+    start = comma + 1;
+  }
+}
+
+bool IsNumber(const std::string& text) {
+  size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+  return i < text.size() && text.find_first_not_of("0123456789", i) == std::string::npos;
+}
+
+}  // namespace
+
+SkinPoint ParsePoint(const std::string& text, SkinPoint def) {
+  auto parts = SplitCommas(text);
+  if (parts.size() != 2 || !IsNumber(parts[0]) || !IsNumber(parts[1])) return def;
+  return {TextToNumber(parts[0]), TextToNumber(parts[1])};
+}
+
+std::string FormatPoint(SkinPoint p) {
+  return std::to_string(p.x) + "," + std::to_string(p.y);
+}
+
+SkinRect ParseRect(const std::string& text) {
+  auto parts = SplitCommas(text);
+  if (parts.size() != 4) return {};
+  for (const auto& part : parts)
+    if (!IsNumber(part)) return {};
+  SkinRect r{TextToNumber(parts[0]), TextToNumber(parts[1]), TextToNumber(parts[2]), TextToNumber(parts[3])};
+  if (r.w < 0 || r.h < 0) return {};
+  return r;
+}
+
+std::string FormatRect(const SkinRect& r) {
+  return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
+         std::to_string(r.h);
+}
+
+SkinColor ParseColor(const std::string& text, SkinColor def) {
+  auto parts = SplitCommas(text);
+  if (parts.size() != 3) return def;
+  int v[3];
+  for (int i = 0; i < 3; ++i) {
+    if (!IsNumber(parts[i])) return def;
+    v[i] = std::clamp(TextToNumber(parts[i]), 0, 255);
+  }
+  return {v[0], v[1], v[2]};
+}
+
+std::string SkinIniPath(const std::string& programDir, const std::string& skinName) {
+  if (skinName.find_first_of("\\/") != std::string::npos) {
+    std::string dir = skinName;
+    if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
+    return dir + "skin.ini";
+  }
+  std::string dir = programDir;
+  if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
+  return dir + "skins\\" + skinName + "\\skin.ini";
+}
+
+std::string SkinFolder(const std::string& iniPath) {
+  size_t cut = iniPath.find_last_of("\\/");
+  return cut == std::string::npos ? std::string() : iniPath.substr(0, cut + 1);
+}
+
+std::string FormatLcdValue(int value, const LcdFormat& format, char separator) {
+  int64_t v = format.divide > 0 ? static_cast<int64_t>(value) / format.divide : value;
+  bool negative = v < 0;
+  std::string digits = std::to_string(negative ? -v : v);
+  if (format.point > 0) {
+    size_t point = static_cast<size_t>(format.point);
+    if (digits.size() < point + 1) digits.insert(0, point + 1 - digits.size(), '0');
+    digits.insert(digits.size() - point, 1, separator);
+  }
+  if (negative) digits.insert(0, 1, '-');
+  if (format.cells > 0 && digits.size() < static_cast<size_t>(format.cells))
+    digits.insert(0, static_cast<size_t>(format.cells) - digits.size(), format.pad);
+  return digits;
+}
+
+int ThumbOffset(const SliderGeometry& g, int minimum, int maximum, int pos) {
+  int travel = std::max(0, g.trackLength - g.thumbLength);
+  if (maximum <= minimum) return g.vertical ? travel : 0;
+  int64_t p = std::clamp(pos, minimum, maximum);
+  int offset = static_cast<int>((p - minimum) * travel / (static_cast<int64_t>(maximum) - minimum));
+  return g.vertical ? travel - offset : offset;
+}
+
+int PositionAt(const SliderGeometry& g, int minimum, int maximum, int pixel) {
+  int travel = std::max(0, g.trackLength - g.thumbLength);
+  if (maximum <= minimum || travel == 0) return minimum;
+  int64_t offset = std::clamp(pixel - g.thumbLength / 2, 0, travel);
+  if (g.vertical) offset = travel - offset;
+  int64_t span = static_cast<int64_t>(maximum) - minimum;
+  return static_cast<int>(minimum + (offset * span + travel / 2) / travel);
+}
+
+SkinPoint PlaceWindow(SkinPoint stored, const SkinRect& workArea, int width, int height) {
+  if (stored.x != kUnsetCoordinate || stored.y != kUnsetCoordinate) return stored;
+  return {workArea.x + (workArea.w - width) / 2, workArea.y + (workArea.h - height) / 2};
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The skin format's values and the layout rules that need no window: points,
+// rectangles and colours as the skin file writes them, the LCD's text, the
+// slider's geometry and where a window opens.
+//
+// A skin is a folder with "skin.ini" and its bitmaps. Each skinned window has
+// a section named after its property object ("Etheron" for the front panel);
+// in it "<id>=x,y,w,h" places control <id> in client pixels, "<id>.<prop>"
+// styles it, and "<kind>.<prop>" (kind: button, label, lcd, slider, list)
+// gives the default for every control of that kind.
+
+#include <string>
+
+struct SkinPoint {
+  int x = 0;
+  int y = 0;
+  bool operator==(const SkinPoint& o) const { return x == o.x && y == o.y; }
+};
+
+struct SkinRect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  bool Empty() const { return w <= 0 || h <= 0; }
+  bool operator==(const SkinRect& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+};
+
+struct SkinColor {
+  int r = 0;
+  int g = 0;
+  int b = 0;
+  bool operator==(const SkinColor& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+// The point that says "never stored": a window with it opens centred on the
+// work area.
+constexpr int kUnsetCoordinate = 123456;
+
+// "x,y" (blanks allowed around the numbers). Text without a comma gives def.
+SkinPoint ParsePoint(const std::string& text, SkinPoint def);
+std::string FormatPoint(SkinPoint p);
+// "x,y,w,h"; fewer than four fields give an empty rectangle.
+SkinRect ParseRect(const std::string& text);
+std::string FormatRect(const SkinRect& r);
+// "r,g,b" with each part clamped to 0..255; anything else gives def.
+SkinColor ParseColor(const std::string& text, SkinColor def);
+
+// The skin file of a skin name: a bare name is a folder under "skins" beside
+// the program; a name with a path separator is the skin's folder itself.
+std::string SkinIniPath(const std::string& programDir, const std::string& skinName);
+// The folder of a skin file, with its trailing separator, for its bitmaps.
+std::string SkinFolder(const std::string& iniPath);
+
+// How an LCD shows a number: divided by `divide`, the last `point` digits
+// after the separator, padded on the left with `pad` to `cells` characters.
+struct LcdFormat {
+  int divide = 1;
+  int point = 0;
+  int cells = 0;
+  char pad = ' ';
+};
+std::string FormatLcdValue(int value, const LcdFormat& format, char separator);
+
+// A slider's thumb travels along a track of trackLength pixels; a vertical
+// slider has its maximum at the top. Equal bounds keep the thumb at the start.
+struct SliderGeometry {
+  int trackLength = 0;
+  int thumbLength = 0;
+  bool vertical = false;
+};
+// Offset of the thumb's leading edge from the track's start (top or left).
+int ThumbOffset(const SliderGeometry& g, int minimum, int maximum, int pos);
+// The position under a pointer at `pixel` along the track, for a thumb
+// grabbed at its middle; clamped to the range.
+int PositionAt(const SliderGeometry& g, int minimum, int maximum, int pixel);
+
+// Where a window of the given size opens for a stored point: the point
+// itself, or the centre of the work area when the point is the unset mark.
+SkinPoint PlaceWindow(SkinPoint stored, const SkinRect& workArea, int width, int height);

@@ -1,0 +1,91 @@
+#include "prop/Skin.h"
+
+#include <gtest/gtest.h>
+
+TEST(SkinValues, PointsRectsAndColoursReadBackAndRejectJunk) {
+  struct {
+    const char* text;
+    SkinPoint out;
+  } points[] = {{"10,20", {10, 20}}, {" -5 , 7 ", {-5, 7}}, {"123456,123456", {123456, 123456}},
+                {"10", {1, 2}},      {"", {1, 2}},          {"a,b", {1, 2}},
+                {"1,2,3", {1, 2}},   {"7,", {1, 2}}};
+  for (const auto& c : points) EXPECT_EQ(ParsePoint(c.text, {1, 2}), c.out) << c.text;
+  EXPECT_EQ(ParsePoint(FormatPoint({-300, 123456}), {}), (SkinPoint{-300, 123456}));
+
+  struct {
+    const char* text;
+    SkinRect out;
+  } rects[] = {{"1,2,30,40", {1, 2, 30, 40}}, {"1,2,30", {}}, {"1,2,-3,4", {}}, {"x,2,3,4", {}}, {"", {}}};
+  for (const auto& c : rects) EXPECT_EQ(ParseRect(c.text), c.out) << c.text;
+  EXPECT_TRUE(ParseRect("5,5,0,10").Empty());
+  EXPECT_EQ(ParseRect(FormatRect({3, 4, 5, 6})), (SkinRect{3, 4, 5, 6}));
+
+  EXPECT_EQ(ParseColor("255, 128,0", {}), (SkinColor{255, 128, 0}));
+  EXPECT_EQ(ParseColor("300,-1,5", {}), (SkinColor{255, 0, 5}));
+  EXPECT_EQ(ParseColor("red", {1, 2, 3}), (SkinColor{1, 2, 3}));
+}
+
+TEST(SkinValues, SkinNamesBecomeFolders) {
+  EXPECT_EQ(SkinIniPath("C:\\Radio", "Amber"), "C:\\Radio\\skins\\Amber\\skin.ini");
+  EXPECT_EQ(SkinIniPath("C:\\Radio\\", "Amber"), "C:\\Radio\\skins\\Amber\\skin.ini");
+  EXPECT_EQ(SkinIniPath("C:\\Radio", "D:\\My skins\\Mine"), "D:\\My skins\\Mine\\skin.ini");
+  EXPECT_EQ(SkinFolder("C:\\Radio\\skins\\Amber\\skin.ini"), "C:\\Radio\\skins\\Amber\\");
+  EXPECT_EQ(SkinFolder("skin.ini"), "");
+}
+
+TEST(LcdText, FrequencyClockAndPlainNumbers) {
+  LcdFormat freq{10, 2, 6, ' '};
+  LcdFormat clock{10, 2, 5, '0'};
+  struct {
+    int value;
+    LcdFormat format;
+    char separator;
+    const char* out;
+  } cases[] = {
+      {102900, freq, '.', "102.90"},
+      {87500, freq, '.', " 87.50"},
+      {9150, clock, ':', "09:15"},
+      {9150, clock, ';', "09;15"},
+      {0, clock, ':', "00:00"},
+      {23590, clock, ':', "23:59"},
+      {42, {}, '.', "42"},
+      {-7, {1, 1, 4, ' '}, '.', "-0.7"},
+      {5, {1, 0, 3, '0'}, '.', "005"},
+      {123456, {1, 0, 3, ' '}, '.', "123456"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatLcdValue(c.value, c.format, c.separator), c.out) << c.value;
+}
+
+TEST(SliderGeometry, ThumbAndPointerMapToTheRange) {
+  SliderGeometry h{110, 10, false};
+  SliderGeometry v{110, 10, true};
+  struct {
+    SliderGeometry g;
+    int minimum, maximum, pos, offset;
+  } cases[] = {
+      {h, 0, 100, 0, 0},  {h, 0, 100, 100, 100},      {h, 0, 100, 50, 50}, {h, 0, 100, 500, 100},
+      {h, 0, 100, -9, 0}, {v, 0, 100, 100, 0},        {v, 0, 100, 0, 100}, {h, -1, 1, 0, 50},
+      {h, 5, 5, 5, 0},    {h, 6500, 10800, 8650, 50},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ThumbOffset(c.g, c.minimum, c.maximum, c.pos), c.offset) << c.pos;
+    if (c.pos >= c.minimum && c.pos <= c.maximum && c.maximum > c.minimum) {
+      EXPECT_EQ(PositionAt(c.g, c.minimum, c.maximum, c.offset + c.g.thumbLength / 2), c.pos) << c.pos;
+    }
+  }
+  EXPECT_EQ(PositionAt(h, 0, 100, -50), 0);
+  EXPECT_EQ(PositionAt(h, 0, 100, 5000), 100);
+  EXPECT_EQ(PositionAt(h, 3, 3, 40), 3);
+  EXPECT_EQ(PositionAt({10, 10, false}, 0, 9, 7), 0);  // no travel at all
+  // Raw mixer ranges do not overflow.
+  EXPECT_EQ(ThumbOffset(h, 0, 65535, 65535), 100);
+  EXPECT_EQ(PositionAt(h, 0, 65535, 105), 65535);
+}
+
+TEST(WindowPlacement, UnsetMarkCentresOthersStay) {
+  SkinRect work{0, 0, 1280, 1000};
+  EXPECT_EQ(PlaceWindow({123456, 123456}, work, 480, 200), (SkinPoint{400, 400}));
+  EXPECT_EQ(PlaceWindow({123456, 0}, work, 480, 200), (SkinPoint{123456, 0}));
+  EXPECT_EQ(PlaceWindow({0, 0}, work, 480, 200), (SkinPoint{0, 0}));
+  EXPECT_EQ(PlaceWindow({-20, 30}, work, 480, 200), (SkinPoint{-20, 30}));
+}
