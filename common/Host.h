@@ -7,6 +7,7 @@
 
 // Message box styles, with the values of the Windows MB_ flags.
 constexpr unsigned kBoxOk = 0x0;
+constexpr unsigned kBoxIconStop = 0x10;
 constexpr unsigned kBoxIconWarning = 0x30;
 constexpr unsigned kBoxIconInformation = 0x40;
 constexpr unsigned kBoxSystemModal = 0x1000;
