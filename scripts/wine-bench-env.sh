@@ -15,15 +15,34 @@ else
 fi
 
 bench_locked() { # bench_locked NAME COMMAND...
+  local lockfd
   exec {lockfd}>"$bench/$1.lock"
   flock "$lockfd"
   shift
-  "$@"
+  BENCH_LOCK_FD=$lockfd "$@"
   local rc=$?
   flock -u "$lockfd"
   exec {lockfd}>&-
   return $rc
 }
+
+# Starts a long-lived process with no inherited descriptors: a daemon that
+# kept a test's output pipe (or a lock) open would make CTest wait for it.
+#   bench_daemon PIDFILE LOGFILE COMMAND...
+bench_daemon() {
+  local pidfile=$1 log=$2
+  shift 2
+  (
+    for fd in /proc/self/fd/*; do
+      fd=${fd##*/}
+      [ "$fd" -gt 2 ] 2>/dev/null && eval "exec $fd>&-" 2>/dev/null
+    done
+    exec setsid "$@" </dev/null >>"$log" 2>&1
+  ) &
+  echo $! >"$pidfile"
+}
+
+bench_alive() { [ -f "$1" ] && kill -0 "$(cat "$1")" 2>/dev/null; }
 
 bench_pulse_up() { pactl info >/dev/null 2>&1; }
 
@@ -36,9 +55,8 @@ load-module module-null-sink sink_name=etheron_null sink_properties=device.descr
 set-default-sink etheron_null
 set-default-source etheron_null.monitor
 PA
-  HOME="$bench" pulseaudio --system=no --daemonize=yes --exit-idle-time=-1 \
-    --use-pid-file=yes --disable-shm=yes -n -F "$bench/pulse.pa" \
-    --log-target=file:"$bench/pulse.log" >/dev/null 2>&1
+  HOME="$bench" bench_daemon "$bench/pulse.pid" "$bench/pulse.log" pulseaudio --system=no \
+    --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes -n -F "$bench/pulse.pa"
   for _ in $(seq 50); do bench_pulse_up && return 0; sleep 0.1; done
   echo "wine-bench: PulseAudio did not start (see $bench/pulse.log)" >&2
   return 1
@@ -46,13 +64,14 @@ PA
 bench_ensure_pulse() { bench_pulse_up || bench_locked pulse bench_start_pulse; }
 
 bench_start_xvfb() {
-  if [ -s "$bench/xvfb.display" ] && kill -0 "$(cat "$bench/xvfb.pid" 2>/dev/null)" 2>/dev/null; then
+  if [ -s "$bench/xvfb.display" ] && bench_alive "$bench/xvfb.pid"; then
     return 0
   fi
   rm -f "$bench/xvfb.display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$bench/xvfb.display" \
-    >"$bench/xvfb.log" 2>&1 &
-  echo $! >"$bench/xvfb.pid"
+  bench_pulse_up && pactl exit >/dev/null 2>&1
+  return 0
+  bench_daemon "$bench/xvfb.pid" "$bench/xvfb.log" sh -c \
+    'exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$0"' "$bench/xvfb.display"
   for _ in $(seq 100); do [ -s "$bench/xvfb.display" ] && return 0; sleep 0.05; done
   echo "wine-bench: Xvfb did not start (see $bench/xvfb.log)" >&2
   return 1
@@ -74,23 +93,35 @@ bench_make_prefix() {
   wineserver -w
   touch "$WINEPREFIX/.bench-ready"
 }
+# One persistent wineserver per prefix, started detached, and Wine's own
+# background processes started once by a warm-up run with no descriptors of
+# ours: every later start is quick and leaves nothing behind holding a pipe.
+bench_start_server() {
+  local name=${WINEPREFIX##*/}
+  bench_alive "$bench/$name.server.pid" && return 0
+  bench_daemon "$bench/$name.server.pid" "$bench/$name.server.log" wineserver -f -p
+  sleep 0.2
+  ( for fd in /proc/self/fd/*; do
+      fd=${fd##*/}
+      [ "$fd" -gt 2 ] 2>/dev/null && eval "exec $fd>&-" 2>/dev/null
+    done
+    exec wine cmd /c exit </dev/null >/dev/null 2>&1 ) || true
+}
 bench_ensure_prefix() {
   if [ ! -f "$WINEPREFIX/.bench-ready" ]; then
     bench_locked prefix bench_make_prefix
   fi
-  # A persistent server makes every later start quick.
-  bench_locked server bash -c 'wineserver -p 2>/dev/null || true'
+  bench_alive "$bench/${WINEPREFIX##*/}.server.pid" || bench_locked server bench_start_server
 }
 
 bench_stop_all() {
   for p in "$bench/prefix" "$bench/prefix-x11"; do
     [ -d "$p" ] && WINEPREFIX="$p" wineserver -k 2>/dev/null || true
+    rm -f "$bench/${p##*/}.server.pid"
   done
-  if [ -f "$bench/xvfb.pid" ]; then
-    kill "$(cat "$bench/xvfb.pid")" 2>/dev/null || true
-    rm -f "$bench/xvfb.pid" "$bench/xvfb.display"
-  fi
-  if bench_pulse_up; then
-    pactl exit >/dev/null 2>&1 || pkill -f "pulseaudio.*$bench/pulse.pa" || true
-  fi
+  for d in xvfb pulse; do
+    bench_alive "$bench/$d.pid" && kill "$(cat "$bench/$d.pid")" 2>/dev/null
+    rm -f "$bench/$d.pid"
+  done
+  rm -f "$bench/xvfb.display"
 }
