@@ -68,8 +68,6 @@ bench_start_xvfb() {
     return 0
   fi
   rm -f "$bench/xvfb.display"
-  bench_pulse_up && pactl exit >/dev/null 2>&1
-  return 0
   bench_daemon "$bench/xvfb.pid" "$bench/xvfb.log" sh -c \
     'exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$0"' "$bench/xvfb.display"
   for _ in $(seq 100); do [ -s "$bench/xvfb.display" ] && return 0; sleep 0.05; done
@@ -124,4 +122,7 @@ bench_stop_all() {
     rm -f "$bench/$d.pid"
   done
   rm -f "$bench/xvfb.display"
+  # A server started some other way still answers on the bench's socket.
+  bench_pulse_up && pactl exit >/dev/null 2>&1
+  return 0
 }
