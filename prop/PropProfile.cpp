@@ -28,19 +28,19 @@ ProfileFile& SkinIniFile::Profile() {
 }
 
 SkinRect SkinSection::ControlRect(int id) const {
-  return ParseRect(file_.GetString(section_.c_str(), std::to_string(id).c_str(), ""));
+  return ParseRect(file_->GetString(section_.c_str(), std::to_string(id).c_str(), ""));
 }
 
 bool SkinSection::StoreControlRect(int id, const SkinRect& r) const {
-  return file_.WriteString(section_.c_str(), std::to_string(id).c_str(), FormatRect(r).c_str());
+  return file_->WriteString(section_.c_str(), std::to_string(id).c_str(), FormatRect(r).c_str());
 }
 
 std::string SkinSection::Style(int id, const char* kind, const char* prop, const std::string& def) const {
   std::string own = std::to_string(id) + "." + prop;
-  std::string value = file_.GetString(section_.c_str(), own.c_str(), "");
+  std::string value = file_->GetString(section_.c_str(), own.c_str(), "");
   if (!value.empty()) return value;
   std::string shared = std::string(kind) + "." + prop;
-  value = file_.GetString(section_.c_str(), shared.c_str(), "");
+  value = file_->GetString(section_.c_str(), shared.c_str(), "");
   return value.empty() ? def : value;
 }
 
@@ -54,13 +54,13 @@ SkinColor SkinSection::StyleColor(int id, const char* kind, const char* prop, Sk
 }
 
 std::string SkinSection::Value(const char* key, const std::string& def) const {
-  std::string value = file_.GetString(section_.c_str(), key, "");
+  std::string value = file_->GetString(section_.c_str(), key, "");
   return value.empty() ? def : value;
 }
 
 std::vector<int> SkinSection::PlacedIds() const {
   // The key list comes back as "name\0name\0...".
-  std::string names = file_.GetString(section_.c_str(), nullptr, "");
+  std::string names = file_->GetString(section_.c_str(), nullptr, "");
   std::vector<int> ids;
   size_t start = 0;
   while (start < names.size()) {

@@ -25,10 +25,10 @@ class SkinIniFile {
 // One window's section of a skin file, read the way the controls need it.
 class SkinSection {
  public:
-  SkinSection(ProfileFile& file, std::string section) : file_(file), section_(std::move(section)) {}
+  SkinSection(ProfileFile& file, std::string section) : file_(&file), section_(std::move(section)) {}
 
   const std::string& Name() const { return section_; }
-  ProfileFile& File() const { return file_; }
+  ProfileFile& File() const { return *file_; }
   // Where control `id` stands; empty when the skin does not show it.
   SkinRect ControlRect(int id) const;
   bool StoreControlRect(int id, const SkinRect& r) const;
@@ -42,6 +42,6 @@ class SkinSection {
   std::vector<int> PlacedIds() const;
 
  private:
-  ProfileFile& file_;
+  ProfileFile* file_;
   std::string section_;
 };

@@ -1,0 +1,88 @@
+#include "prop/win/SkinPaint.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+HBITMAP LoadSkinBitmap(const std::string& path) {
+  static std::map<std::string, HBITMAP> cache;
+  auto it = cache.find(path);
+  if (it != cache.end()) return it->second;
+  auto bitmap = static_cast<HBITMAP>(
+      LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+  cache[path] = bitmap;
+  return bitmap;
+}
+
+SIZE BitmapSize(HBITMAP bitmap) {
+  BITMAP info{};
+  if (!bitmap || !GetObject(bitmap, sizeof info, &info)) return {0, 0};
+  return {info.bmWidth, info.bmHeight};
+}
+
+void DrawNineSlice(HDC dc, const RECT& dst, HBITMAP bitmap, int frame, int frames, int edge) {
+  SIZE size = BitmapSize(bitmap);
+  if (size.cx == 0 || frames <= 0) return;
+  int fw = size.cx / frames;
+  int sx = fw * frame;
+  int dw = dst.right - dst.left;
+  int dh = dst.bottom - dst.top;
+  int e = std::min({edge, fw / 2, static_cast<int>(size.cy) / 2, dw / 2, dh / 2});
+  HDC src = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(src, bitmap);
+  // Columns and rows: border, middle, border, in source and destination.
+  int sxs[3] = {sx, sx + e, sx + fw - e}, sws[3] = {e, fw - 2 * e, e};
+  int sys[3] = {0, e, static_cast<int>(size.cy) - e}, shs[3] = {e, static_cast<int>(size.cy) - 2 * e, e};
+  int dxs[3] = {static_cast<int>(dst.left), static_cast<int>(dst.left) + e, static_cast<int>(dst.right) - e};
+  int dws[3] = {e, dw - 2 * e, e};
+  int dys[3] = {static_cast<int>(dst.top), static_cast<int>(dst.top) + e, static_cast<int>(dst.bottom) - e};
+  int dhs[3] = {e, dh - 2 * e, e};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col)
+      if (sws[col] > 0 && shs[row] > 0 && dws[col] > 0 && dhs[row] > 0)
+        TransparentBlt(dc, dxs[col], dys[row], dws[col], dhs[row], src, sxs[col], sys[row], sws[col],
+                       shs[row], kSkinTransparent);
+  SelectObject(src, old);
+  DeleteDC(src);
+}
+
+HFONT SkinFont(const std::string& face, int pixelHeight, bool bold) {
+  static std::map<std::tuple<std::string, int, bool>, HFONT> cache;
+  auto key = std::make_tuple(face, pixelHeight, bold);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  HFONT font =
+      CreateFontA(-pixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, face.c_str());
+  cache[key] = font;
+  return font;
+}
+
+void PaintParentBackground(HWND child, HDC dc) {
+  HWND parent = GetParent(child);
+  if (!parent) return;
+  POINT origin{0, 0};
+  MapWindowPoints(child, parent, &origin, 1);
+  POINT old;
+  OffsetWindowOrgEx(dc, origin.x, origin.y, &old);
+  SendMessageA(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  SetWindowOrgEx(dc, old.x, old.y, nullptr);
+}
+
+void PaintBuffered(HWND hwnd, const std::function<void(HDC, const RECT&)>& draw) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  if (client.right > 0 && client.bottom > 0) {
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    draw(mem, client);
+    BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+  }
+  EndPaint(hwnd, &ps);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Drawing shared by the skinned windows and controls: skin bitmaps (loaded
+// once per file), nine-slice faces with magenta as the transparent colour,
+// fonts, and flicker-free painting through a memory bitmap.
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "prop/Skin.h"
+
+constexpr COLORREF kSkinTransparent = RGB(255, 0, 255);
+
+// Null when the file is missing or not a bitmap.
+HBITMAP LoadSkinBitmap(const std::string& path);
+SIZE BitmapSize(HBITMAP bitmap);
+// Draws frame `frame` of `frames` side-by-side frames of `bitmap` into dst,
+// keeping `edge` pixels of each border unstretched.
+void DrawNineSlice(HDC dc, const RECT& dst, HBITMAP bitmap, int frame, int frames, int edge);
+HFONT SkinFont(const std::string& face, int pixelHeight, bool bold);
+inline COLORREF ToColorRef(SkinColor c) {
+  return RGB(c.r, c.g, c.b);
+}
+// Paints the parent's background under `child` into dc (the parent answers
+// WM_ERASEBKGND for an offset device context).
+void PaintParentBackground(HWND child, HDC dc);
+// Runs draw(dc, client) on a memory bitmap and copies it to the window.
+void PaintBuffered(HWND hwnd, const std::function<void(HDC, const RECT&)>& draw);

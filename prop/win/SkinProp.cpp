@@ -1,0 +1,50 @@
+#include "prop/win/SkinProp.h"
+
+#include "common/Text.h"
+
+int CBaseProp::bDesignEnabled = 0;
+
+void CBaseProp::SetIniFile(HINSTANCE instance, const char* skinName) {
+  char path[MAX_PATH] = "";
+  DWORD n = GetModuleFileNameA(instance, path, MAX_PATH);
+  std::string dir(path, n < MAX_PATH ? n : 0);
+  size_t cut = dir.find_last_of('\\');
+  dir = cut == std::string::npos ? std::string() : dir.substr(0, cut);
+  SkinIniFile::iniFile = SkinIniPath(dir, skinName ? skinName : "");
+}
+
+void CBaseProp::OnDesign(int id, const SkinRect& placed) {
+  Section().StoreControlRect(id, placed);
+}
+
+void CBaseProp::LoadProp() {}
+void CBaseProp::SaveProp() {}
+
+void CDlgProp::LoadProp() {
+  xy = GetPrivateProfilePoint(propName.c_str(), "xy", {kUnsetCoordinate, kUnsetCoordinate},
+                              SkinIniFile::Profile());
+}
+
+void CDlgProp::SaveProp() {
+  SetPrivateProfilePoint(propName.c_str(), "xy", xy, SkinIniFile::Profile());
+}
+
+void CRSkinProp::LoadProp() {
+  CDlgProp::LoadProp();
+  SkinSection s = Section();
+  wh = ParsePoint(s.Value("wh"), {0, 0});
+  dock = TextToNumber(s.Value("dock", "0"));
+  dockFlags = TextToNumber(s.Value("dockFlags", "0"));
+  dockDx = TextToNumber(s.Value("dockDx", "0"));
+  dockDy = TextToNumber(s.Value("dockDy", "0"));
+  SkinRect edges = ParseRect(s.Value("frame.edges"));
+  leftEdge = edges.x;
+  topEdge = edges.y;
+  rightEdge = edges.w;
+  bottomEdge = edges.h;
+}
+
+void CRSkinProp::SaveProp() {
+  CDlgProp::SaveProp();
+  if (wh.x > 0 && wh.y > 0) SetPrivateProfilePoint(propName.c_str(), "wh", wh, SkinIniFile::Profile());
+}

@@ -1,0 +1,201 @@
+#include "prop/win/SkinWindow.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "prop/win/SkinPaint.h"
+
+namespace {
+
+const char kWindowProperty[] = "EtheronSkinWindow";
+constexpr int kResizeBorder = 6;
+
+}  // namespace
+
+SkinWindow::SkinWindow(CDlgProp& prop, bool resizable)
+    : prop_(prop),
+      resizableProp_(resizable ? dynamic_cast<CRSkinProp*>(&prop) : nullptr),
+      section_(SkinIniFile::Profile(), prop.propName) {}
+
+SkinWindow::~SkinWindow() {
+  if (hwnd_ && IsWindow(hwnd_)) RemovePropA(hwnd_, kWindowProperty);
+}
+
+SkinWindow* SkinWindow::FromHandle(HWND hwnd) {
+  return hwnd ? static_cast<SkinWindow*>(GetPropA(hwnd, kWindowProperty)) : nullptr;
+}
+
+SIZE SkinWindow::SkinSize() const {
+  SkinPoint size = ParsePoint(section_.Value("size"), {0, 0});
+  if (size.x > 0 && size.y > 0) return {size.x, size.y};
+  return BitmapSize(background_);
+}
+
+void SkinWindow::Apply(HWND hwnd) {
+  hwnd_ = hwnd;
+  ++placing_;
+  prop_.LoadProp();
+  section_ = prop_.Section();
+  folder_ = SkinFolder(SkinIniFile::Profile().Path());
+  SetPropA(hwnd, kWindowProperty, this);
+  std::string background = section_.Value(resizableProp_ ? "frame" : "background");
+  background_ = background.empty() ? nullptr : LoadSkinBitmap(folder_ + background);
+  backColor_ = ToColorRef(ParseColor(section_.Value("back"), {32, 32, 32}));
+
+  LONG style = GetWindowLongA(hwnd, GWL_STYLE);
+  SetWindowLongA(hwnd, GWL_STYLE, style & ~(WS_CAPTION | WS_THICKFRAME | WS_BORDER | WS_DLGFRAME));
+  LONG ex = GetWindowLongA(hwnd, GWL_EXSTYLE);
+  SetWindowLongA(hwnd, GWL_EXSTYLE,
+                 ex & ~(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+
+  RECT now;
+  GetWindowRect(hwnd, &now);
+  SIZE size{now.right - now.left, now.bottom - now.top};
+  SIZE skin = SkinSize();
+  if (skin.cx > 0 && skin.cy > 0) size = skin;
+  if (resizableProp_ && resizableProp_->wh.x > 0 && resizableProp_->wh.y > 0)
+    size = {resizableProp_->wh.x, resizableProp_->wh.y};
+  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  SkinPoint at = PlaceWindow(prop_.xy, {work.left, work.top, work.right - work.left, work.bottom - work.top},
+                             size.cx, size.cy);
+  SetWindowPos(hwnd, nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  PlaceChildren();
+  InvalidateRect(hwnd, nullptr, TRUE);
+  --placing_;
+}
+
+void SkinWindow::PlaceChildren() {
+  for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    SkinRect r = section_.ControlRect(GetDlgCtrlID(child));
+    if (r.Empty()) r = {0, 0, 0, 0};
+    SetWindowPos(child, nullptr, r.x, r.y, r.w, r.h, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (SkinControl* control = SkinControl::FromHandle(child)) control->ApplySkin(section_, folder_);
+  }
+  for (int id : section_.PlacedIds()) {
+    if (GetDlgItem(hwnd_, id)) continue;
+    SkinRect r = section_.ControlRect(id);
+    HWND button =
+        CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r.x, r.y, r.w, r.h, hwnd_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                        reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hwnd_, GWLP_HINSTANCE)), nullptr);
+    if (!button) continue;
+    skinButtons_.push_back(std::make_unique<CBMPButton>());
+    skinButtons_.back()->Attach(button);
+  }
+}
+
+void SkinWindow::PaintBackground(HDC dc) const {
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  HBRUSH brush = CreateSolidBrush(backColor_);
+  FillRect(dc, &client, brush);
+  DeleteObject(brush);
+  if (!background_) return;
+  if (resizableProp_) {
+    int edge = std::max({resizableProp_->leftEdge, resizableProp_->topEdge, resizableProp_->rightEdge,
+                         resizableProp_->bottomEdge});
+    DrawNineSlice(dc, client, background_, 0, 1, edge);
+    return;
+  }
+  HDC src = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(src, background_);
+  SIZE size = BitmapSize(background_);
+  BitBlt(dc, 0, 0, size.cx, size.cy, src, 0, 0, SRCCOPY);
+  SelectObject(src, old);
+  DeleteDC(src);
+}
+
+LRESULT SkinWindow::HitTest(LPARAM point) const {
+  RECT r;
+  GetWindowRect(hwnd_, &r);
+  int x = GET_X_LPARAM(point), y = GET_Y_LPARAM(point);
+  bool left = x < r.left + kResizeBorder, right = x >= r.right - kResizeBorder;
+  bool top = y < r.top + kResizeBorder, bottom = y >= r.bottom - kResizeBorder;
+  if (top && left) return HTTOPLEFT;
+  if (top && right) return HTTOPRIGHT;
+  if (bottom && left) return HTBOTTOMLEFT;
+  if (bottom && right) return HTBOTTOMRIGHT;
+  if (left) return HTLEFT;
+  if (right) return HTRIGHT;
+  if (top) return HTTOP;
+  if (bottom) return HTBOTTOM;
+  return HTCLIENT;
+}
+
+void SkinWindow::BeginDrag(LPARAM point) {
+  dragging_ = true;
+  grab_ = {GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+  SetCapture(hwnd_);
+}
+
+void SkinWindow::Drag() {
+  if (!dragging_ || GetCapture() != hwnd_) return;
+  POINT cursor;
+  GetCursorPos(&cursor);
+  SetWindowPos(hwnd_, nullptr, cursor.x - grab_.x, cursor.y - grab_.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SkinWindow::EndDrag() {
+  if (!dragging_) return;
+  dragging_ = false;
+  if (GetCapture() == hwnd_) ReleaseCapture();
+  StorePosition();
+}
+
+void SkinWindow::StorePosition() {
+  if (!hwnd_ || placing_ > 0 || IsIconic(hwnd_)) return;
+  if (resizableProp_ && resizableProp_->updateCount > 0) return;
+  RECT r;
+  GetWindowRect(hwnd_, &r);
+  prop_.xy = {r.left, r.top};
+  if (resizableProp_) resizableProp_->wh = {r.right - r.left, r.bottom - r.top};
+  prop_.SaveProp();
+}
+
+bool SkinWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      PaintBackground(reinterpret_cast<HDC>(wParam));
+      result = 1;
+      return true;
+    case WM_NCHITTEST:
+      if (!resizableProp_) return false;
+      result = HitTest(lParam);
+      return true;
+    case WM_SIZE:
+      if (resizableProp_) InvalidateRect(hwnd_, nullptr, TRUE);
+      return false;
+    case WM_LBUTTONDOWN:
+      BeginDrag(lParam);
+      result = 0;
+      return true;
+    case WM_MOUSEMOVE:
+      Drag();
+      return false;
+    case WM_LBUTTONUP:
+      EndDrag();
+      return false;
+    case WM_CAPTURECHANGED:
+      if (dragging_ && reinterpret_cast<HWND>(lParam) != hwnd_) EndDrag();
+      return false;
+    case WM_EXITSIZEMOVE:
+      StorePosition();
+      return false;
+    case WM_DRAWITEM: {
+      auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (SkinControl::ClassOf(item->hwndItem) != &CListCtl::classCListCtl) return false;
+      static_cast<CListCtl*>(SkinControl::FromHandle(item->hwndItem))->DrawItem(*item);
+      result = TRUE;
+      return true;
+    }
+    case WM_DESTROY:
+      StorePosition();
+      RemovePropA(hwnd_, kWindowProperty);
+      return false;
+    default:
+      return false;
+  }
+}
