@@ -1,0 +1,263 @@
+#include "audio/Mixer.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "audio/Reverb.h"
+#include "common/Host.h"
+#include "common/Settings.h"
+#include "common/Text.h"
+
+namespace {
+constexpr const char* kApplicationTitle = "Etheron";
+constexpr const char* kDefaultLineWarning =
+    "Line: #%d: mixerGetLineControls(ctrlid=%.08lXh dwLineID=%Xh dwControlType=%Xh) failed on hmx=%.04Xh, "
+    "mmr=%u!";
+constexpr const char* kDetailsWarning =
+    "Line: #%d: mixerGetControlDetails(ctrlid=%.08lXh) failed on hmx=%.04Xh, mmr=%u!";
+constexpr const char* kStereoWord = "STEREO";
+constexpr const char* kStereoWord1251 = "\xD1\xD2\xC5\xD0\xC5\xCE";  // СТЕРЕО
+
+struct SliderHint {
+  int sliderId;
+  const char* format;
+};
+constexpr SliderHint kHints[] = {
+    {kVolumeSlider, "Volume: %d%%"},
+    {kTrebleSlider, "Treble: %+d%%"},
+    {kBassSlider, "Bass: %+d%%"},
+    {kReverbSlider, "Reverb: %+d%%"},
+};
+constexpr unsigned kHintMs = 700;
+
+// "MixerChannels" is clamped to what the value buffer holds.
+unsigned MixerChannels() {
+  int channels = static_cast<int>(SettingsFile().GetInt(kMainSection, "MixerChannels", 1));
+  return static_cast<unsigned>(std::clamp(channels, 1, static_cast<int>(kMixerMaxChannels)));
+}
+
+unsigned HandleText(MixerHandle handle) {
+  return static_cast<unsigned>(handle);
+}
+
+// The source wanted for the Volume slider: a component type, or (type 0) a name.
+struct WantedSource {
+  uint32_t type;
+  std::string name;
+};
+
+WantedSource ReadMixerLine() {
+  std::string text = TrimSpaces(SettingsFile().GetString(kMainSection, "MixerLine", "", 100));
+  if (text.empty()) return {kLineLineIn, {}};
+  char* end = nullptr;
+  unsigned long long number = std::strtoull(text.c_str(), &end, 0);
+  if (end != text.c_str())
+    return {static_cast<uint32_t>(std::min<unsigned long long>(number, 0xFFFFFFFF)), {}};
+  return {0, text};
+}
+
+unsigned char Upper1251(unsigned char c) {
+  if ((c >= 'a' && c <= 'z') || c >= 0xE0) return c - 0x20;
+  struct Pair {
+    unsigned char lower, upper;
+  };
+  static constexpr Pair kOthers[] = {{0x83, 0x81}, {0x90, 0x80}, {0x9A, 0x8A}, {0x9C, 0x8C}, {0x9D, 0x8D},
+                                     {0x9E, 0x8E}, {0x9F, 0x8F}, {0xA2, 0xA1}, {0xB3, 0xB2}, {0xB4, 0xA5},
+                                     {0xB8, 0xA8}, {0xBA, 0xAA}, {0xBC, 0xA3}, {0xBE, 0xBD}, {0xBF, 0xAF}};
+  for (const Pair& p : kOthers)
+    if (p.lower == c) return p.upper;
+  return c;
+}
+}  // namespace
+
+std::string UpperCase1251(const std::string& text) {
+  std::string upper = text;
+  for (char& c : upper) c = static_cast<char>(Upper1251(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+void MixerWarning(const char* format, ...) {
+  char text[1001];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  CurrentHost().ShowMessage(text, kApplicationTitle, kBoxOk | kBoxIconWarning);
+}
+
+bool MixerCheck(unsigned result, const char* sourcePath, int line) {
+  if (result == 0) return true;
+  char text[1001];
+  std::snprintf(text, sizeof text, "Error %i in %s Line: #%d", static_cast<int>(result), sourcePath, line);
+  CurrentHost().ShowMessage(text, kApplicationTitle, kBoxOk | kBoxIconStop);
+  return false;
+}
+
+uint32_t Mixer::ControlOf(int sliderId) const {
+  int slot = sliderId - kVolumeSlider;
+  return slot >= 0 && slot < static_cast<int>(controls_.size()) ? controls_[slot] : 0;
+}
+
+void Mixer::DisableSlider(int id) const {
+  if (MixerSlider* slider = Slider(id)) slider->Disable();
+}
+
+MixerSetupResult Mixer::MixerSetup(MixerPanel& panel) {
+  panel_ = &panel;
+  if (device_.DeviceCount() == 0) return MixerSetupResult::Stopped;
+  controls_.fill(0);
+  // The previous panel's handle notifies a window that is gone.
+  if (handle_) device_.Close(handle_);
+  handle_ = 0;
+  MixerHandle opened = 0;
+  unsigned destinations = 0;
+  unsigned result = device_.Open(0, panel.NotifyTarget(), opened);
+  bool ok = MixerCheck(result, __FILE__, 178);
+  if (ok) {
+    handle_ = opened;
+    ok = MixerCheck(device_.GetDestinationCount(0, destinations), __FILE__, 181);
+  }
+  if (!ok) {
+    // Nothing stays half-made: no handle kept, no slider touched.
+    if (handle_) device_.Close(handle_);
+    handle_ = 0;
+    panel_ = nullptr;
+    panel.PostQuit();
+    return MixerSetupResult::Abandoned;
+  }
+
+  for (unsigned d = 0; d < destinations; ++d) {
+    MixerLineInfo destination;
+    if (device_.GetDestination(handle_, d, destination) != 0) return MixerSetupResult::Stopped;
+    if (destination.componentType != kLineSpeakers) continue;
+    BindMixerControl(kTrebleSlider, destination.lineId, kControlTreble);
+    BindMixerControl(kBassSlider, destination.lineId, kControlBass);
+    if (reverb_.Available()) {
+      if (MixerSlider* slider = Slider(kReverbSlider)) {
+        slider->SetRange(0, 100);
+        slider->SetRangeThird(10);
+        slider->SetPos(reverb_.Level());
+      }
+      reverb_.ApplyReverb(reverb_.Level());
+    } else {
+      BindMixerControl(kReverbSlider, destination.lineId, kControlOnOff);
+    }
+    WantedSource wanted = ReadMixerLine();
+    std::string wantedName = UpperCase1251(wanted.name);
+    for (unsigned s = 0; s < destination.connections; ++s) {
+      MixerLineInfo source;
+      if (device_.GetSource(handle_, d, s, source) != 0) return MixerSetupResult::Stopped;
+      bool match =
+          wanted.type != 0 ? wanted.type == source.componentType : UpperCase1251(source.name) == wantedName;
+      if (match) BindMixerControl(kVolumeSlider, source.lineId, kControlVolume);
+    }
+  }
+  for (int id : {kVolumeSlider, kTrebleSlider, kBassSlider})
+    if (ControlOf(id) == 0) DisableSlider(id);
+  return MixerSetupResult::Done;
+}
+
+bool Mixer::BindMixerControl(int sliderId, uint32_t lineId, uint32_t controlType) {
+  MixerControlInfo control;
+  unsigned result = device_.GetControlByType(handle_, lineId, controlType, control);
+  if (result != 0) {
+    if (sliderId == kVolumeSlider) {
+      MixerWarning(kDefaultLineWarning, 138, static_cast<unsigned long>(control.controlId), lineId,
+                   controlType, HandleText(handle_), result);
+    } else {
+      DisableSlider(sliderId);
+    }
+    return false;
+  }
+  if (control.controlId == 0)
+    MixerWarning(kDefaultLineWarning, 138, 0ul, lineId, controlType, HandleText(handle_), 0u);
+  if (control.flags & kControlDisabled) {
+    MixerWarning("Line: #%d: Control disabled (ctrlid=%.08lXh dwLineID=%Xh dwControlType=%Xh)", 143,
+                 static_cast<unsigned long>(control.controlId), lineId, controlType);
+    return false;
+  }
+  int minimum = control.minimum;
+  if (sliderId == kReverbSlider) {
+    std::string name = UpperCase1251(control.name);
+    if (name.find(kStereoWord) == std::string::npos && name.find(kStereoWord1251) == std::string::npos) {
+      DisableSlider(sliderId);
+      return false;
+    }
+    --minimum;
+  }
+  controls_[sliderId - kVolumeSlider] = control.controlId;
+  if (MixerSlider* slider = Slider(sliderId)) slider->SetRange(minimum, control.maximum);
+  if (panel_) panel_->SendControlChange(handle_, control.controlId);
+  return true;
+}
+
+int Mixer::GetMixerValue(MixerHandle handle, uint32_t controlId) {
+  if (!handle) return 0;
+  int32_t values[kMixerMaxChannels] = {};
+  unsigned result = device_.GetDetails(handle, controlId, MixerChannels(), values);
+  if (result == 0 && controlId != 0) return values[0];
+  MixerWarning(kDetailsWarning, 85, static_cast<unsigned long>(controlId), HandleText(handle), result);
+  return 0;
+}
+
+void Mixer::SetMixerValue(MixerHandle handle, uint32_t controlId, int value) {
+  if (!handle) return;
+  int32_t values[kMixerMaxChannels] = {};
+  unsigned channels = MixerChannels();
+  unsigned result = device_.GetDetails(handle, controlId, channels, values);
+  if (result != 0) {
+    MixerWarning(kDetailsWarning, 108, static_cast<unsigned long>(controlId), HandleText(handle), result);
+    return;
+  }
+  std::fill(values, values + channels, value);
+  result = device_.SetDetails(handle, controlId, channels, values);
+  if (result != 0)
+    MixerWarning("Line: #%d: mixerSetControlDetails(id=%.08lXh v=%lxh) failed on hmx=%.04Xh, mmr=%u!", 116,
+                 static_cast<unsigned long>(controlId),
+                 static_cast<unsigned long>(static_cast<uint32_t>(value)), HandleText(handle), result);
+}
+
+void Mixer::OnControlChange(MixerHandle handle, uint32_t controlId) {
+  for (size_t slot = 0; slot < controls_.size(); ++slot) {
+    // 0 marks an unbound slot; a real control may carry that id too.
+    if (controls_[slot] == 0 || controls_[slot] != controlId) continue;
+    int value = GetMixerValue(handle, controlId);
+    if (MixerSlider* slider = Slider(kVolumeSlider + static_cast<int>(slot))) slider->SetPos(value);
+  }
+}
+
+bool Mixer::OnSliderMoved(int sliderId) {
+  const SliderHint* hint = nullptr;
+  for (const SliderHint& h : kHints)
+    if (h.sliderId == sliderId) hint = &h;
+  if (!hint) return false;
+  MixerSlider* slider = Slider(sliderId);
+  if (!slider) return true;
+  int position = slider->Position();
+  if (sliderId == kReverbSlider) {
+    reverb_.ApplyReverb(position);
+  } else if (uint32_t control = ControlOf(sliderId)) {
+    // An unbound slider writes nothing: slot 0 is no control of ours.
+    SetMixerValue(handle_, control, position);
+  }
+  int maximum = slider->Maximum();
+  // A slider without extent has no proportion to show.
+  long long percent = maximum != 0 ? (position * 100LL + maximum / 2) / maximum : 0;
+  if (slider->Centred()) percent -= 50;
+  char text[64];
+  std::snprintf(text, sizeof text, hint->format, static_cast<int>(percent));
+  if (panel_) panel_->ShowHint(text, kHintMs);
+  return true;
+}
+
+void Mixer::StepVolume(bool up) {
+  MixerSlider* slider = Slider(kVolumeSlider);
+  if (!slider) return;
+  int step = slider->Maximum() / 30;
+  slider->SetPos(slider->Position() + (up ? step : -step));
+  // The thumb's move does not report itself, so the sound follows from here.
+  OnSliderMoved(kVolumeSlider);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The mixer module: ties the front panel's Volume, Treble, Bass and
+// Reverberation sliders to controls of mixer device 0, and the panel's
+// handlers for slider moves, volume steps and change notifications.
+
+#include <array>
+#include <cstdint>
+
+#include "audio/MixerDevice.h"
+#include "audio/MixerPanel.h"
+
+class Reverb;
+
+enum class MixerSetupResult {
+  Stopped,    // ran into a line that could not be read, or there is no mixer
+  Done,       // ran through
+  Abandoned,  // the mixer could not be opened: the box was shown and the quit
+              // request posted; the panel must end its initialisation here
+};
+
+class Mixer {
+ public:
+  Mixer(MixerDevice& device, Reverb& reverb) : device_(device), reverb_(reverb) {}
+  Mixer(const Mixer&) = delete;
+  Mixer& operator=(const Mixer&) = delete;
+
+  // Binds the panel's sliders; the panel stays attached until DetachPanel or
+  // the next set-up. A set-up again (a new panel) opens the mixer anew.
+  MixerSetupResult MixerSetup(MixerPanel& panel);
+  void DetachPanel() { panel_ = nullptr; }
+  bool BindMixerControl(int sliderId, uint32_t lineId, uint32_t controlType);
+  int GetMixerValue(MixerHandle handle, uint32_t controlId);
+  void SetMixerValue(MixerHandle handle, uint32_t controlId, int value);
+
+  MixerHandle Handle() const { return handle_; }
+  // The control bound to a slider, 0 when none.
+  uint32_t ControlOf(int sliderId) const;
+
+  // The panel's handlers.
+  void OnControlChange(MixerHandle handle, uint32_t controlId);
+  // false for a slider that is not one of the four audio sliders.
+  bool OnSliderMoved(int sliderId);
+  void StepVolume(bool up);
+
+ private:
+  MixerSlider* Slider(int id) const { return panel_ ? panel_->Slider(id) : nullptr; }
+  void DisableSlider(int id) const;
+
+  MixerDevice& device_;
+  Reverb& reverb_;
+  MixerPanel* panel_ = nullptr;
+  MixerHandle handle_ = 0;
+  std::array<uint32_t, 4> controls_{};
+};
+
+// Formats into at most 1000 characters and shows the application's warning box.
+void MixerWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// true when result is 0; otherwise the stop box "Error %i in %s Line: #%d",
+// and false: the caller abandons what it was doing.
+bool MixerCheck(unsigned result, const char* sourcePath, int line);
+
+// Upper case by the rules of code page 1251 (Latin and Cyrillic letters).
+std::string UpperCase1251(const std::string& text);

@@ -1,0 +1,97 @@
+#include "audio/win/AudioWin.h"
+
+#include <string>
+
+#include "audio/win/DirectSoundReverb.h"
+#include "audio/win/WinmmMixer.h"
+#include "common/FileSystem.h"
+#include "common/Settings.h"
+#include "common/SettingsPath.h"
+
+namespace {
+class WindowReverbMenu : public ReverbMenu {
+ public:
+  explicit WindowReverbMenu(HWND owner) : owner_(owner) {}
+  ~WindowReverbMenu() override {
+    if (menu_) DestroyMenu(menu_);
+  }
+  bool Create(int clientX, int clientY) override {
+    point_ = {clientX, clientY};
+    ClientToScreen(owner_, &point_);
+    menu_ = CreatePopupMenu();
+    return menu_ != nullptr;
+  }
+  void Append(unsigned command, const char* text) override { AppendMenuA(menu_, MF_STRING, command, text); }
+  void CheckRadio(unsigned first, unsigned last, unsigned position) override {
+    CheckMenuRadioItem(menu_, first, last, position, MF_BYPOSITION);
+  }
+  unsigned Track() override {
+    unsigned command = static_cast<unsigned>(
+        TrackPopupMenu(menu_, TPM_RIGHTALIGN | TPM_BOTTOMALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, point_.x,
+                       point_.y, 0, owner_, nullptr));
+    DestroyMenu(menu_);
+    menu_ = nullptr;
+    return command;
+  }
+
+ private:
+  HWND owner_;
+  HMENU menu_ = nullptr;
+  POINT point_ = {};
+};
+
+std::string CurrentDirectory() {
+  char dir[MAX_PATH + 1] = {};
+  DWORD n = GetCurrentDirectoryA(sizeof dir, dir);
+  return n > 0 && n < sizeof dir ? dir : "";
+}
+
+std::string ExecutablePath() {
+  char path[MAX_PATH + 1] = {};
+  DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+  return n > 0 && n < sizeof path ? path : "";
+}
+}  // namespace
+
+Mixer& ProgramMixer() {
+  static WinmmMixer device;
+  static Mixer mixer(device, ProgramReverb());
+  return mixer;
+}
+
+Reverb& ProgramReverb() {
+  static Reverb reverb;
+  return reverb;
+}
+
+void InitReverb() {
+  ProgramReverb().InitReverb(CreateDirectSoundReverb(), [] {
+    SettingsFile().SetPath(ResolveSettingsPath(CurrentDirectory(), ExecutablePath(), FileExists));
+  });
+}
+
+bool ApplyReverb(int level) {
+  return ProgramReverb().ApplyReverb(level);
+}
+
+bool ReverbAvailable() {
+  return ProgramReverb().Available();
+}
+
+void ShowReverbMenu(HWND window, LPARAM point) {
+  WindowReverbMenu menu(window);
+  ProgramReverb().ShowReverbMenu(menu, static_cast<uint32_t>(point));
+}
+
+void WindowMixerPanel::SendControlChange(MixerHandle handle, uint32_t controlId) {
+  SendMessageA(window_, kMixerControlChange, static_cast<WPARAM>(handle), static_cast<LPARAM>(controlId));
+}
+
+void WindowMixerPanel::PostQuit() {
+  PostQuitMessage(0);
+}
+
+LRESULT HandleMixerChange(WPARAM handle, LPARAM controlId) {
+  ProgramMixer().OnControlChange(static_cast<MixerHandle>(handle), static_cast<uint32_t>(controlId));
+  return 0;
+}

@@ -1,0 +1,370 @@
+// The mixer module against a sound card's mixer: binding rules, value
+// exchange with its warnings, the fatal open, and the panel's handlers.
+#include "audio/Mixer.h"
+
+#include <gtest/gtest.h>
+
+#include "AudioFakes.h"
+#include "TempDir.h"
+#include "audio/Reverb.h"
+#include "common/Settings.h"
+
+namespace {
+
+class MixerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SettingsFile().SetPath(dir.File("Etheron.ini"));
+    panel.onControlChange = [this](MixerHandle h, uint32_t id) { mixer.OnControlChange(h, id); };
+  }
+  void TearDown() override { SettingsFile().SetPath({}); }
+  void Set(const char* key, const char* value) { SettingsFile().WriteString(kMainSection, key, value); }
+  // Delivers the notifications the mixer posted, as the panel's queue would.
+  void Deliver() {
+    std::vector<uint32_t> pending;
+    pending.swap(device.pendingNotifications);
+    for (uint32_t id : pending) mixer.OnControlChange(kFakeHandle, id);
+  }
+  FakeSlider& Slider(int id) { return panel.sliders.at(id); }
+
+  TempDir dir;
+  RecordingHost host;
+  FakeMixer device;
+  FakePanel panel;
+  FakeReverb::Log log;  // outlives the reverb that writes to it
+  Reverb reverb;
+  Mixer mixer{device, reverb};
+};
+
+struct Layout {
+  const char* name;
+  const char* mixerLine;  // nullptr: no key
+  void (*change)(std::vector<FakeDestination>&);
+  uint32_t volume;  // control bound to the Volume slider, 0 = none
+  int volumeMaximum;
+  size_t boxes;
+};
+
+void NoChange(std::vector<FakeDestination>&) {}
+void SecondLineIn(std::vector<FakeDestination>& d) {
+  d[0].sources.push_back({0x10005, kLineLineIn, "Line In 2", {{14, kControlVolume, 0, 255, "Line 2"}}});
+}
+
+TEST_F(MixerTest, BindsTheVolumeSliderToTheWantedSource) {
+  const Layout layouts[] = {
+      {"no key: line input of the speakers", nullptr, NoChange, 10, 65535, 0},
+      {"blanks only", "   ", NoChange, 10, 65535, 0},
+      {"decimal type", "4101", NoChange, 11, 32767, 0},
+      {"hex type", "0x1005", NoChange, 11, 32767, 0},
+      {"octal type", "010010", NoChange, 12, 65535, 0},
+      {"name in another case", "cd AUDIO", NoChange, 11, 32767, 0},
+      {"part of a name", "CD", NoChange, 0, 100, 0},
+      {"no such source", "Phono", NoChange, 0, 100, 0},
+      {"two sources of the type: the later wins", "", SecondLineIn, 14, 255, 0},
+      {"disabled control", "Microphone", NoChange, 0, 100, 1},
+      {"source without volume", "Aux", NoChange, 0, 100, 1},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    FakeMixer card;
+    layout.change(card.destinations);
+    FakePanel fresh;
+    Mixer m(card, reverb);
+    RecordingHost boxes;
+    SettingsFile().WriteString(kMainSection, "MixerLine", layout.mixerLine);
+    EXPECT_EQ(m.MixerSetup(fresh), MixerSetupResult::Done);
+    EXPECT_EQ(m.ControlOf(kVolumeSlider), layout.volume);
+    const FakeSlider& volume = fresh.sliders.at(kVolumeSlider);
+    EXPECT_EQ(volume.enabled, layout.volume != 0);
+    EXPECT_EQ(volume.maximum, layout.volumeMaximum);
+    EXPECT_EQ(boxes.boxes.size(), layout.boxes);
+    // Tone and switch come from the speakers line in every layout.
+    EXPECT_EQ(m.ControlOf(kTrebleSlider), 3u);
+    EXPECT_EQ(m.ControlOf(kBassSlider), 2u);
+    EXPECT_EQ(m.ControlOf(kReverbSlider), 4u);
+  }
+}
+
+TEST_F(MixerTest, WarningsOfTheBindingCarryTheirLineNumbers) {
+  Set("MixerLine", "Microphone");
+  mixer.MixerSetup(panel);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text,
+            "Line: #143: Control disabled (ctrlid=0000000Dh dwLineID=10003h dwControlType=50030001h)");
+  EXPECT_EQ(host.boxes[0].caption, "Etheron");
+  EXPECT_EQ(host.boxes[0].style, kBoxIconWarning);
+
+  host.boxes.clear();
+  Set("MixerLine", "aux");
+  mixer.MixerSetup(panel);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(
+      host.boxes[0].text,
+      "Line: #138: mixerGetLineControls(ctrlid=00000000h dwLineID=10004h dwControlType=50030001h) failed "
+      "on hmx=C000h, mmr=1025!");
+}
+
+TEST_F(MixerTest, BoundSlidersTakeTheControlsBoundsAndValues) {
+  device.Control(10)->values = {30000, 30000};
+  device.Control(2)->values = {100};
+  mixer.MixerSetup(panel);
+  EXPECT_EQ(Slider(kVolumeSlider).position, 30000);
+  EXPECT_EQ(Slider(kBassSlider).position, 100);
+  EXPECT_EQ(Slider(kTrebleSlider).maximum, 65535);
+  EXPECT_EQ(device.notifyTarget, panel.NotifyTarget());
+  EXPECT_TRUE(Slider(kReverbSlider).enabled);
+}
+
+TEST_F(MixerTest, StereoSwitchNeedsItsWordAndGivesOneStepBelowItsMinimum) {
+  const struct {
+    const char* name;
+    bool bound;
+  } switches[] = {
+      {"Stereo Enhance", true},
+      {"3D stereo", true},
+      {"\xF1\xF2\xE5\xF0\xE5\xEE", true},  // "стерео" in code page 1251
+      {"\xD1\xF2\xE5\xF0\xE5\xEE \xE1\xE0\xE7\xE0", true},
+      {"Loudness", false},
+      {"Mono", false},
+  };
+  for (const auto& s : switches) {
+    SCOPED_TRACE(s.name);
+    FakeMixer card;
+    card.Control(4)->name = s.name;
+    FakePanel fresh;
+    Mixer m(card, reverb);
+    m.MixerSetup(fresh);
+    const FakeSlider& slider = fresh.sliders.at(kReverbSlider);
+    EXPECT_EQ(slider.enabled, s.bound);
+    EXPECT_EQ(m.ControlOf(kReverbSlider), s.bound ? 4u : 0u);
+    if (s.bound) {
+      EXPECT_EQ(slider.minimum, -1);
+      EXPECT_EQ(slider.maximum, 1);
+    }
+  }
+}
+
+TEST_F(MixerTest, MissingToneControlsDisableTheirSliders) {
+  device.destinations[0].line.controls.resize(1);  // volume only
+  mixer.MixerSetup(panel);
+  EXPECT_FALSE(Slider(kTrebleSlider).enabled);
+  EXPECT_FALSE(Slider(kBassSlider).enabled);
+  EXPECT_FALSE(Slider(kReverbSlider).enabled);
+  EXPECT_TRUE(Slider(kVolumeSlider).enabled);
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(MixerTest, WithoutSpeakersNothingIsBound) {
+  device.destinations[0].line.type = 0x5;  // headphones
+  EXPECT_EQ(mixer.MixerSetup(panel), MixerSetupResult::Done);
+  for (int id : {kVolumeSlider, kTrebleSlider, kBassSlider}) EXPECT_FALSE(Slider(id).enabled) << id;
+  EXPECT_TRUE(Slider(kReverbSlider).enabled);
+  EXPECT_EQ(Slider(kReverbSlider).rangeSets, 0);
+}
+
+TEST_F(MixerTest, WithReverbTheFourthSliderServesTheReverb) {
+  SettingsFile().WriteString(kEaxSection, "Reverb", "40");
+  reverb.InitReverb(std::make_unique<FakeReverb>(log), nullptr);
+  log.volumes.clear();
+  mixer.MixerSetup(panel);
+  const FakeSlider& slider = Slider(kReverbSlider);
+  EXPECT_EQ(slider.minimum, 0);
+  EXPECT_EQ(slider.maximum, 100);
+  EXPECT_EQ(slider.third, 10);
+  EXPECT_EQ(slider.position, 40);
+  EXPECT_EQ(mixer.ControlOf(kReverbSlider), 0u);
+  EXPECT_EQ(log.volumes, std::vector<float>{0.40f});
+
+  Slider(kReverbSlider).position = 70;
+  mixer.OnSliderMoved(kReverbSlider);
+  EXPECT_EQ(log.volumes.back(), 0.70f);
+  EXPECT_EQ(SettingsFile().GetInt(kEaxSection, "Reverb", 0), 70u);
+  EXPECT_EQ(panel.hints.back().first, "Reverb: +70%");
+}
+
+TEST_F(MixerTest, SetupStopsEarlyOnUnreadableLines) {
+  device.failingDestinations = {0};
+  EXPECT_EQ(mixer.MixerSetup(panel), MixerSetupResult::Stopped);
+  for (auto& [id, slider] : panel.sliders) EXPECT_TRUE(slider.enabled) << id;
+
+  FakeMixer none;
+  none.devices = 0;
+  Mixer m(none, reverb);
+  EXPECT_EQ(m.MixerSetup(panel), MixerSetupResult::Stopped);
+  EXPECT_EQ(m.Handle(), 0u);
+}
+
+TEST_F(MixerTest, AFailedOpenOrCapsReadAbandonsTheSetupAndAsksToQuit) {
+  const struct {
+    unsigned open, caps;
+    int line;
+    size_t closes;
+  } cases[] = {{kBadDeviceId, kNoError, 178, 0}, {kNoError, 6, 181, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    FakeMixer card;
+    card.openResult = c.open;
+    card.capsResult = c.caps;
+    FakePanel fresh;
+    RecordingHost boxes;
+    Mixer m(card, reverb);
+    EXPECT_EQ(m.MixerSetup(fresh), MixerSetupResult::Abandoned);
+    EXPECT_EQ(fresh.quits, 1);
+    EXPECT_EQ(card.closed.size(), c.closes);
+    EXPECT_EQ(m.Handle(), 0u);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    const std::string& text = boxes.boxes[0].text;
+    EXPECT_EQ(text.rfind("Error " + std::to_string(c.open ? c.open : c.caps) + " in ", 0), 0u) << text;
+    EXPECT_NE(text.find("audio/Mixer.cpp Line: #" + std::to_string(c.line)), std::string::npos) << text;
+    EXPECT_EQ(boxes.boxes[0].style, kBoxIconStop);
+    for (auto& [id, slider] : fresh.sliders) {
+      EXPECT_TRUE(slider.enabled) << id;
+      EXPECT_EQ(slider.rangeSets, 0) << id;
+    }
+    m.OnControlChange(kFakeHandle, 10);  // a late notification finds nothing bound
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+  }
+}
+
+TEST_F(MixerTest, ASecondSetupReopensAndDropsTheFirstHandle) {
+  mixer.MixerSetup(panel);
+  FakePanel next;
+  mixer.MixerSetup(next);
+  EXPECT_EQ(device.closed, std::vector<MixerHandle>{kFakeHandle});
+  EXPECT_EQ(mixer.ControlOf(kVolumeSlider), 10u);
+}
+
+TEST_F(MixerTest, ValuesTravelOverTheChannelsOfMixerChannels) {
+  const struct {
+    const char* channels;
+    unsigned used;
+  } cases[] = {{nullptr, 1}, {"2", 2}, {"5", 5}, {"9", 5}, {"0", 1}, {"-3", 1}};
+  mixer.MixerSetup(panel);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.channels ? c.channels : "none");
+    Set("MixerChannels", c.channels);
+    device.Control(10)->values = {};
+    mixer.SetMixerValue(mixer.Handle(), 10, 1234);
+    EXPECT_EQ(device.lastChannels, c.used);
+    for (unsigned i = 0; i < kMixerMaxChannels; ++i)
+      EXPECT_EQ(device.Control(10)->values[i], i < c.used ? 1234 : 0) << i;
+    device.Control(10)->values = {77, 88};
+    EXPECT_EQ(mixer.GetMixerValue(mixer.Handle(), 10), 77);
+  }
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(MixerTest, FailedReadsAndWritesWarnAndChangeNothing) {
+  mixer.MixerSetup(panel);
+  device.Control(10)->values = {500};
+  device.failingReads = {10};
+  EXPECT_EQ(mixer.GetMixerValue(kFakeHandle, 10), 0);
+  mixer.SetMixerValue(kFakeHandle, 10, 9);
+  device.failingReads.clear();
+  device.failingWrites = {10};
+  mixer.SetMixerValue(kFakeHandle, 10, 0x1234);
+  EXPECT_EQ(device.Control(10)->values[0], 500);
+  std::vector<std::string> texts;
+  for (const Box& b : host.boxes) texts.push_back(b.text);
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{
+                "Line: #85: mixerGetControlDetails(ctrlid=0000000Ah) failed on hmx=C000h, mmr=1025!",
+                "Line: #108: mixerGetControlDetails(ctrlid=0000000Ah) failed on hmx=C000h, mmr=1025!",
+                "Line: #116: mixerSetControlDetails(id=0000000Ah v=1234h) failed on hmx=C000h, mmr=11!",
+            }));
+
+  host.boxes.clear();
+  Mixer closedMixer(device, reverb);
+  EXPECT_EQ(closedMixer.GetMixerValue(0, 10), 0);
+  closedMixer.SetMixerValue(0, 10, 1);
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(MixerTest, ChangesFromAnotherProgramMoveTheBoundSlider) {
+  mixer.MixerSetup(panel);
+  device.ChangeFromOutside(2, {4321});
+  device.ChangeFromOutside(12, {999});  // not bound
+  Deliver();
+  EXPECT_EQ(Slider(kBassSlider).position, 4321);
+  EXPECT_EQ(Slider(kVolumeSlider).position, 0);
+
+  // A failing read moves the slider to 0 after its warning.
+  device.failingReads = {2};
+  device.ChangeFromOutside(2, {1});
+  Deliver();
+  EXPECT_EQ(Slider(kBassSlider).position, 0);
+  EXPECT_EQ(host.boxes.size(), 1u);
+}
+
+TEST_F(MixerTest, ANotificationForControlZeroLeavesUnboundSlidersAlone) {
+  Set("MixerLine", "Phono");
+  mixer.MixerSetup(panel);
+  Slider(kVolumeSlider).position = 33;
+  mixer.OnControlChange(kFakeHandle, 0);
+  EXPECT_EQ(Slider(kVolumeSlider).position, 33);
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(MixerTest, SliderMovesWriteTheControlAndShowAHint) {
+  const struct {
+    int slider;
+    int maximum;
+    bool centred;
+    int position;
+    const char* hint;
+  } moves[] = {
+      {kVolumeSlider, 65535, false, 65535, "Volume: 100%"},
+      {kVolumeSlider, 65535, false, 0, "Volume: 0%"},
+      {kTrebleSlider, 65535, true, 32767, "Treble: +0%"},
+      {kBassSlider, 65535, true, 0, "Bass: -50%"},
+      {kBassSlider, 10, true, 10, "Bass: +50%"},
+      {kVolumeSlider, 0, false, 0, "Volume: 0%"},  // a slider without extent
+      {kTrebleSlider, 0, true, 0, "Treble: -50%"},
+  };
+  mixer.MixerSetup(panel);
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.hint);
+    FakeSlider& slider = Slider(m.slider);
+    slider.maximum = m.maximum;
+    slider.centred = m.centred;
+    slider.position = m.position;
+    EXPECT_TRUE(mixer.OnSliderMoved(m.slider));
+    EXPECT_EQ(device.Control(mixer.ControlOf(m.slider))->values[0], m.position);
+    EXPECT_EQ(panel.hints.back(), std::make_pair(std::string(m.hint), 700u));
+  }
+  EXPECT_FALSE(mixer.OnSliderMoved(3000));
+}
+
+TEST_F(MixerTest, TheStereoSwitchSliderWritesNothingWithoutReverb) {
+  mixer.MixerSetup(panel);
+  device.Control(4)->values = {1};
+  Slider(kReverbSlider).position = -1;
+  mixer.OnSliderMoved(kReverbSlider);
+  EXPECT_EQ(device.Control(4)->values[0], 1);
+  EXPECT_EQ(panel.hints.back().first, "Reverb: -100%");
+}
+
+TEST_F(MixerTest, VolumeStepsMoveByAThirtiethOfTheRange) {
+  mixer.MixerSetup(panel);
+  Slider(kVolumeSlider).position = 10000;
+  mixer.StepVolume(true);
+  EXPECT_EQ(Slider(kVolumeSlider).position, 12184);
+  EXPECT_EQ(device.Control(10)->values[0], 12184);
+  mixer.StepVolume(false);
+  mixer.StepVolume(false);
+  EXPECT_EQ(device.Control(10)->values[0], 7816);
+  EXPECT_EQ(panel.hints.back().first, "Volume: 12%");
+
+  // Unbound, the slider moves but no control is written.
+  FakeMixer card;
+  FakePanel unbound;
+  Mixer m(card, reverb);
+  SettingsFile().WriteString(kMainSection, "MixerLine", "Phono");
+  m.MixerSetup(unbound);
+  unbound.sliders.at(kVolumeSlider).maximum = 300;
+  m.StepVolume(true);
+  EXPECT_EQ(unbound.sliders.at(kVolumeSlider).position, 10);
+  EXPECT_EQ(card.Control(10)->values[0], 0);
+}
+
+}  // namespace
