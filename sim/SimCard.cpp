@@ -1,0 +1,236 @@
+#include "sim/SimCard.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "common/ProfileFile.h"
+#include "common/Text.h"
+#include "tuner/Bt848.h"
+
+namespace {
+
+struct BuiltInStation {
+  int32_t frequency;
+  int32_t stereo;
+  const char* name;
+};
+
+// Both FM ranges of the default tuner profile, every one on the 50 kHz grid.
+constexpr BuiltInStation kBuiltInStations[] = {
+    {6680, 0, "Volna"},       {6920, 0, "Rodina"},    {7010, 1, "Jazz Line"},  {7250, 0, "Orbita"},
+    {7310, 1, "Classic 73"},  {9080, 0, "City News"}, {9520, 1, "Retro Gold"}, {9850, 1, "Dance Wave"},
+    {10170, 0, "Talk Radio"}, {10290, 1, "Europa+"},  {10470, 1, "Rock Line"}, {10650, 1, "Sunrise FM"},
+};
+
+// Tuner control byte bits 2..1 (RSA, RSB): the reference divider's step.
+constexpr int64_t kStepHz[] = {62500, 31250, 50000, 62500};
+constexpr int64_t kRadioIfHz = 10700000;
+constexpr int64_t kTvIfHz = 32250000;
+constexpr uint32_t kFmBandMask = 0xFC;  // band byte without AFC (0x01) and mono (0x02)
+constexpr uint32_t kFmBand = 0xA4;
+constexpr uint32_t kFmMonoBit = 0x02;
+
+constexpr int64_t kLockRangeHz = 150000;
+// AFC reading by station - tuned: the upper bound (exclusive) of each value.
+constexpr int64_t kAfcBoundsHz[] = {-75000 + 1, -25000 + 1, 25000, 75000};
+constexpr int64_t kStereoRangeHz = 25000;
+
+constexpr uint8_t kStatusPowerOn = 0x80;
+constexpr uint8_t kStatusLock = 0x40;
+constexpr uint8_t kStatusTv = 0x20;
+constexpr uint8_t kStatusStereo = 0x10;
+
+constexpr uint32_t kTvPhoneKeyFlag = 1u << 16;
+constexpr uint32_t kTvPhone98KeyFlag = 1u << 23;
+constexpr uint32_t kTvPhone98Strobe = 0x7000;  // pins 12 to 14
+
+}  // namespace
+
+void SimCard::Reset() {
+  std::memset(&s_, 0, sizeof s_);
+  s_.magic = kSimMagic;
+  s_.deviceId = kSimDefaultDevice;
+  s_.powerOnReset = 1;
+  s_.audioMask = 0xF;  // aMask and aMux0 of the default card profile
+  s_.audioValue = 0x4;
+  s_.remoteCode = -1;
+  s_.statusOverride = -1;
+  for (const auto& station : kBuiltInStations) SetStation(station.frequency, station.stereo, station.name);
+}
+
+bool SimCard::LoadStations(const std::string& iniPath) {
+  ProfileFile file(iniPath);
+  bool any = false;
+  for (const std::string& entry : file.GetSection("Stations")) {
+    size_t equals = entry.find('=');
+    if (equals == std::string::npos) continue;
+    int32_t frequency = TextToNumber(entry.substr(0, equals));
+    if (frequency <= 0) continue;
+    std::string value = entry.substr(equals + 1);
+    size_t semicolon = value.find(';');
+    std::string name = semicolon == std::string::npos ? "" : TrimSpaces(value.substr(semicolon + 1));
+    if (!any) ClearStations();
+    any = true;
+    SetStation(frequency, TextToNumber(value.substr(0, semicolon)) != 0, name.c_str());
+  }
+  return any;
+}
+
+bool SimCard::SetStation(int32_t frequency, int32_t stereo, const char* name) {
+  int index = 0;
+  while (index < s_.stationCount && s_.stations[index].frequency != frequency) ++index;
+  if (index == s_.stationCount) {
+    if (s_.stationCount == kSimMaxStations) return false;
+    ++s_.stationCount;
+  }
+  SimStation& station = s_.stations[index];
+  station.frequency = frequency;
+  station.stereo = stereo ? 1 : 0;
+  std::memset(station.name, 0, sizeof station.name);
+  if (name) std::strncpy(station.name, name, sizeof station.name - 1);
+  return true;
+}
+
+void SimCard::HoldKey(int32_t way, int32_t code) {
+  s_.remoteWay = way;
+  s_.remoteCode = code;
+}
+
+bool SimCard::Answers(uint32_t vendor, uint32_t device) const {
+  return s_.deviceId != 0 && vendor == bt848::kVendorId && device == s_.deviceId;
+}
+
+bool SimCard::RadioMode() const {
+  return (s_.bandByte & kFmBandMask) == kFmBand;
+}
+
+int64_t SimCard::TunedHz() const {
+  if (!s_.dividerWritten) return 0;
+  int64_t step = kStepHz[(s_.controlByte >> 1) & 3];
+  return int64_t{s_.divider} * step - (RadioMode() ? kRadioIfHz : kTvIfHz);
+}
+
+uint32_t SimCard::InputPins() const {
+  if (s_.remoteCode < 0) return 0;
+  uint32_t code = static_cast<uint32_t>(s_.remoteCode);
+  if (s_.remoteWay == 2) {
+    bool strobed = (s_.gpioOutEn & kTvPhone98Strobe) == kTvPhone98Strobe &&
+                   (s_.gpioData & kTvPhone98Strobe) == kTvPhone98Strobe;
+    return strobed ? kTvPhone98KeyFlag | ((code & 0xFF) << 15) : 0;
+  }
+  return kTvPhoneKeyFlag | ((code & 0x1F) << 19);
+}
+
+// Driven outputs where enabled, the input pins elsewhere.
+uint32_t SimCard::GpioData() const {
+  return (s_.gpioData & s_.gpioOutEn) | (InputPins() & ~s_.gpioOutEn);
+}
+
+bool SimCard::Muted() const {
+  return (GpioData() & s_.audioMask) != (s_.audioValue & s_.audioMask);
+}
+
+uint8_t SimCard::Status() const {
+  if (s_.statusOverride >= 0) return static_cast<uint8_t>(s_.statusOverride);
+  uint8_t status = s_.powerOnReset ? kStatusPowerOn : 0;
+  if (!RadioMode()) return status | kStatusTv | 2;
+  const SimStation* nearest = nullptr;
+  int64_t delta = 0;
+  int64_t tuned = TunedHz();
+  for (int i = 0; s_.dividerWritten && i < s_.stationCount; ++i) {
+    int64_t d = int64_t{s_.stations[i].frequency} * 10000 - tuned;
+    if (std::llabs(d) <= kLockRangeHz && (!nearest || std::llabs(d) < std::llabs(delta))) {
+      nearest = &s_.stations[i];
+      delta = d;
+    }
+  }
+  if (!nearest) return status | 2;
+  uint8_t afc = 0;
+  while (afc < std::size(kAfcBoundsHz) && delta >= kAfcBoundsHz[afc]) ++afc;
+  status |= kStatusLock | afc;
+  if (nearest->stereo && !(s_.bandByte & kFmMonoBit) && std::llabs(delta) < kStereoRangeHz)
+    status |= kStatusStereo;
+  return status;
+}
+
+uint32_t SimCard::Peek(uint32_t offset) const {
+  switch (offset) {
+    case bt848::INT_STAT:
+      return s_.intStat;
+    case bt848::I2C:
+      return s_.i2c;
+    case bt848::GPIO_OUT_EN:
+      return s_.gpioOutEn;
+    case bt848::GPIO_DATA:
+      return GpioData();
+    case bt848::GPIO_DMA_CTL:
+      return s_.gpioDmaCtl;
+    case bt848::GPIO_REG_INP:
+      return s_.gpioRegInp;
+    default:
+      return 0;
+  }
+}
+
+uint32_t SimCard::Read(uint32_t offset) {
+  return Peek(offset);
+}
+
+// Runs the transfer a write to the I2C register asks for; true when the
+// addressed device acknowledged.
+bool SimCard::TunerTransfer(uint32_t value) {
+  uint32_t address = value >> bt848::I2C_DB0_SHIFT;
+  uint32_t first = (value >> bt848::I2C_DB1_SHIFT) & 0xFF;
+  uint32_t second = (value >> bt848::I2C_DB2_SHIFT) & 0xFF;
+  if (value & bt848::I2C_W3B) {
+    if (address != kSimTunerWrite) return false;
+    if (first & 0x80) {
+      s_.controlByte = first;
+      s_.bandByte = second;
+    } else {
+      s_.divider = (first << 8) | second;
+      s_.dividerWritten = 1;
+    }
+    return true;
+  }
+  if (address != (kSimTunerWrite | 1)) return false;
+  s_.i2c = (s_.i2c & ~0xFF00u) | (uint32_t{Status()} << bt848::I2C_DB2_SHIFT);
+  s_.powerOnReset = 0;
+  return true;
+}
+
+void SimCard::Write(uint32_t offset, uint32_t value) {
+  bool acked = false;
+  switch (offset) {
+    case bt848::INT_STAT:
+      s_.intStat &= ~value;
+      break;
+    case bt848::I2C:
+      s_.i2c = value;
+      acked = TunerTransfer(value);
+      s_.intStat |= bt848::INT_STAT_I2CDONE;
+      s_.intStat = acked ? s_.intStat | bt848::INT_STAT_RACK : s_.intStat & ~bt848::INT_STAT_RACK;
+      break;
+    case bt848::GPIO_OUT_EN:
+      s_.gpioOutEn = value;
+      break;
+    case bt848::GPIO_DATA:
+      s_.gpioData = value;
+      break;
+    case bt848::GPIO_DMA_CTL:
+      s_.gpioDmaCtl = value;
+      break;
+    case bt848::GPIO_REG_INP:
+      s_.gpioRegInp = value;
+      break;
+    default:
+      break;
+  }
+  Trace(offset, value, acked);
+}
+
+void SimCard::Trace(uint32_t offset, uint32_t value, bool acked) {
+  s_.trace[s_.traceNext] = {offset, value, acked ? 1u : 0u};
+  s_.traceNext = (s_.traceNext + 1) % SIM_TRACE_LENGTH;
+  if (s_.traceCount < SIM_TRACE_LENGTH) ++s_.traceCount;
+}

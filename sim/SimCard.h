@@ -1,0 +1,88 @@
+#pragma once
+// The simulated card's model: BT848 registers, the hardware I2C master, a
+// Philips-type PLL tuner receiving stations, GPIO audio routing and the
+// remote control. It works on a SimCardState of plain data, so that the
+// state can live in memory that several processes share.
+
+#include <cstdint>
+#include <string>
+
+#include "sim/SimControl.h"
+
+constexpr int kSimMaxStations = 64;
+constexpr int kSimNameChars = 48;
+constexpr uint32_t kSimTunerWrite = 0xC2;
+constexpr uint32_t kSimDefaultDevice = 0x036E;  // Bt878
+
+// The PCI resources the card reports: register window base and size, IRQ.
+constexpr uint32_t kSimRegisterBase = 0xE3000000;
+constexpr uint32_t kSimRegisterSize = 0x1000;
+constexpr uint32_t kSimIrq = 11;
+
+struct SimStation {
+  int32_t frequency;  // 10 kHz units
+  int32_t stereo;
+  char name[kSimNameChars];
+};
+
+struct SimCardState {
+  uint32_t magic;  // kSimMagic once set up
+  uint32_t deviceId;
+  uint32_t intStat;
+  uint32_t i2c;
+  uint32_t gpioOutEn;
+  uint32_t gpioData;  // the output latch
+  uint32_t gpioDmaCtl;
+  uint32_t gpioRegInp;
+  uint32_t controlByte;
+  uint32_t bandByte;
+  uint32_t divider;
+  int32_t dividerWritten;
+  int32_t powerOnReset;
+  uint32_t audioMask;
+  uint32_t audioValue;
+  int32_t remoteWay;
+  int32_t remoteCode;  // negative: no key
+  int32_t statusOverride;
+  int32_t stationCount;
+  SimStation stations[kSimMaxStations];
+  uint32_t traceNext;
+  uint32_t traceCount;
+  SimTraceEntry trace[SIM_TRACE_LENGTH];
+};
+
+constexpr uint32_t kSimMagic = 0x53494D31;  // "SIM1"
+
+class SimCard {
+ public:
+  explicit SimCard(SimCardState& state) : s_(state) {}
+
+  // Power-on state with the built-in stations.
+  void Reset();
+  // Replaces the stations with those of the file's section "Stations";
+  // false (stations unchanged) when it has none.
+  bool LoadStations(const std::string& iniPath);
+
+  bool Answers(uint32_t vendor, uint32_t device) const;
+  uint32_t Read(uint32_t offset);
+  void Write(uint32_t offset, uint32_t value);
+  uint32_t Peek(uint32_t offset) const;
+
+  bool SetStation(int32_t frequency, int32_t stereo, const char* name);
+  void ClearStations() { s_.stationCount = 0; }
+  void HoldKey(int32_t way, int32_t code);
+
+  int64_t TunedHz() const;
+  bool Muted() const;
+  // The status byte a read gives now (the read itself clears power-on reset).
+  uint8_t Status() const;
+
+ private:
+  bool RadioMode() const;
+  uint32_t InputPins() const;
+  uint32_t GpioData() const;
+  bool TunerTransfer(uint32_t value);
+  void Trace(uint32_t offset, uint32_t value, bool acked);
+
+  SimCardState& s_;
+};

@@ -1,0 +1,91 @@
+#pragma once
+/* The simulated BT848 card: the driver interface of hwiodrv.dll and the
+ * control interface that tests and tools use to set the card up and see what
+ * it received. Plain C, exported with C linkage and __cdecl from hwiodrv.dll
+ * (Windows) and libhwiodrv.so (native).
+ *
+ * One card for every process: on Windows the card's state lives in a named
+ * shared memory section, so that the program, the plug-in and a test driver
+ * that load the library see one card. The section is named by the
+ * environment variable ETHERON_SIM_CARD when it is set (read when a process
+ * first touches the card), else "EtheronSimCard"; parallel tests give each
+ * test its own name. Natively the card lives in the loading process.
+ *
+ * The card starts (and SimReset returns it to) its power-on state: a Bt878
+ * (device 0x036E), the tuner's power-on-reset flag set, no divider received,
+ * audio routed when GPIO_DATA & 0xF == 0x4, no key held, an empty trace, and
+ * the stations of "hwiodrv.ini" beside the library when that file has a
+ * section "Stations" (entries "<Frequency>=<1 stereo | 0 mono> ; <name>"),
+ * else the built-in dozen. */
+
+#include <stdint.h>
+
+#ifdef _WIN32
+#define SIM_API __declspec(dllexport)
+#else
+#define SIM_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The driver interface: what the program and the plug-in bind. */
+SIM_API int pciGetHardwareResources(uint32_t vendor, uint32_t device, uint32_t* res1, uint32_t* res2,
+                                    uint32_t* res3);
+SIM_API int isDriverOpened(void);
+/* Registers read 0xFFFFFFFF and ignore writes in a process that has not
+ * mapped them. */
+SIM_API uint32_t memoryMap(uint32_t res1, uint32_t res2);
+SIM_API void memoryUnmap(uint32_t res1, uint32_t res2);
+SIM_API uint32_t memoryRead(uint32_t offset);
+SIM_API void memoryWrite(uint32_t offset, uint32_t value);
+
+/* Set-up. */
+SIM_API void SimReset(void);
+/* The PCI device id the card answers for (vendor 0x109E); 0 = no card. */
+SIM_API void SimSetDeviceId(uint32_t device);
+/* Adds a station or replaces the one on the same Frequency (10 kHz units);
+ * returns 0 when the table is full. */
+SIM_API int SimSetStation(int32_t frequency, int32_t stereo, const char* name);
+SIM_API void SimClearStations(void);
+/* GPIO_DATA bits under mask equal to value route the tuner's audio out. */
+SIM_API void SimSetAudioRoute(uint32_t mask, uint32_t value);
+/* Holds a remote key: way 1 raises pin 16 with the code at pins 19..23;
+ * way 2 raises pin 23 with the code at pins 15..22 while pins 12 to 14 are
+ * driven high. A negative code releases the key. */
+SIM_API void SimHoldRemoteKey(int32_t way, int32_t code);
+/* Makes every status read return the byte given; a negative value returns
+ * to the tuner model. */
+SIM_API void SimSetStatusOverride(int32_t status);
+
+/* What the card holds. */
+/* The tuned frequency in kHz (divider x step - IF); 0 before a divider. */
+SIM_API int32_t SimTunedFrequencyKHz(void);
+SIM_API uint32_t SimDivider(void);
+SIM_API uint32_t SimBandByte(void);
+SIM_API uint32_t SimControlByte(void);
+/* 1 when the tuner's audio does not reach the card's output. */
+SIM_API int SimIsMuted(void);
+/* A register as the card holds it, without the side effects of a read. */
+SIM_API uint32_t SimPeekRegister(uint32_t offset);
+/* The status byte a read would give now. */
+SIM_API uint32_t SimStatusByte(void);
+
+/* The trace: every register write in order, the last SIM_TRACE_LENGTH kept.
+ * For a write to the I2C register (0x110) acked tells whether the addressed
+ * device answered. */
+#define SIM_TRACE_LENGTH 1024
+typedef struct SimTraceEntry {
+  uint32_t offset;
+  uint32_t value;
+  uint32_t acked;
+} SimTraceEntry;
+SIM_API uint32_t SimTraceCount(void);
+/* 0 when index is not below SimTraceCount(); index 0 is the oldest kept. */
+SIM_API int SimTraceAt(uint32_t index, SimTraceEntry* entry);
+SIM_API void SimClearTrace(void);
+
+#ifdef __cplusplus
+}
+#endif

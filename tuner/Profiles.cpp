@@ -1,0 +1,135 @@
+#include "tuner/Profiles.h"
+
+#include <cstdio>
+
+#include "common/Settings.h"
+#include "common/Text.h"
+
+namespace {
+
+enum class Form { Hex, Decimal };
+
+// One row per key, in the order a save writes them (the order a new
+// section gets in the file). A field is either a byte or a 32-bit value.
+template <typename Record>
+struct KeyRow {
+  const char* key;
+  uint8_t Record::*byteField;
+  int32_t Record::*intField;
+  Form form;
+};
+
+using TunerKey = KeyRow<TunerProfile>;
+constexpr TunerKey kTunerKeys[] = {
+    {"I2C", &TunerProfile::I2C, nullptr, Form::Hex},
+    {"StepSize1", &TunerProfile::StepSize1, nullptr, Form::Hex},
+    {"StepSize2", &TunerProfile::StepSize2, nullptr, Form::Hex},
+    {"StepSize3", &TunerProfile::StepSize3, nullptr, Form::Hex},
+    {"SS_FM", nullptr, &TunerProfile::SS_FM, Form::Decimal},
+    {"SS_FL", nullptr, &TunerProfile::SS_FL, Form::Decimal},
+    {"SS_FH", nullptr, &TunerProfile::SS_FH, Form::Decimal},
+    {"SS_FU", nullptr, &TunerProfile::SS_FU, Form::Decimal},
+    {"Mono", &TunerProfile::Mono, nullptr, Form::Hex},
+    {"Stereo", &TunerProfile::Stereo, nullptr, Form::Hex},
+    {"UHF", &TunerProfile::UHF, nullptr, Form::Hex},
+    {"VHFH", &TunerProfile::VHFH, nullptr, Form::Hex},
+    {"VHFL", &TunerProfile::VHFL, nullptr, Form::Hex},
+    {"FM1", nullptr, &TunerProfile::FM1, Form::Decimal},
+    {"FL1", nullptr, &TunerProfile::FL1, Form::Decimal},
+    {"FM2", nullptr, &TunerProfile::FM2, Form::Decimal},
+    {"FL2", nullptr, &TunerProfile::FL2, Form::Decimal},
+    {"FH", nullptr, &TunerProfile::FH, Form::Decimal},
+    {"FU", nullptr, &TunerProfile::FU, Form::Decimal},
+    {"FU2", nullptr, &TunerProfile::FU2, Form::Decimal},
+};
+
+using CardKey = KeyRow<CardProfile>;
+constexpr CardKey kCardKeys[] = {
+    {"UseRemote", nullptr, &CardProfile::UseRemote, Form::Decimal},
+    {"OutEn", nullptr, &CardProfile::OutEn, Form::Hex},
+    {"OutMask", nullptr, &CardProfile::OutMask, Form::Hex},
+    {"aMux0", nullptr, &CardProfile::aMux0, Form::Hex},
+    {"aMux1", nullptr, &CardProfile::aMux1, Form::Hex},
+    {"aMux2", nullptr, &CardProfile::aMux2, Form::Hex},
+    {"aMute", nullptr, &CardProfile::aMute, Form::Hex},
+    {"aMask", nullptr, &CardProfile::aMask, Form::Hex},
+    {"vMux0", nullptr, &CardProfile::vMux0, Form::Hex},
+    {"vMux1", nullptr, &CardProfile::vMux1, Form::Hex},
+    {"vMux2", nullptr, &CardProfile::vMux2, Form::Hex},
+    {"vMask", nullptr, &CardProfile::vMask, Form::Hex},
+#ifndef ETHERON_TUNER_PLUGIN
+    {"Delay", nullptr, &CardProfile::Delay, Form::Decimal},
+#endif
+};
+
+constexpr size_t kProfileNameChars = 260;  // 259 characters and the terminator
+constexpr size_t kSectionNamesChars = 4000;
+constexpr int kNotListed = 123456;
+
+template <typename Record, size_t N>
+Record Load(const std::string& section, const KeyRow<Record> (&keys)[N]) {
+  Record record;
+  ProfileFile& settings = SettingsFile();
+  for (const auto& row : keys) {
+    int def = row.byteField ? record.*(row.byteField) : record.*(row.intField);
+    unsigned value = settings.GetInt(section.c_str(), row.key, def);
+    if (row.byteField) {
+      record.*(row.byteField) = static_cast<uint8_t>(value & 0xFF);
+    } else {
+      record.*(row.intField) = static_cast<int32_t>(value);
+    }
+  }
+  return record;
+}
+
+template <typename Record, size_t N>
+void Save(const std::string& section, const Record& record, const KeyRow<Record> (&keys)[N]) {
+  ProfileFile& settings = SettingsFile();
+  for (const auto& row : keys) {
+    int32_t value = row.byteField ? record.*(row.byteField) : record.*(row.intField);
+    if (row.form == Form::Hex) {
+      char text[16];
+      std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
+      settings.WriteString(section.c_str(), row.key, text);
+    } else {
+      settings.WriteInt(section.c_str(), row.key, value);
+    }
+  }
+}
+
+}  // namespace
+
+std::string ReadProfileName(const char* key, const char* defaultName) {
+  std::string name = SettingsFile().GetString(kMainSection, key, defaultName, kProfileNameChars);
+  size_t comment = name.find(';');
+  if (comment != std::string::npos) name.erase(comment);
+  return TrimSpaces(name);
+}
+
+TunerProfile LoadTunerProfile(const std::string& section) {
+  return Load(section, kTunerKeys);
+}
+
+void SaveTunerProfile(const std::string& section, const TunerProfile& profile) {
+  Save(section, profile, kTunerKeys);
+}
+
+CardProfile LoadCardProfile(const std::string& section) {
+  return Load(section, kCardKeys);
+}
+
+void SaveCardProfile(const std::string& section, const CardProfile& profile) {
+  Save(section, profile, kCardKeys);
+}
+
+std::vector<std::string> ListProfiles(const char* markerKey) {
+  ProfileFile& settings = SettingsFile();
+  std::vector<std::string> listed;
+  for (const std::string& name : settings.GetSectionNames(kSectionNamesChars)) {
+    if (name.empty()) break;
+    if (settings.GetInt(name.c_str(), markerKey, kNotListed) != static_cast<unsigned>(kNotListed)) {
+      listed.push_back(name);
+    }
+  }
+  return listed;
+}

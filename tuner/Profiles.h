@@ -1,0 +1,68 @@
+#pragma once
+// The two records that parameterise a TunerCard and their storage: one
+// section of the settings file per profile, named by the main section's
+// "Tuner" and "TVCard" keys.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tuner/TunerBuild.h"
+
+// The field names are the settings keys.
+struct TunerProfile {
+  uint8_t I2C = 0xC2;        // 8-bit write address
+  uint8_t StepSize1 = 0x8A;  // control byte, 31.25 kHz steps
+  uint8_t StepSize2 = 0x8C;  // 50 kHz
+  uint8_t StepSize3 = 0x8E;  // 62.5 kHz
+  int32_t SS_FM = 1;         // step-size index of the FM ranges
+  int32_t SS_FL = 0;         // VHF low
+  int32_t SS_FH = 2;         // VHF high
+  int32_t SS_FU = 2;         // UHF
+  uint8_t Mono = 0xA7;       // band bytes
+  uint8_t Stereo = 0xA5;
+  uint8_t UHF = 0x30;
+  uint8_t VHFH = 0x90;
+  uint8_t VHFL = 0xA0;
+  int32_t FM1 = 6400;  // band limits (Frequency), ascending
+  int32_t FL1 = 7700;
+  int32_t FM2 = 9000;
+  int32_t FL2 = 11000;
+  int32_t FH = 19500;
+  int32_t FU = 46325;
+  int32_t FU2 = 80000;
+};
+
+struct CardProfile {
+  int32_t aMux0 = 0x4;  // GPIO_DATA value that routes the tuner's audio out
+  int32_t aMask = 0xF;  // GPIO_DATA bits aMux0 and aMute replace
+  int32_t aMux1 = 0x0;
+  int32_t aMux2 = 0x0;
+  int32_t aMute = 0x2;
+  int32_t OutEn = 0xF;    // GPIO_OUT_EN bits set at every tune
+  int32_t OutMask = 0x0;  // GPIO_OUT_EN bits cleared first
+  int32_t vMask = 0x60;
+  int32_t vMux0 = 0x40;
+  int32_t vMux1 = 0x60;
+  int32_t vMux2 = 0x20;
+  int32_t UseRemote = 0;  // 0 none, 1 "TVPhone", 2 "TVPhone98"
+#ifndef ETHERON_TUNER_PLUGIN
+  int32_t Delay = 10;  // pause after every I2C transfer, ms
+#endif
+};
+
+constexpr const char* kDefaultProfileName = "AverMedia TV-Phone";
+constexpr const char* kTunerMarkerKey = "I2C";
+constexpr const char* kCardMarkerKey = "OutMask";
+
+// The main section's key, cut at its first ';' and trimmed of spaces.
+std::string ReadProfileName(const char* key, const char* defaultName);
+
+// Missing keys take the record's defaults; nothing is validated.
+TunerProfile LoadTunerProfile(const std::string& section);
+void SaveTunerProfile(const std::string& section, const TunerProfile& profile);
+CardProfile LoadCardProfile(const std::string& section);
+void SaveCardProfile(const std::string& section, const CardProfile& profile);
+
+// The sections, in file order, whose marker key is present.
+std::vector<std::string> ListProfiles(const char* markerKey);

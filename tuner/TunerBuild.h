@@ -1,0 +1,16 @@
+#pragma once
+// The tuner code is built twice from one body: etheron_tuner for the program
+// and etheron_tuner_plugin (compiled with ETHERON_TUNER_PLUGIN) for the player
+// plug-in. The plug-in's build differs only in this:
+//  - CardProfile has no Delay; every I2C transfer pauses kPluginPauseMs;
+//  - Open's tuner set-up clears bit 12 of GPIO_OUT_EN before routing audio;
+//  - SetFrequency leaves the panel and "Freq" alone, SetStereo "Stereo";
+//  - there is no SelectChannel, I2CRead, ReadStatus or ReadRemoteCode.
+
+#ifdef ETHERON_TUNER_PLUGIN
+constexpr bool kPluginTuner = true;
+#else
+constexpr bool kPluginTuner = false;
+#endif
+
+constexpr unsigned kPluginPauseMs = 5;

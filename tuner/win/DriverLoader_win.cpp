@@ -1,0 +1,26 @@
+#include <windows.h>
+
+#include "tuner/DriverLoader.h"
+
+namespace {
+class LibraryLoader : public DriverLoader {
+ public:
+  void* Load(const std::string& name) override {
+    // Without this a missing library would stop the program with the
+    // system's own box before the caller can report it.
+    UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    HMODULE module = LoadLibraryA(name.c_str());
+    SetErrorMode(previous);
+    return module;
+  }
+  void* Symbol(void* module, const char* name) override {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
+  }
+  void Release(void* module) override { FreeLibrary(static_cast<HMODULE>(module)); }
+};
+}  // namespace
+
+DriverLoader& SystemDriverLoader() {
+  static LibraryLoader loader;
+  return loader;
+}
