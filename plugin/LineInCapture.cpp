@@ -1,0 +1,156 @@
+#include "plugin/LineInCapture.h"
+
+#include <chrono>
+#include <new>
+
+#include "common/Host.h"
+
+namespace {
+constexpr auto kCloseRetry = std::chrono::milliseconds(10);
+}
+
+LineInCapture::LineInCapture(WaveInDevice& device, PlayerEntries& entries)
+    : wave_(device), entries_(entries) {}
+
+LineInCapture::~LineInCapture() {
+  // At unload the failure thread may still wait for its box to be closed;
+  // it touches nothing of this object after the device has closed.
+  if (failureThread_.joinable()) failureThread_.detach();
+}
+
+int LineInCapture::BufferCount() const {
+  int n = 0;
+  for (auto* b : buffers_) n += b != nullptr;
+  return n;
+}
+
+bool LineInCapture::Start(int samplesPerSec, int channels, int bitsPerSample) {
+  JoinFailureThread();
+  format_.formatTag = 1;
+  format_.channels = static_cast<uint16_t>(channels);
+  format_.samplesPerSec = static_cast<uint32_t>(samplesPerSec);
+  format_.blockAlign = static_cast<uint16_t>(channels * bitsPerSample / 8);
+  format_.avgBytesPerSec = format_.samplesPerSec * format_.blockAlign;
+  format_.bitsPerSample = static_cast<uint16_t>(bitsPerSample);
+
+  device_ = nullptr;
+  stopFlag_ = 0;
+  bufferSize_ = kBufferSize;
+  if (format_.blockAlign == 0) return false;
+  if (!wave_.Open(&device_, format_, &LineInCapture::Notify, this)) {
+    device_ = nullptr;
+    return false;
+  }
+  for (auto*& slot : buffers_) slot = nullptr;
+  for (auto*& slot : buffers_) {
+    void* block = wave_.AllocateBlock(sizeof(WaveBlockHeader) + kBlockDataRoom);
+    if (!block) return false;
+    auto* header = new (block) WaveBlockHeader{};
+    header->data = reinterpret_cast<char*>(header + 1);
+    header->bufferLength = bufferSize_;
+    slot = header;
+    if (!wave_.Prepare(device_, header) || !wave_.AddBuffer(device_, header)) return false;
+  }
+  return wave_.Start(device_);
+}
+
+void LineInCapture::Notify(WaveInHandle device, unsigned message, void* instance, uintptr_t param1,
+                           uintptr_t) {
+  if (message != kWaveInData || !instance) return;
+  auto* self = static_cast<LineInCapture*>(instance);
+  // Announce first, then read the flag: a closer that raised the flag either
+  // is seen here or sees this handler and waits for it.
+  self->handlersInside_.fetch_add(1);
+  if (self->stopFlag_.load() == 0) {
+    bool queued = self->OnBufferFilled(device, reinterpret_cast<WaveBlockHeader*>(param1));
+    int expected = 0;
+    // A buffer the shut-down took back meanwhile is no failure.
+    if (!queued && self->stopFlag_.compare_exchange_strong(expected, 1)) self->EndAfterFailure();
+  }
+  self->handlersInside_.fetch_sub(1);
+}
+
+bool LineInCapture::OnBufferFilled(WaveInHandle device, WaveBlockHeader* header) {
+  if (!header) return false;
+  char* data = header->data;
+  const int channels = format_.channels;
+  const int bits = format_.bitsPerSample;
+  const int align = format_.blockAlign;
+  int t = entries_.OutputGetWrittenTime();
+  entries_.SAAddPCMData(data, channels, bits, t);
+  entries_.VSAAddPCMData(data, channels, bits, t);
+  const int frames = static_cast<int>(bufferSize_) / align;
+  int n = entries_.DspDoSamples(reinterpret_cast<short*>(data), frames, bits, channels,
+                                static_cast<int>(format_.samplesPerSec));
+  // The block holds twice the frames delivered; a count beyond that (or
+  // below zero) cannot be real data.
+  const int room = static_cast<int>(kBlockDataRoom) / align;
+  if (n < 0) n = 0;
+  if (n > room) n = room;
+  const int total = n * align;
+  const int chunk = (kMaxOutputWrite / align) * align;
+  for (int offset = 0; offset < total; offset += chunk) {
+    int length = total - offset < chunk ? total - offset : chunk;
+    entries_.OutputWrite(data + offset, length);
+  }
+  return wave_.AddBuffer(device, header);
+}
+
+void LineInCapture::WaitForHandlers() const {
+  while (handlersInside_.load() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+bool LineInCapture::CloseOnce() {
+  if (!device_) {
+    stopFlag_ = 0;
+    return true;
+  }
+  wave_.Stop(device_);
+  wave_.Reset(device_);
+  // Headers are unprepared while the handle is still valid: after the close
+  // it names no device any more. A close that fails leaves them in their
+  // slots, to be unprepared again by the next attempt.
+  for (auto* header : buffers_) {
+    if (header) wave_.Unprepare(device_, header);
+  }
+  if (!wave_.Close(device_)) return false;
+  device_ = nullptr;
+  for (auto*& header : buffers_) {
+    if (!header) continue;
+    wave_.FreeBlock(header);
+    header = nullptr;
+  }
+  stopFlag_ = 0;
+  return true;
+}
+
+bool LineInCapture::CloseDevice() {
+  std::lock_guard<std::mutex> lock(closing_);
+  if (device_) {
+    // Buffers coming back from here on are dropped.
+    stopFlag_ = 1;
+    WaitForHandlers();
+  }
+  return CloseOnce();
+}
+
+void LineInCapture::CloseUntilClosed() {
+  while (!CloseDevice()) std::this_thread::sleep_for(kCloseRetry);
+}
+
+void LineInCapture::Shutdown() {
+  stopFlag_ = 1;
+  CloseUntilClosed();
+}
+
+void LineInCapture::EndAfterFailure() {
+  // The device's own thread may neither close the device nor wait for a box.
+  failureThread_ = std::thread([this] {
+    CloseUntilClosed();
+    CurrentHost().ShowMessage("StreamData", "Error", kBoxOk | kBoxIconStop);
+  });
+}
+
+void LineInCapture::JoinFailureThread() {
+  if (failureThread_.joinable()) failureThread_.join();
+}

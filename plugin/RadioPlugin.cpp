@@ -1,0 +1,97 @@
+#include "plugin/RadioPlugin.h"
+
+#include <new>
+
+#include "common/Host.h"
+#include "common/Settings.h"
+#include "common/SettingsPath.h"
+#include "plugin/StreamAddress.h"
+
+namespace {
+constexpr int kSampleRate = 44100;
+constexpr int kChannels = 2;
+constexpr int kBitsPerSample = 16;
+constexpr int kReapplyStoredVolume = -666;
+}  // namespace
+
+std::string ChooseDriverDirectory(PluginPlatform& platform) {
+  if (platform.FileExists(kDriverFileName)) return {};
+  std::string dir;
+  if (!platform.ReadProgramDirectory(dir) || !platform.ChangeDirectory(dir)) return {};
+  if (!platform.FileExists(kDriverFileName)) platform.ChangeDirectory("..");
+  return platform.CurrentDirectory();
+}
+
+std::string PluginSettingsPath(const std::string& dir) {
+  std::string path = dir + "\\" + kSettingsFileName;
+  return path.size() > kMaxSettingsPath ? std::string() : path;
+}
+
+RadioPlugin::RadioPlugin(PluginPlatform& platform, PlayerEntries& entries, StreamCapture& capture,
+                         CardMaker makeCard)
+    : platform_(platform), entries_(entries), capture_(capture), makeCard_(std::move(makeCard)) {}
+
+int RadioPlugin::Play(const char* address) {
+  const std::string hostDir = platform_.CurrentDirectory();
+  try {
+    ChooseDriverDirectory(platform_);
+    SettingsFile().SetPath(PluginSettingsPath(platform_.CurrentDirectory()));
+    card_ = makeCard_();
+  } catch (const std::bad_alloc&) {
+    ReleaseCard();
+    platform_.ChangeDirectory(hostDir);
+    return 1;
+  }
+  platform_.ChangeDirectory(hostDir);
+
+  currentAddress_ = address ? address : "";
+  // A card that did not open cannot be tuned; the line input streams
+  // untuned, as the card's own failure box has already told the user.
+  if (card_) card_->Tune(AddressFrequency(currentAddress_.c_str()));
+  paused_ = 0;
+
+  int latency = entries_.OutputOpen(kSampleRate, kChannels, kBitsPerSample, -1, -1);
+  if (latency < 0) {
+    ReleaseCard();
+    return 1;
+  }
+  entries_.SetInfo(0, kSampleRate / 1000, kChannels, 1);
+  entries_.SAVSAInit(latency, kSampleRate);
+  entries_.VSASetInfo(kSampleRate, kChannels);
+  entries_.OutputSetVolume(kReapplyStoredVolume);
+  if (capture_.Start(kSampleRate, kChannels, kBitsPerSample)) return 0;
+
+  // The player will not call Stop for this Play: undo it all here.
+  Stop();
+  CurrentHost().ShowMessage("OpenStream", "Error", kBoxOk);
+  return 1;
+}
+
+void RadioPlugin::Stop() {
+  capture_.Shutdown();
+  entries_.OutputClose();
+  entries_.SAVSADeInit();
+  ReleaseCard();
+}
+
+void RadioPlugin::ReleaseCard() {
+  if (!card_) return;
+  if (card_->IsOpen()) card_->Mute();
+  card_.reset();
+}
+
+void RadioPlugin::Pause() {
+  paused_ = 1;
+  entries_.OutputPause(1);
+}
+
+void RadioPlugin::UnPause() {
+  paused_ = 0;
+  entries_.OutputPause(0);
+}
+
+void RadioPlugin::GetFileInfo(const char* address, char* title, size_t titleSize, int* lengthMs) const {
+  if (!address || !*address) address = currentAddress_.c_str();
+  if (title) AddressTitle(address, title, titleSize);
+  if (lengthMs) *lengthMs = kStreamLengthMs;
+}

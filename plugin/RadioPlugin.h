@@ -1,0 +1,88 @@
+#pragma once
+// The plug-in's behaviour behind the player's entries: addresses, titles and
+// the play and stop sequence. Registry, current directory, card, capture and
+// the player's own entries reach it through small interfaces, so that the
+// whole sequence runs natively against fakes.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "plugin/LineInCapture.h"
+#include "plugin/PlayerEntries.h"
+
+constexpr const char* kDriverFileName = "hwiodrv.dll";
+constexpr const char* kDefaultProfileName = "AverMedia TV-Phone";
+constexpr const char* kPluginDescription = "Etheron v1.0 (x86)";
+
+// Where the driver and the settings file are looked for.
+class PluginPlatform {
+ public:
+  virtual ~PluginPlatform() = default;
+  // Empty when it cannot be read.
+  virtual std::string CurrentDirectory() = 0;
+  virtual bool ChangeDirectory(const std::string& dir) = 0;
+  // A name relative to the current directory.
+  virtual bool FileExists(const std::string& name) = 0;
+  // The program's "Directory" value in the registry; false when the key or
+  // the value cannot be read.
+  virtual bool ReadProgramDirectory(std::string& dir) = 0;
+};
+
+// The plug-in's tuner, as far as the play sequence uses it.
+class RadioCard {
+ public:
+  virtual ~RadioCard() = default;  // releases the card and the driver
+  virtual bool IsOpen() const = 0;
+  // False when the hardware refused (a card that did not open).
+  virtual bool Tune(int frequency) = 0;
+  virtual void Mute() = 0;
+};
+
+// Reads the two profile names and records from the settings file, builds a
+// card and opens it; the card reports its own failures and may stay closed.
+// Throws std::bad_alloc when memory runs out.
+using CardMaker = std::function<std::unique_ptr<RadioCard>()>;
+
+// The directory step: the current directory when it holds the driver, else
+// the program's registered directory, or its parent when that one holds no
+// driver. Returns the directory it changed to, empty when it stayed.
+std::string ChooseDriverDirectory(PluginPlatform& platform);
+
+// dir + "\Etheron.ini"; empty when that is longer than a settings path may
+// be, so that every setting reads as its default instead of from a file
+// with a cut-off name.
+std::string PluginSettingsPath(const std::string& dir);
+
+class RadioPlugin {
+ public:
+  RadioPlugin(PluginPlatform& platform, PlayerEntries& entries, StreamCapture& capture, CardMaker makeCard);
+
+  // 0 on success, 1 on failure; a failed Play leaves nothing set up, since
+  // the player calls Stop only after a Play that returned 0.
+  int Play(const char* address);
+  void Stop();
+  void Pause();
+  void UnPause();
+  int IsPaused() const { return paused_; }
+  int GetOutputTime() { return entries_.OutputGetOutputTime(); }
+  void SetVolume(int volume) { entries_.OutputSetVolume(volume); }
+  void SetPan(int pan) { entries_.OutputSetPan(pan); }
+  // The title in the player's buffer (size characters with the terminator)
+  // and the length; a missing or empty address means the current one.
+  void GetFileInfo(const char* address, char* title, size_t titleSize, int* lengthMs) const;
+
+  const std::string& CurrentAddress() const { return currentAddress_; }
+  bool HasCard() const { return card_ != nullptr; }
+
+ private:
+  void ReleaseCard();
+
+  PluginPlatform& platform_;
+  PlayerEntries& entries_;
+  StreamCapture& capture_;
+  CardMaker makeCard_;
+  std::string currentAddress_;
+  int paused_ = 0;
+  std::unique_ptr<RadioCard> card_;
+};

@@ -1,0 +1,271 @@
+#include "plugin/RadioPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <new>
+#include <set>
+
+#include "PluginFakes.h"
+#include "common/Settings.h"
+#include "plugin/StreamAddress.h"
+
+namespace {
+
+// Directories as texts ("C:\Program Files\Etheron"), each with its files.
+class FakePlatform : public PluginPlatform {
+ public:
+  explicit FakePlatform(EventLog& log) : log_(log) {}
+  std::string current = "C:\\Player";
+  std::map<std::string, std::set<std::string>> dirs = {{"C:\\Player", {}}};
+  bool hasRegistryValue = false;
+  std::string registryValue;
+  int registryReads = 0;
+
+  std::string CurrentDirectory() override { return current; }
+  bool ChangeDirectory(const std::string& dir) override {
+    std::string target = dir;
+    if (dir == "..") {
+      auto cut = current.rfind('\\');
+      target = cut == std::string::npos ? current : current.substr(0, cut);
+    }
+    if (!dirs.count(target)) return false;
+    log_.Add("cd " + target);
+    current = target;
+    return true;
+  }
+  bool FileExists(const std::string& name) override { return dirs[current].count(name) > 0; }
+  bool ReadProgramDirectory(std::string& dir) override {
+    ++registryReads;
+    if (!hasRegistryValue) return false;
+    dir = registryValue;
+    return true;
+  }
+
+ private:
+  EventLog& log_;
+};
+
+class FakeCard : public RadioCard {
+ public:
+  FakeCard(EventLog& log, bool open) : log_(log), open_(open) {}
+  ~FakeCard() override { log_.Add("CardReleased"); }
+  bool IsOpen() const override { return open_; }
+  bool Tune(int f) override {
+    log_.Add(Call("Tune", {f}));
+    return open_;
+  }
+  void Mute() override { log_.Add("Mute"); }
+
+ private:
+  EventLog& log_;
+  bool open_;
+};
+
+class FakeCapture : public StreamCapture {
+ public:
+  explicit FakeCapture(EventLog& log) : log_(log) {}
+  bool startResult = true;
+  bool Start(int rate, int ch, int bits) override {
+    log_.Add(Call("CaptureStart", {rate, ch, bits}));
+    return startResult;
+  }
+  void Shutdown() override { log_.Add("CaptureShutdown"); }
+
+ private:
+  EventLog& log_;
+};
+
+struct PluginFixture : ::testing::Test {
+  EventLog log;
+  FakePlatform platform{log};
+  RecordingEntries entries{log};
+  FakeCapture capture{log};
+  RecordingHost host;
+  bool cardOpens = true;
+  bool outOfMemory = false;
+  std::string dirWhenCardMade;
+  RadioPlugin plugin{platform, entries, capture, [this]() -> std::unique_ptr<RadioCard> {
+                       if (outOfMemory) throw std::bad_alloc();
+                       dirWhenCardMade = platform.current;
+                       log.Add("CardOpened");
+                       return std::make_unique<FakeCard>(log, cardOpens);
+                     }};
+
+  std::vector<std::string> PlayAndLog(const char* address, int expected) {
+    log.Clear();
+    EXPECT_EQ(plugin.Play(address), expected);
+    auto events = log.Events();
+    std::vector<std::string> out;
+    for (auto& e : events)
+      if (e.rfind("cd ", 0) != 0) out.push_back(e);
+    return out;
+  }
+};
+
+const std::vector<std::string> kPlaySequence = {
+    "CardOpened",          "Tune 10290",         "OutputOpen 44100 2 16 -1 -1", "SetInfo 0 44 2 1",
+    "SAVSAInit 123 44100", "VSASetInfo 44100 2", "OutputSetVolume -666",        "CaptureStart 44100 2 16"};
+const std::vector<std::string> kStopSequence = {"CaptureShutdown", "OutputClose", "SAVSADeInit", "Mute",
+                                                "CardReleased"};
+
+TEST_F(PluginFixture, PlayTunesAndStreamsStopReleases) {
+  EXPECT_EQ(PlayAndLog("fm://10290 Europa+", 0), kPlaySequence);
+  EXPECT_EQ(plugin.IsPaused(), 0);
+  EXPECT_TRUE(plugin.HasCard());
+  EXPECT_EQ(platform.current, "C:\\Player");
+  EXPECT_TRUE(host.Boxes().empty());
+
+  log.Clear();
+  plugin.Stop();
+  EXPECT_EQ(log.Events(), kStopSequence);
+  EXPECT_FALSE(plugin.HasCard());
+}
+
+TEST_F(PluginFixture, FailedPlayReleasesWhatItSetUp) {
+  struct Case {
+    const char* name;
+    int openResult;
+    bool captureStarts;
+    std::vector<std::string> tail;
+    const char* box;
+  } cases[] = {
+      {"output does not open", -1, true, {"OutputOpen 44100 2 16 -1 -1", "Mute", "CardReleased"}, nullptr},
+      {"capture does not start",
+       100,
+       false,
+       {"CaptureStart 44100 2 16", "CaptureShutdown", "OutputClose", "SAVSADeInit", "Mute", "CardReleased"},
+       "OpenStream"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingHost caseHost;
+    entries.openResult = c.openResult;
+    capture.startResult = c.captureStarts;
+    auto events = PlayAndLog("fm://10290", 1);
+    ASSERT_GE(events.size(), c.tail.size());
+    EXPECT_EQ(std::vector<std::string>(events.end() - static_cast<long>(c.tail.size()), events.end()),
+              c.tail);
+    EXPECT_FALSE(plugin.HasCard());
+    auto boxes = caseHost.Boxes();
+    if (c.box) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, c.box);
+      EXPECT_EQ(boxes[0].caption, "Error");
+    } else {
+      EXPECT_TRUE(boxes.empty());
+    }
+    EXPECT_EQ(platform.current, "C:\\Player");
+  }
+}
+
+TEST_F(PluginFixture, CardThatDidNotOpenStreamsUntunedAndIsNotMuted) {
+  cardOpens = false;
+  EXPECT_EQ(PlayAndLog("fm://10290", 0), kPlaySequence);
+  log.Clear();
+  plugin.Stop();
+  EXPECT_EQ(log.Events(),
+            (std::vector<std::string>{"CaptureShutdown", "OutputClose", "SAVSADeInit", "CardReleased"}));
+}
+
+TEST_F(PluginFixture, OutOfMemoryRestoresTheDirectoryAndFails) {
+  outOfMemory = true;
+  platform.dirs["C:\\Etheron"] = {"hwiodrv.dll"};
+  platform.hasRegistryValue = true;
+  platform.registryValue = "C:\\Etheron";
+  EXPECT_TRUE(PlayAndLog("fm://10290", 1).empty());
+  EXPECT_EQ(platform.current, "C:\\Player");
+  EXPECT_FALSE(plugin.HasCard());
+}
+
+TEST_F(PluginFixture, DirectoryStep) {
+  struct Case {
+    const char* name;
+    std::set<std::string> playerFiles;
+    bool registry;
+    const char* registryDir;
+    std::map<std::string, std::set<std::string>> dirs;
+    const char* driverDir;
+    int registryReads;
+  } cases[] = {
+      {"driver beside the player",
+       {"hwiodrv.dll"},
+       true,
+       "C:\\Etheron",
+       {{"C:\\Etheron", {"hwiodrv.dll"}}},
+       "C:\\Player",
+       0},
+      {"registered directory", {}, true, "C:\\Etheron", {{"C:\\Etheron", {"hwiodrv.dll"}}}, "C:\\Etheron", 1},
+      {"parent of the registered directory",
+       {},
+       true,
+       "C:\\Etheron\\bin",
+       {{"C:\\Etheron\\bin", {}}, {"C:\\Etheron", {}}},
+       "C:\\Etheron",
+       1},
+      {"no registry value", {}, false, "", {}, "C:\\Player", 1},
+      {"registered directory missing", {}, true, "D:\\Gone", {}, "C:\\Player", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform.dirs = c.dirs;
+    platform.dirs["C:\\Player"] = c.playerFiles;
+    platform.hasRegistryValue = c.registry;
+    platform.registryValue = c.registryDir;
+    platform.registryReads = 0;
+    PlayAndLog("fm://10290", 0);
+    EXPECT_EQ(dirWhenCardMade, c.driverDir);
+    EXPECT_EQ(SettingsFile().Path(), std::string(c.driverDir) + "\\Etheron.ini");
+    EXPECT_EQ(platform.registryReads, c.registryReads);
+    EXPECT_EQ(platform.current, "C:\\Player");
+    plugin.Stop();
+  }
+}
+
+TEST_F(PluginFixture, OverlongSettingsPathReadsDefaults) {
+  std::string deep = "C:\\" + std::string(300, 'd');
+  platform.dirs[deep] = {"hwiodrv.dll"};
+  platform.hasRegistryValue = true;
+  platform.registryValue = deep;
+  PlayAndLog("fm://10290", 0);
+  EXPECT_EQ(dirWhenCardMade, deep);
+  EXPECT_EQ(SettingsFile().Path(), "");
+  plugin.Stop();
+  EXPECT_EQ(PluginSettingsPath(std::string(247, 'd')).size(), 259u);
+  EXPECT_EQ(PluginSettingsPath(std::string(248, 'd')), "");
+}
+
+TEST_F(PluginFixture, FileInfoUsesTheCurrentAddressWhenNoneIsGiven) {
+  char title[kTitleBufferSize] = "unchanged";
+  int length = 0;
+  plugin.GetFileInfo(nullptr, title, sizeof title, &length);
+  EXPECT_STREQ(title, "0 MHz");
+  EXPECT_EQ(length, -1000);
+
+  std::string longAddress = "fm://10290 " + std::string(400, 'n');  // beyond 263 characters
+  EXPECT_EQ(PlayAndLog(longAddress.c_str(), 0)[1], "Tune 10290");
+  EXPECT_EQ(plugin.CurrentAddress(), longAddress);
+  plugin.GetFileInfo("", title, sizeof title, nullptr);
+  EXPECT_EQ(title, std::string(400, 'n') + " (10290 MHz)");
+  plugin.GetFileInfo("fm://8750 Other", nullptr, 0, &length);
+  plugin.GetFileInfo("fm://8750 Other", title, sizeof title, nullptr);
+  EXPECT_STREQ(title, "Other (8750 MHz)");
+  plugin.Stop();
+}
+
+TEST_F(PluginFixture, PauseSwitchesOnlyTheOutput) {
+  PlayAndLog("fm://10290", 0);
+  log.Clear();
+  plugin.Pause();
+  EXPECT_EQ(plugin.IsPaused(), 1);
+  plugin.UnPause();
+  EXPECT_EQ(plugin.IsPaused(), 0);
+  plugin.SetVolume(200);
+  plugin.SetPan(-20);
+  EXPECT_EQ(plugin.GetOutputTime(), 4321);
+  EXPECT_EQ(log.Events(), (std::vector<std::string>{"OutputPause 1", "OutputPause 0", "OutputSetVolume 200",
+                                                    "OutputSetPan -20"}));
+  plugin.Stop();
+}
+
+}  // namespace
