@@ -1,0 +1,37 @@
+#pragma once
+// The about box's texts: each of its three text controls starts with the
+// name of a version key and shows that key's value from the program's
+// version resource when there is one.
+
+#include <array>
+#include <optional>
+#include <string>
+
+constexpr const char* kAboutStringTable = "\\StringFileInfo\\041904B0\\";
+constexpr int kAboutAddressMaxChars = 200;
+
+struct AboutControl {
+  int id;
+  const char* key;  // the control's initial text
+};
+constexpr std::array<AboutControl, 3> kAboutControls = {{
+    {101, "FileDescription"},
+    {102, "LegalCopyright"},
+    {103, "Address"},
+}};
+
+// The program's version information; Value answers a query path as the
+// system's version query does, none when it fails.
+class VersionStrings {
+ public:
+  virtual ~VersionStrings() = default;
+  virtual std::optional<std::string> Value(const std::string& path) = 0;
+};
+
+// The query path of a key: the string table's path and the key.
+std::string AboutQueryPath(const std::string& key);
+
+// What a control shows: the value of the key its text names when the query
+// yields a non-empty one, else its text. A null version (the program has no
+// version resource) leaves the text.
+std::string AboutControlText(const std::string& controlText, VersionStrings* version);

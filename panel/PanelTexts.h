@@ -1,0 +1,43 @@
+#pragma once
+// The texts and colours the panel's labels show: the channel line, the
+// slider hints and the hints of the skin buttons.
+
+#include <optional>
+#include <string>
+
+#include "panel/PanelInterfaces.h"
+#include "prop/Skin.h"
+
+// "* * *" for a channel not in the store, "5.  - -" for one without a name,
+// "5. Europa+" for one with.
+std::string ChannelLineText(int n, const ChannelEntry& entry);
+
+constexpr unsigned kSliderHintMs = 700;
+
+// The channel line's hint for a moved volume, treble, bass or reverberation
+// slider: its position in percent of the maximum, less 50 for a centred
+// slider. None for other sliders, and for a slider without a positive
+// maximum, which has no percentage.
+std::optional<std::string> SliderHint(int sliderId, int position, int maximum, bool centred);
+
+// Red, yellow, green, cyan, blue, magenta.
+extern const SkinColor kButtonHintColors[6];
+
+// What the hint line does for a skin button's focus notification.
+struct ButtonHint {
+  bool defaultColor = false;  // back to the label's default colour
+  SkinColor color;            // else this one
+  std::string text;
+  unsigned durationMs = 0;
+};
+
+constexpr int kButtonSetFocus = 6;
+constexpr int kButtonKillFocus = 7;
+
+// Code 6 shows " #<id - 1300> " for 2000 ms in colour (id - 1310) mod 6
+// (the cycle continues below 1310); code 7 restores the default colour with
+// " " for 500 ms; other codes give none.
+std::optional<ButtonHint> ButtonHintFor(int buttonId, int notifyCode);
+
+// A typed character that is not an accelerator beeps at code × 10 Hz.
+void CharacterBeep(unsigned characterCode);

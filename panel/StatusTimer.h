@@ -1,0 +1,22 @@
+#pragma once
+// The panel's 50 ms status timer: the clock with its blinking separator, the
+// remote control's keys turned into commands, and the status glyph.
+
+#include "panel/PanelInterfaces.h"
+
+constexpr int kStatusTimerId = 10;
+constexpr unsigned kStatusTimerPeriodMs = 50;
+
+// The glyph for a status byte: the group by bits 6..4, the member by 2..0.
+char StatusGlyph(int status);
+// The clock display's value for a time: (hour × 100 + minute) × 10.
+int ClockValue(const ClockTime& time);
+// A colon becomes a semicolon, anything else a colon.
+char NextClockSeparator(char separator);
+
+// A remote command reaches the panel's control of that id as a visible
+// press, else as a posted command; 0 (a key without a command) does nothing.
+void DeliverRemoteCommand(int command, PanelView& view);
+
+// One run of the timer handler.
+void StatusTimerTick(PanelRadio& radio, PanelView& view, PanelCounters& counters = ProcessPanelCounters());
