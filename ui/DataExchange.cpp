@@ -18,7 +18,8 @@ void DataExchange::Refuse(int id, const std::string& message) {
   failed_ = true;
   ShowAppMessage(message, kBoxIconWarning);
   if (HWND item = Item(id)) {
-    SetFocus(item);
+    // The dialog's own way of moving the focus keeps its default button right.
+    SendMessageA(dialog_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item), TRUE);
     SendMessageA(item, EM_SETSEL, 0, -1);
   }
 }
