@@ -12,7 +12,6 @@
 #include "plugin/PlayerEntries.h"
 
 constexpr const char* kDriverFileName = "hwiodrv.dll";
-constexpr const char* kDefaultProfileName = "AverMedia TV-Phone";
 constexpr const char* kPluginDescription = "Etheron v1.0 (x86)";
 
 // Where the driver and the settings file are looked for.

@@ -1,0 +1,10 @@
+#pragma once
+// The plug-in's own TunerCard behind the play sequence's card interface.
+
+#include <memory>
+
+#include "plugin/RadioPlugin.h"
+
+// Reads the two profile names and records from the settings file (the card
+// record without "Delay") and opens a new card with them.
+std::unique_ptr<RadioCard> OpenTunerCard();

@@ -1,0 +1,180 @@
+// in_etheron.dll: the module record the player asks for, its entries, and
+// the platform services of the play sequence (registry, current directory,
+// files, winmm).
+#include <windows.h>
+
+#include <string>
+
+#include "plugin/LineInCapture.h"
+#include "plugin/RadioPlugin.h"
+#include "plugin/StreamAddress.h"
+#include "plugin/TunerRadioCard.h"
+#include "plugin/win/PlayerRecords.h"
+#include "plugin/win/WaveIn_win.h"
+
+namespace {
+
+constexpr const char* kRegistryKey = "Software\\Nivo\\Etheron";
+constexpr const char* kRegistryValue = "Directory";
+constexpr DWORD kRegistryValueBytes = 299;
+
+In_Module module;
+
+// The player's entries, as the player filled them into the module record.
+class ModuleEntries : public PlayerEntries {
+ public:
+  int OutputOpen(int rate, int channels, int bits, int bufferMs, int prebufferMs) override {
+    return module.outMod->Open(rate, channels, bits, bufferMs, prebufferMs);
+  }
+  void OutputClose() override { module.outMod->Close(); }
+  int OutputWrite(char* data, int length) override { return module.outMod->Write(data, length); }
+  int OutputPause(int pause) override { return module.outMod->Pause(pause); }
+  void OutputSetVolume(int volume) override { module.outMod->SetVolume(volume); }
+  void OutputSetPan(int pan) override { module.outMod->SetPan(pan); }
+  int OutputGetOutputTime() override { return module.outMod->GetOutputTime(); }
+  int OutputGetWrittenTime() override { return module.outMod->GetWrittenTime(); }
+  void SetInfo(int bitrate, int rateKHz, int channels, int synched) override {
+    module.SetInfo(bitrate, rateKHz, channels, synched);
+  }
+  void SAVSAInit(int latency, int rate) override { module.SAVSAInit(latency, rate); }
+  void SAVSADeInit() override { module.SAVSADeInit(); }
+  void VSASetInfo(int rate, int channels) override { module.VSASetInfo(rate, channels); }
+  void SAAddPCMData(void* pcm, int channels, int bits, int t) override {
+    module.SAAddPCMData(pcm, channels, bits, t);
+  }
+  void VSAAddPCMData(void* pcm, int channels, int bits, int t) override {
+    module.VSAAddPCMData(pcm, channels, bits, t);
+  }
+  int DspDoSamples(short* samples, int frames, int bits, int channels, int rate) override {
+    return module.dsp_dosamples(samples, frames, bits, channels, rate);
+  }
+};
+
+class WindowsPlatform : public PluginPlatform {
+ public:
+  std::string CurrentDirectory() override {
+    DWORD size = GetCurrentDirectoryA(0, nullptr);
+    if (size == 0) return {};
+    std::string dir(size, '\0');
+    DWORD n = GetCurrentDirectoryA(size, &dir[0]);
+    if (n == 0 || n >= size) return {};
+    dir.resize(n);
+    return dir;
+  }
+  bool ChangeDirectory(const std::string& dir) override {
+    return !dir.empty() && SetCurrentDirectoryA(dir.c_str());
+  }
+  bool FileExists(const std::string& name) override {
+    DWORD attributes = GetFileAttributesA(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  }
+  bool ReadProgramDirectory(std::string& dir) override {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    char value[kRegistryValueBytes + 1] = {};
+    DWORD bytes = kRegistryValueBytes;
+    DWORD type = 0;
+    LONG r = RegQueryValueExA(key, kRegistryValue, nullptr, &type, reinterpret_cast<BYTE*>(value), &bytes);
+    RegCloseKey(key);
+    // A value too long for the buffer counts as unreadable; one stored
+    // without its terminator still ends inside the buffer.
+    if (r != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
+    value[bytes < kRegistryValueBytes ? bytes : kRegistryValueBytes] = '\0';
+    dir = value;
+    return true;
+  }
+};
+
+ModuleEntries entries;
+WinWaveIn waveIn;
+LineInCapture capture(waveIn, entries);
+WindowsPlatform platform;
+RadioPlugin plugin(platform, entries, capture, &OpenTunerCard);
+
+void PLAYER_CALL Config(HWND parent) {
+  MessageBoxA(parent, "To use, open 'fm://10290 Europa+' (for 102.90 MHz).", "Configuration", MB_OK);
+}
+void PLAYER_CALL About(HWND parent) {
+  MessageBoxA(parent,
+              "Etheron v2.0\n\nFM radio for TV cards with the BT848 family.\n"
+              "Questions and reports: the Etheron developers, dev@etheron.example",
+              "About Etheron", MB_OK);
+}
+void PLAYER_CALL Nothing() {}
+void PLAYER_CALL GetFileInfo(const char* file, char* title, int* lengthMs) {
+  plugin.GetFileInfo(file, title, kTitleBufferSize, lengthMs);
+}
+int PLAYER_CALL InfoBox(const char* file, HWND parent) {
+  MessageBoxA(parent, file ? file : "", "Info", MB_OK);
+  return 0;
+}
+int PLAYER_CALL IsOurFile(const char* file) {
+  return IsStreamAddress(file) ? 1 : 0;
+}
+int PLAYER_CALL Play(const char* file) {
+  return plugin.Play(file);
+}
+void PLAYER_CALL Pause() {
+  plugin.Pause();
+}
+void PLAYER_CALL UnPause() {
+  plugin.UnPause();
+}
+int PLAYER_CALL IsPaused() {
+  return plugin.IsPaused();
+}
+void PLAYER_CALL Stop() {
+  plugin.Stop();
+}
+int PLAYER_CALL GetLength() {
+  return kStreamLengthMs;
+}
+int PLAYER_CALL GetOutputTime() {
+  return plugin.GetOutputTime();
+}
+void PLAYER_CALL SetOutputTime(int) {}
+void PLAYER_CALL SetVolume(int volume) {
+  plugin.SetVolume(volume);
+}
+void PLAYER_CALL SetPan(int pan) {
+  plugin.SetPan(pan);
+}
+void PLAYER_CALL EQSet(int, char*, int) {}
+
+In_Module MakeModule() {
+  In_Module m = {};
+  m.version = kInModuleVersion;
+  m.description = kPluginDescription;
+  m.FileExtensions = "\0";  // no extension: addresses are claimed by IsOurFile
+  m.is_seekable = 0;
+  m.UsesOutputPlug = 1;
+  m.Config = Config;
+  m.About = About;
+  m.Init = Nothing;
+  m.Quit = Nothing;
+  m.GetFileInfo = GetFileInfo;
+  m.InfoBox = InfoBox;
+  m.IsOurFile = IsOurFile;
+  m.Play = Play;
+  m.Pause = Pause;
+  m.UnPause = UnPause;
+  m.IsPaused = IsPaused;
+  m.Stop = Stop;
+  m.GetLength = GetLength;
+  m.GetOutputTime = GetOutputTime;
+  m.SetOutputTime = SetOutputTime;
+  m.SetVolume = SetVolume;
+  m.SetPan = SetPan;
+  m.EQSet = EQSet;
+  return m;
+}
+
+struct ModuleSetUp {
+  ModuleSetUp() { module = MakeModule(); }
+} moduleSetUp;
+
+}  // namespace
+
+extern "C" __declspec(dllexport) In_Module* __cdecl winampGetInModule2() {
+  return &module;
+}

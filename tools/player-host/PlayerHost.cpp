@@ -1,0 +1,227 @@
+#include "PlayerHost.h"
+
+#include <cstdint>
+#include <cstdio>
+
+PlayerHost* PlayerHost::current_ = nullptr;
+
+// The player's entries are plain functions; they reach the one host through
+// current_.
+struct HostEntries {
+  static PlayerHost& H() { return *PlayerHost::current_; }
+  static void PLAYER_CALL SAVSAInit(int, int) {
+    std::lock_guard<std::mutex> lock(H().mutex_);
+    ++H().counts_.savsaInits;
+  }
+  static void PLAYER_CALL SAVSADeInit() {
+    std::lock_guard<std::mutex> lock(H().mutex_);
+    ++H().counts_.savsaDeInits;
+  }
+  static void PLAYER_CALL SAAddPCMData(void*, int, int, int) {
+    std::lock_guard<std::mutex> lock(H().mutex_);
+    ++H().counts_.saCalls;
+  }
+  static int PLAYER_CALL SAGetMode() { return 0; }
+  static int PLAYER_CALL SAAdd(void*, int, int) { return 0; }
+  static void PLAYER_CALL VSAAddPCMData(void*, int, int, int) {
+    std::lock_guard<std::mutex> lock(H().mutex_);
+    ++H().counts_.vsaCalls;
+  }
+  static int PLAYER_CALL VSAGetMode(int*, int*) { return 0; }
+  static int PLAYER_CALL VSAAdd(void*, int) { return 0; }
+  static void PLAYER_CALL VSASetInfo(int, int) {}
+  static int PLAYER_CALL DspIsActive() { return 1; }
+  static int PLAYER_CALL DspDoSamples(short* samples, int frames, int bits, int channels, int) {
+    std::lock_guard<std::mutex> lock(H().mutex_);
+    ++H().counts_.dspCalls;
+    H().counts_.lastDspFrames = frames;
+    int percent = H().dspPercent_;
+    if (percent == 0) return frames;
+    int out = frames * percent / 100;
+    // A stretching DSP fills the frames it adds, as a real one would.
+    int frameBytes = channels * bits / 8;
+    for (int i = frames; i < out; ++i)
+      for (int b = 0; b < frameBytes; ++b)
+        reinterpret_cast<char*>(samples)[i * frameBytes + b] =
+            reinterpret_cast<char*>(samples)[(i % frames) * frameBytes + b];
+    return out;
+  }
+  static void PLAYER_CALL SetInfo(int, int rateKHz, int channels, int) {
+    std::lock_guard<std::mutex> lock(H().mutex_);
+    H().counts_.setInfoRateKHz = rateKHz;
+    H().counts_.setInfoChannels = channels;
+  }
+
+  static void PLAYER_CALL OutConfig(HWND) {}
+  static void PLAYER_CALL OutNothing() {}
+  static int PLAYER_CALL OutOpen(int rate, int channels, int bits, int, int) {
+    std::lock_guard<std::mutex> lock(H().mutex_);
+    ++H().counts_.opens;
+    H().counts_.openRate = rate;
+    H().counts_.openChannels = channels;
+    H().counts_.openBits = bits;
+    if (H().openResult_ < 0) return H().openResult_;
+    H().open_ = true;
+    H().paused_ = false;
+    return H().openResult_;
+  }
+  static void PLAYER_CALL OutClose() {
+    std::lock_guard<std::mutex> lock(H().mutex_);
+    ++H().counts_.closes;
+    H().open_ = false;
+  }
+  static int PLAYER_CALL OutWrite(char* data, int length) {
+    std::lock_guard<std::mutex> lock(H().mutex_);
+    auto& c = H().counts_;
+    ++c.writes;
+    if (length > 8192) ++c.oversizedWrites;
+    if (!H().open_) ++c.writesWhileClosed;
+    if (H().paused_) ++c.writesWhilePaused;
+    if (GetCurrentThreadId() != H().playThread_) c.writeOnOtherThread = true;
+    if (length > 0 && H().open_) H().written_.insert(H().written_.end(), data, data + length);
+    return 0;
+  }
+  static int PLAYER_CALL OutCanWrite() { return 65536; }
+  static int PLAYER_CALL OutIsPlaying() { return 1; }
+  static int PLAYER_CALL OutPause(int pause) {
+    std::lock_guard<std::mutex> lock(H().mutex_);
+    ++H().counts_.pauses;
+    bool was = H().paused_;
+    H().paused_ = pause != 0;
+    return was;
+  }
+  static void PLAYER_CALL OutSetVolume(int volume) {
+    std::lock_guard<std::mutex> lock(H().mutex_);
+    H().counts_.lastVolume = volume;
+  }
+  static void PLAYER_CALL OutSetPan(int) {}
+  static void PLAYER_CALL OutFlush(int) {}
+  static int PLAYER_CALL OutWrittenTime() {
+    std::lock_guard<std::mutex> lock(H().mutex_);
+    return static_cast<int>(static_cast<int64_t>(H().written_.size()) * 1000 / 176400);
+  }
+  static int PLAYER_CALL OutOutputTime() { return OutWrittenTime(); }
+};
+
+PlayerHost::PlayerHost() {
+  current_ = this;
+  out_.version = 0x10;
+  out_.description = "Player host WAV recorder";
+  out_.id = 65536;
+  out_.Config = HostEntries::OutConfig;
+  out_.About = HostEntries::OutConfig;
+  out_.Init = HostEntries::OutNothing;
+  out_.Quit = HostEntries::OutNothing;
+  out_.Open = HostEntries::OutOpen;
+  out_.Close = HostEntries::OutClose;
+  out_.Write = HostEntries::OutWrite;
+  out_.CanWrite = HostEntries::OutCanWrite;
+  out_.IsPlaying = HostEntries::OutIsPlaying;
+  out_.Pause = HostEntries::OutPause;
+  out_.SetVolume = HostEntries::OutSetVolume;
+  out_.SetPan = HostEntries::OutSetPan;
+  out_.Flush = HostEntries::OutFlush;
+  out_.GetOutputTime = HostEntries::OutOutputTime;
+  out_.GetWrittenTime = HostEntries::OutWrittenTime;
+}
+
+PlayerHost::~PlayerHost() {
+  if (module_) module_->Quit();
+  if (library_) FreeLibrary(library_);
+  current_ = nullptr;
+}
+
+bool PlayerHost::Load(const std::string& pluginPath, std::string& error) {
+  library_ = LoadLibraryA(pluginPath.c_str());
+  if (!library_) {
+    error = "cannot load " + pluginPath;
+    return false;
+  }
+  auto get =
+      reinterpret_cast<GetInModuleFn>(reinterpret_cast<void*>(GetProcAddress(library_, kGetInModuleExport)));
+  if (!get) {
+    error = std::string("no ") + kGetInModuleExport + " in " + pluginPath;
+    return false;
+  }
+  module_ = get();
+  if (!module_ || module_->version != kInModuleVersion) {
+    error = "not an input module of version 0x100";
+    return false;
+  }
+  module_->hDllInstance = library_;
+  module_->hMainWindow = nullptr;
+  module_->SAVSAInit = HostEntries::SAVSAInit;
+  module_->SAVSADeInit = HostEntries::SAVSADeInit;
+  module_->SAAddPCMData = HostEntries::SAAddPCMData;
+  module_->SAGetMode = HostEntries::SAGetMode;
+  module_->SAAdd = HostEntries::SAAdd;
+  module_->VSAAddPCMData = HostEntries::VSAAddPCMData;
+  module_->VSAGetMode = HostEntries::VSAGetMode;
+  module_->VSAAdd = HostEntries::VSAAdd;
+  module_->VSASetInfo = HostEntries::VSASetInfo;
+  module_->dsp_isactive = HostEntries::DspIsActive;
+  module_->dsp_dosamples = HostEntries::DspDoSamples;
+  module_->Init();
+  module_->SetInfo = HostEntries::SetInfo;
+  return true;
+}
+
+int PlayerHost::Play(const char* address) {
+  module_->outMod = &out_;
+  playThread_ = GetCurrentThreadId();
+  return module_->Play(address);
+}
+
+void PlayerHost::Stop() {
+  module_->Stop();
+}
+
+std::string PlayerHost::Title(const char* address, int* lengthMs) {
+  char title[2048] = {};
+  module_->GetFileInfo(address, title, lengthMs);
+  return title;
+}
+
+std::vector<char> PlayerHost::Written() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return written_;
+}
+
+HostCounts PlayerHost::Counts() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return counts_;
+}
+
+bool PlayerHost::SaveWav(const std::string& path) {
+  return WriteWavFile(path, Written(), 44100, 2, 16);
+}
+
+namespace {
+void Put32(std::string& s, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s += static_cast<char>(v >> (8 * i));
+}
+void Put16(std::string& s, uint16_t v) {
+  s += static_cast<char>(v);
+  s += static_cast<char>(v >> 8);
+}
+}  // namespace
+
+bool WriteWavFile(const std::string& path, const std::vector<char>& pcm, int rate, int channels, int bits) {
+  std::string h = "RIFF";
+  Put32(h, static_cast<uint32_t>(36 + pcm.size()));
+  h += "WAVEfmt ";
+  Put32(h, 16);
+  Put16(h, 1);
+  Put16(h, static_cast<uint16_t>(channels));
+  Put32(h, static_cast<uint32_t>(rate));
+  Put32(h, static_cast<uint32_t>(rate * channels * bits / 8));
+  Put16(h, static_cast<uint16_t>(channels * bits / 8));
+  Put16(h, static_cast<uint16_t>(bits));
+  h += "data";
+  Put32(h, static_cast<uint32_t>(pcm.size()));
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(h.data(), 1, h.size(), f) == h.size() &&
+            (pcm.empty() || std::fwrite(pcm.data(), 1, pcm.size(), f) == pcm.size());
+  return std::fclose(f) == 0 && ok;
+}
