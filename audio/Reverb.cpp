@@ -53,7 +53,8 @@ void Reverb::ShowReverbMenu(ReverbMenu& menu, uint32_t point) {
   uint32_t returned = 0;
   if (reverbPropertySet_->Get(kEaxEnvironment, &current, sizeof current, returned) < 0) current = 0;
   for (int i = 0; i < kEnvironmentCount; ++i) menu.Append(i + 1, kEnvironmentTable[i]);
-  menu.CheckRadio(0, kEnvironmentCount, current);
+  // The group ends at the last item: a range past it is refused as a whole.
+  menu.CheckRadio(0, kEnvironmentCount - 1, current);
   unsigned command = menu.Track();
   if (command < 1 || command > kEnvironmentCount) return;
   char value[64];

@@ -79,8 +79,12 @@ bool ReverbAvailable() {
 }
 
 void ShowReverbMenu(HWND window, LPARAM point) {
+  ShowReverbMenu(ProgramReverb(), window, point);
+}
+
+void ShowReverbMenu(Reverb& reverb, HWND window, LPARAM point) {
   WindowReverbMenu menu(window);
-  ProgramReverb().ShowReverbMenu(menu, static_cast<uint32_t>(point));
+  reverb.ShowReverbMenu(menu, static_cast<uint32_t>(point));
 }
 
 void WindowMixerPanel::SendControlChange(MixerHandle handle, uint32_t controlId) {

@@ -25,6 +25,8 @@ void InitReverb();
 bool ApplyReverb(int level);
 bool ReverbAvailable();
 void ShowReverbMenu(HWND window, LPARAM point);
+// The same with a reverb of the caller's.
+void ShowReverbMenu(Reverb& reverb, HWND window, LPARAM point);
 
 // The window half of a panel: notifications by SendMessage, quit by PostQuitMessage.
 class WindowMixerPanel : public MixerPanel {

@@ -116,7 +116,8 @@ TEST_F(ReverbTest, ChoosingFromTheMenuStoresAndAppliesTheEnvironment) {
   }
   EXPECT_EQ(menu.items[7].second, "Concert Hall");
   EXPECT_EQ(menu.items[25].second, "Psychotic");
-  EXPECT_EQ(menu.radio, (std::vector<unsigned>{0, 26, 5}));
+  // The group spans the 26 items, positions 0 to 25.
+  EXPECT_EQ(menu.radio, (std::vector<unsigned>{0, 25, 5}));
   EXPECT_EQ(SettingsFile().GetString(kEaxSection, "Env", ""), "22 ; Underwater");
   EXPECT_EQ(log.environments.back(), 22u);
   EXPECT_EQ(log.volumes.back(), 0.40f);
