@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "sim/SimStorage.h"
@@ -12,8 +11,9 @@ namespace {
 class SharedCard {
  public:
   SharedCard() {
-    const char* named = std::getenv("ETHERON_SIM_CARD");
-    std::string name = named && *named ? named : "EtheronSimCard";
+    char named[MAX_PATH] = {};
+    DWORD n = GetEnvironmentVariableA("ETHERON_SIM_CARD", named, sizeof named);
+    std::string name = n > 0 && n < sizeof named ? named : "EtheronSimCard";
     mutex_ = CreateMutexA(nullptr, FALSE, (name + ".lock").c_str());
     section_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(SimCardState),
                                   name.c_str());

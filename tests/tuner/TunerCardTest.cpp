@@ -1,0 +1,412 @@
+#include "tuner/TunerCard.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "SimFixture.h"
+#include "channels/ChannelStore.h"
+#include "common/Settings.h"
+#include "tuner/Bt848.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr uint32_t kWarningBoxStyle = kBoxIconWarning | kBoxSystemModal;
+
+class TunerCardTest : public SimCardTest {
+ protected:
+  void OpenDefault(TunerCard& card, CardProfile c = {}, TunerProfile t = {}) { card.Open(&c, &t); }
+  void Forget() {
+    SIM(*sim, SimClearTrace)();
+    host.pauses.clear();
+  }
+};
+
+// Bytes on the bus for the worked examples, band limits and clamping, with
+// the band and control pair forced to be sent.
+struct TuneCase {
+  const char* label;
+  Frequency f;
+  int32_t stereo;
+  uint32_t bandWrite;
+  uint32_t dividerWrite;
+  Frequency stored;  // "Freq" afterwards
+};
+
+void PrintTo(const TuneCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class TuneBytes : public TunerCardTest, public ::testing::WithParamInterface<TuneCase> {};
+
+TEST_P(TuneBytes, WritesTheI2CRegister) {
+  const TuneCase& c = GetParam();
+  TunerCard card;
+  OpenDefault(card);
+  ASSERT_TRUE(card.IsOpen());
+  card.stereo = c.stereo;
+  card.bandWord = 0;
+  Forget();
+  panel.shownKHz.clear();
+  card.SetFrequency(c.f);
+  EXPECT_THAT(sim->I2CValues(), ElementsAre(c.bandWrite, c.dividerWrite));
+  EXPECT_EQ(card.frequency, c.stored);
+  EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Freq", 0), static_cast<unsigned>(c.stored));
+  EXPECT_THAT(panel.shownKHz, ElementsAre(c.stored * 10));
+  EXPECT_EQ(panel.slider.back(), c.stored);
+  // The simulated tuner lands on the frequency asked for, within one step.
+  EXPECT_NEAR(SIM(*sim, SimTunedFrequencyKHz)(), c.stored * 10, 32);
+  EXPECT_EQ(card.muted, 0);
+  EXPECT_EQ(SIM(*sim, SimIsMuted)(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, TuneBytes,
+    ::testing::Values(TuneCase{"fm_stereo_10290", 10290, 1, 0xC28CA587, 0xC208E087, 10290},
+                      TuneCase{"fm_mono_10290", 10290, 0, 0xC28CA787, 0xC208E087, 10290},
+                      TuneCase{"low_fm_7000", 7000, 1, 0xC28CA587, 0xC2064E87, 7000},
+                      TuneCase{"vhf_low_8750", 8750, 1, 0xC28AA087, 0xC20EF987, 8750},
+                      TuneCase{"vhf_high_20000", 20000, 1, 0xC28E9087, 0xC20E8487, 20000},
+                      TuneCase{"clamped_low_6000", 6000, 1, 0xC28CA587, 0xC205D687, 6400},
+                      TuneCase{"limit_7700_is_fm", 7700, 1, 0xC28CA587, 0xC206DA87, 7700},
+                      TuneCase{"above_7701_is_vhf_low", 7701, 1, 0xC28AA087, 0xC20DA987, 7701},
+                      TuneCase{"clamped_high_90000", 90000, 1, 0xC28E3087, 0xC2340487, 80000}),
+    [](const auto& tp) { return std::string(tp.param.label); });
+
+TEST_F(TunerCardTest, OpenSetsUpOn9975UnmutedWithStoredStereo) {
+  SettingsFile().WriteInt(kMainSection, "Channel", 4);
+  SettingsFile().WriteInt(kMainSection, "Stereo", 0);
+  SettingsFile().WriteInt(kMainSection, "Freq", 10470);
+  TunerCard card;
+  OpenDefault(card);
+  EXPECT_TRUE(card.IsOpen());
+  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_EQ(card.channel, 4);
+  EXPECT_EQ(card.stereo, 0);
+  EXPECT_EQ(card.frequency, 9975);
+  EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Freq", 0), 9975u);
+  EXPECT_EQ(SIM(*sim, SimTunedFrequencyKHz)(), 99750);
+  EXPECT_EQ(SIM(*sim, SimBandByte)(), 0xA7u);
+  EXPECT_EQ(SIM(*sim, SimIsMuted)(), 0);
+  // Muted first, then routed to the tuner.
+  std::vector<SimTraceEntry> gpio = sim->Writes(bt848::GPIO_DATA);
+  ASSERT_FALSE(gpio.empty());
+  EXPECT_EQ(gpio.front().value & 0xF, 0x2u);
+  EXPECT_EQ(gpio.back().value & 0xF, 0x4u);
+  EXPECT_EQ(SIM(*sim, SimPeekRegister)(bt848::GPIO_OUT_EN) & 0xF, 0xFu);
+}
+
+TEST_F(TunerCardTest, TuneWithBandChangePausesTwiceForDelay) {
+  CardProfile slow;
+  slow.Delay = 20;
+  TunerCard card;
+  OpenDefault(card, slow);
+  Forget();
+  card.SetFrequency(8750);
+  EXPECT_THAT(host.pauses, ElementsAre(20u, 20u));
+  Forget();
+  card.SetFrequency(8800);  // same band: the divider only
+  EXPECT_THAT(host.pauses, ElementsAre(20u));
+  EXPECT_EQ(sim->I2CValues().size(), 1u);
+}
+
+TEST_F(TunerCardTest, TunesWithinOneBandSendThePairOnce) {
+  TunerCard card;
+  OpenDefault(card);
+  card.SetFrequency(8750);
+  Forget();
+  card.SetFrequency(10290);
+  card.SetFrequency(10470);
+  EXPECT_THAT(sim->I2CValues(), ElementsAre(0xC28CA587u, 0xC208E087u, 0xC2090487u));
+  EXPECT_EQ(SIM(*sim, SimTunedFrequencyKHz)(), 104700);
+}
+
+TEST_F(TunerCardTest, StereoInVhfBandSendsTheUnchangedPair) {
+  TunerCard card;
+  OpenDefault(card);
+  card.SetFrequency(8750);
+  Forget();
+  card.SetStereo(0);
+  EXPECT_THAT(sim->I2CValues(), ElementsAre(0xC28AA087u));
+  EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Stereo", 9), 0u);
+  Forget();
+  card.SetFrequency(10290);
+  EXPECT_EQ(sim->I2CValues().front(), 0xC28CA787u);
+}
+
+TEST_F(TunerCardTest, StereoSwapsTheFmBandByte) {
+  TunerCard card;
+  OpenDefault(card);
+  card.SetFrequency(10290);
+  Forget();
+  card.SetStereo(0);
+  card.SetStereo(1);
+  EXPECT_THAT(sim->I2CValues(), ElementsAre(0xC28CA787u, 0xC28CA587u));
+  EXPECT_EQ(card.bandWord, 0x8CA5u);
+}
+
+TEST_F(TunerCardTest, SelectChannelTunesStoredOrDefault) {
+  WriteChannel(3, 9850, "Dance Wave");
+  TunerCard card;
+  OpenDefault(card);
+  Forget();
+  card.SelectChannel(3);
+  EXPECT_EQ(SIM(*sim, SimTunedFrequencyKHz)(), 98500);
+  EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Channel", 0), 3u);
+  std::vector<SimTraceEntry> gpio = sim->Writes(bt848::GPIO_DATA);
+  ASSERT_EQ(gpio.size(), 2u);
+  EXPECT_EQ(gpio[0].value & 0xF, 0x2u);  // muted during the tune
+  EXPECT_EQ(gpio[1].value & 0xF, 0x4u);
+  card.SelectChannel(12);  // no K12
+  EXPECT_EQ(card.frequency, 10290);
+  EXPECT_EQ(card.channel, 12);
+  EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Channel", 0), 12u);
+}
+
+TEST_F(TunerCardTest, SecondOpenKeepsTheBandWordCache) {
+  TunerCard card;
+  OpenDefault(card);
+  Forget();
+  OpenDefault(card);
+  ASSERT_TRUE(card.IsOpen());
+  std::vector<uint32_t> writes = sim->I2CValues();
+  ASSERT_FALSE(writes.empty());
+  // The set-up's first tune finds the pair already sent: the divider goes first.
+  EXPECT_EQ(writes.front(), 0xC208A187u);
+}
+
+// Counting wrappers around the simulated card's mapping.
+int mapped = 0;
+void* realMap = nullptr;
+void* realUnmap = nullptr;
+uint32_t CountingMap(uint32_t r1, uint32_t r2) {
+  uint32_t m = reinterpret_cast<TunerCard::MemoryMapFn>(realMap)(r1, r2);
+  if (m) ++mapped;
+  return m;
+}
+void CountingUnmap(uint32_t r1, uint32_t r2) {
+  --mapped;
+  reinterpret_cast<TunerCard::MemoryUnmapFn>(realUnmap)(r1, r2);
+}
+
+TEST_F(TunerCardTest, ReopenReleasesTheEarlierBindingAndMapping) {
+  realMap = sim->Symbol("memoryMap");
+  realUnmap = sim->Symbol("memoryUnmap");
+  mapped = 0;
+  loader.replaced["memoryMap"] = reinterpret_cast<void*>(&CountingMap);
+  loader.replaced["memoryUnmap"] = reinterpret_cast<void*>(&CountingUnmap);
+  {
+    TunerCard card;
+    OpenDefault(card);
+    OpenDefault(card);
+    OpenDefault(card);
+    EXPECT_TRUE(card.IsOpen());
+    EXPECT_EQ(mapped, 1);
+    EXPECT_EQ(loader.loads - loader.releases, 1);
+  }
+  EXPECT_EQ(mapped, 0);
+  EXPECT_EQ(loader.loads, loader.releases);
+}
+
+std::vector<uint32_t> askedDevices;
+int AnswerTwoCards(uint32_t vendor, uint32_t device, uint32_t* r1, uint32_t* r2, uint32_t* r3) {
+  askedDevices.push_back(device);
+  if (vendor != 0x109E || (device != 0x036E && device != 0x036F)) return 1;
+  *r1 = 0xE3000000;
+  *r2 = 0x1000;
+  *r3 = 11;
+  return 0;
+}
+
+TEST_F(TunerCardTest, CardLookupStopsAtTheFirstDeviceFound) {
+  askedDevices.clear();
+  loader.replaced["pciGetHardwareResources"] = reinterpret_cast<void*>(&AnswerTwoCards);
+  TunerCard card;
+  OpenDefault(card);
+  EXPECT_TRUE(card.IsOpen());
+  EXPECT_THAT(askedDevices, ElementsAre(0x0350u, 0x0351u, 0x036Eu));
+}
+
+uint32_t RefuseMap(uint32_t, uint32_t) {
+  return 0;
+}
+
+struct OpenFailure {
+  const char* label;
+  void (*arrange)(TestLoader&, SimDriver&);
+  bool box;
+};
+
+void PrintTo(const OpenFailure& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class OpenFails : public TunerCardTest, public ::testing::WithParamInterface<OpenFailure> {};
+
+TEST_P(OpenFails, LeavesTheCardFailed) {
+  GetParam().arrange(loader, *sim);
+  TunerCard card;
+  OpenDefault(card);
+  EXPECT_FALSE(card.IsOpen());
+  if (GetParam().box) {
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "Error load DLL");
+    EXPECT_EQ(host.boxes[0].caption, "FM");
+    EXPECT_EQ(host.boxes[0].style, kWarningBoxStyle);
+  } else {
+    EXPECT_TRUE(host.boxes.empty());
+  }
+  try {
+    card.ReadRegister(bt848::GPIO_DATA);
+    ADD_FAILURE() << "no CExcept";
+  } catch (const CExcept& e) {
+    EXPECT_STREQ(e.text, "ReadBT");
+    EXPECT_EQ(e.code, 1);
+  }
+  EXPECT_FALSE(card.WriteRegister(bt848::GPIO_DATA, 0));
+  EXPECT_TRUE(card.I2CWrite(0xC2, 0x1234));  // writes nothing, still completes
+  CExcept error{};
+  EXPECT_FALSE(TryCardOperation([&] { card.SetFrequency(10470); }, &error));
+  EXPECT_STREQ(error.text, "ReadBT");
+  EXPECT_EQ(card.frequency, 10470);  // updated before the unmute raised
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, OpenFails,
+    ::testing::Values(
+        OpenFailure{"no_library", [](TestLoader& l, SimDriver&) { l.failLoad = true; }, true},
+        OpenFailure{"missing_entry_point",
+                    [](TestLoader& l, SimDriver&) { l.hidden.insert("isDriverOpened"); }, false},
+        OpenFailure{"no_card", [](TestLoader&, SimDriver& s) { SIM(s, SimSetDeviceId)
+                                                               (0); }, false},
+        OpenFailure{
+            "map_refused",
+            [](TestLoader& l, SimDriver&) { l.replaced["memoryMap"] = reinterpret_cast<void*>(&RefuseMap); },
+            false}),
+    [](const auto& tp) { return std::string(tp.param.label); });
+
+TEST_F(TunerCardTest, OpenAfterAFailedOneCanSucceed) {
+  SIM(*sim, SimSetDeviceId)(0);
+  TunerCard card;
+  OpenDefault(card);
+  ASSERT_FALSE(card.IsOpen());
+  SIM(*sim, SimSetDeviceId)(0x0350);
+  OpenDefault(card, {}, {});
+  EXPECT_TRUE(card.IsOpen());
+  EXPECT_EQ(SIM(*sim, SimTunedFrequencyKHz)(), 99750);
+}
+
+TEST_F(TunerCardTest, NullProfileKeepsTheHeldRecord) {
+  TunerCard card;
+  TunerProfile tuner;
+  tuner.FU2 = 20000;
+  CardProfile c;
+  c.Delay = 3;
+  card.Open(&c, &tuner);
+  card.Open(nullptr, nullptr);
+  EXPECT_EQ(card.tunerProfile.FU2, 20000);
+  EXPECT_EQ(card.cardProfile.Delay, 3);
+}
+
+TEST_F(TunerCardTest, NeverOpenedCardReadsAsNotOpen) {
+  TunerCard card;
+  EXPECT_FALSE(TryCardOperation([&] { card.SetMute(1); }));
+  EXPECT_FALSE(card.WriteRegister(bt848::GPIO_DATA, 0));
+}
+
+TEST_F(TunerCardTest, I2CToAnAbsentDeviceOnlyFailsOnRead) {
+  TunerCard card;
+  OpenDefault(card);
+  Forget();
+  EXPECT_TRUE(card.I2CWrite(0xC0, 0x1234));
+  ASSERT_EQ(sim->Writes(bt848::I2C).size(), 1u);
+  EXPECT_EQ(sim->Writes(bt848::I2C)[0].acked, 0u);
+  try {
+    card.I2CRead(0xC0);
+    ADD_FAILURE() << "no CExcept";
+  } catch (const CExcept& e) {
+    EXPECT_STREQ(e.text, "ReadI2C");
+    EXPECT_EQ(e.code, 2);
+  }
+  EXPECT_EQ(sim->I2CValues().back(), 0xC1000083u);
+}
+
+struct StatusCase {
+  Frequency f;
+  int32_t raw;
+  int32_t expected;
+};
+
+class StatusRemap : public TunerCardTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(StatusRemap, BringsTheOffsetToOneScale) {
+  TunerCard card;
+  OpenDefault(card);
+  card.SetFrequency(GetParam().f);
+  SIM(*sim, SimSetStatusOverride)(GetParam().raw);
+  EXPECT_EQ(card.ReadStatus(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StatusRemap,
+                         ::testing::Values(StatusCase{10290, 0x42, 0x44}, StatusCase{10290, 0x45, 0x44},
+                                           StatusCase{10290, 0x41, 0x41}, StatusCase{10290, 0x40, 0x40},
+                                           StatusCase{10290, 0x43, 0x42}, StatusCase{10290, 0xD4, 0xD3},
+                                           StatusCase{8750, 0x42, 0x42}, StatusCase{8750, 0x45, 0x45}));
+
+TEST_F(TunerCardTest, StatusOfTheSimulatedStations) {
+  TunerCard card;
+  OpenDefault(card);
+  EXPECT_EQ(card.ReadStatus(), 0x84);  // first read: power-on reset; 99.75 has no station
+  card.SetFrequency(10290);
+  EXPECT_EQ(card.ReadStatus(), 0x54);  // in lock, stereo, centred
+  card.SetFrequency(10170);
+  EXPECT_EQ(card.ReadStatus(), 0x44);  // a mono station
+  card.SetFrequency(10165);
+  EXPECT_EQ(card.ReadStatus(), 0x42);  // 50 kHz below it
+  EXPECT_EQ(host.pauses.back(), 10u);
+}
+
+TEST_F(TunerCardTest, FailedStatusReadGivesHintBeepAndFallback) {
+  TunerProfile deaf;
+  deaf.I2C = 0xC0;  // nothing answers there
+  TunerCard card;
+  OpenDefault(card, {}, deaf);
+  card.SetFrequency(10290);
+  EXPECT_EQ(card.ReadStatus(), 3);
+  card.SetFrequency(8750);
+  EXPECT_EQ(card.ReadStatus(), 4);
+  ASSERT_EQ(panel.hints.size(), 2u);
+  EXPECT_EQ(panel.hints[0], std::make_pair(std::string("ReadI2C"), 2000u));
+  EXPECT_THAT(host.beeps, ElementsAre(std::make_pair(1000u, 10u), std::make_pair(1000u, 10u)));
+}
+
+TEST_F(TunerCardTest, StatusOfACardNotOpenIsAbsorbed) {
+  SIM(*sim, SimSetDeviceId)(0);
+  TunerCard card;
+  OpenDefault(card);
+  EXPECT_EQ(card.ReadStatus(), 4);
+  ASSERT_EQ(panel.hints.size(), 1u);
+  EXPECT_EQ(panel.hints[0].first, "ReadBT");
+}
+
+TEST_F(TunerCardTest, StepIndexOutsideTheTableTakesTheFiftyKilohertzStep) {
+  for (int32_t index : {3, 7, -1}) {
+    TunerProfile odd;
+    odd.SS_FM = index;
+    TunerCard card;
+    OpenDefault(card, {}, odd);
+    card.bandWord = 0;
+    Forget();
+    card.SetFrequency(10290);
+    EXPECT_THAT(sim->I2CValues(), ElementsAre(0xC28CA587u, 0xC208E087u)) << index;
+    EXPECT_EQ(card.stepIndex, 1) << index;
+  }
+}
+
+TEST_F(TunerCardTest, TheProgramHasOneCard) {
+  EXPECT_EQ(&TheTunerCard(), &TheTunerCard());
+  EXPECT_TRUE(TheTunerCard().IsOpen());  // all zero: nothing bound, not failed
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// The plug-in's build of the tuner code, against the simulated card.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "SimFixture.h"
+#include "common/Settings.h"
+#include "tuner/Bt848.h"
+#include "tuner/TunerCard.h"
+
+namespace {
+
+using ::testing::Each;
+using ::testing::Eq;
+
+static_assert(kPluginTuner, "built without ETHERON_TUNER_PLUGIN");
+static_assert(sizeof(CardProfile) == 12 * sizeof(int32_t), "the plug-in's card record has no Delay");
+
+class TunerPluginTest : public SimCardTest {};
+
+TEST_F(TunerPluginTest, PausesAFixedFiveMilliseconds) {
+  dir.Write("Etheron.ini", "[Card]\r\nDelay=40\r\n");
+  CardProfile card = LoadCardProfile("Card");
+  TunerProfile tuner;
+  TunerCard radio;
+  radio.Open(&card, &tuner);
+  ASSERT_TRUE(radio.IsOpen());
+  radio.SetFrequency(8750);
+  ASSERT_FALSE(host.pauses.empty());
+  EXPECT_THAT(host.pauses, Each(Eq(5u)));
+}
+
+TEST_F(TunerPluginTest, WritesNoSettingsAndNoPanel) {
+  dir.Write("Etheron.ini", "[Etheron]\r\nStereo=0\r\nFreq=10470\r\n");
+  const std::string before = dir.Read("Etheron.ini");
+  CardProfile card;
+  TunerProfile tuner;
+  TunerCard radio;
+  radio.Open(&card, &tuner);
+  radio.SetFrequency(10290);
+  radio.SetStereo(1);
+  SaveCardProfile("Card", card);  // saving is not the tuner's business, but must hold no Delay
+  EXPECT_EQ(SettingsFile().GetString("Card", "Delay", "none"), "none");
+  SettingsFile().WriteString("Card", nullptr, nullptr);
+  EXPECT_EQ(dir.Read("Etheron.ini"), before);
+  EXPECT_TRUE(panel.shownKHz.empty());
+  EXPECT_TRUE(panel.slider.empty());
+  EXPECT_EQ(SIM(*sim, SimTunedFrequencyKHz)(), 102900);
+  EXPECT_EQ(SIM(*sim, SimBandByte)(), 0xA5u);
+}
+
+TEST_F(TunerPluginTest, SetUpClearsGpioOutputBit12) {
+  // Another program left pin 12 enabled.
+  auto map = SIM(*sim, memoryMap);
+  uint32_t r1 = 0, r2 = 0, r3 = 0;
+  ASSERT_EQ(SIM(*sim, pciGetHardwareResources)(0x109E, 0x036E, &r1, &r2, &r3), 0);
+  ASSERT_NE(map(r1, r2), 0u);
+  SIM(*sim, memoryWrite)(bt848::GPIO_OUT_EN, 0x1020);
+  CardProfile card;
+  TunerProfile tuner;
+  TunerCard radio;
+  radio.Open(&card, &tuner);
+  EXPECT_EQ(SIM(*sim, SimPeekRegister)(bt848::GPIO_OUT_EN), 0x002Fu);
+  EXPECT_EQ(SIM(*sim, SimIsMuted)(), 0);
+  SIM(*sim, memoryUnmap)(r1, r2);
+}
+
+}  // namespace
