@@ -1,0 +1,52 @@
+#include "panel/AboutText.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+class FakeVersion : public VersionStrings {
+ public:
+  explicit FakeVersion(std::map<std::string, std::string> values) : values_(std::move(values)) {}
+  std::optional<std::string> Value(const std::string& path) override {
+    queried.push_back(path);
+    auto it = values_.find(path);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+  }
+  std::vector<std::string> queried;
+
+ private:
+  std::map<std::string, std::string> values_;
+};
+
+std::vector<std::string> Texts(VersionStrings* version) {
+  std::vector<std::string> texts;
+  for (const AboutControl& control : kAboutControls) texts.push_back(AboutControlText(control.key, version));
+  return texts;
+}
+}  // namespace
+
+TEST(AboutControlText, ValuesOrTheKeysNames) {
+  const std::string address = "Nivo\r\nMoscow\r\nnivo@example.org";
+  FakeVersion full({{"\\StringFileInfo\\041904B0\\FileDescription", "Etheron FM radio"},
+                    {"\\StringFileInfo\\041904B0\\LegalCopyright", "(c) Nivo"},
+                    {"\\StringFileInfo\\041904B0\\Address", address}});
+  EXPECT_EQ(Texts(&full), (std::vector<std::string>{"Etheron FM radio", "(c) Nivo", address}));
+  EXPECT_EQ(full.queried.front(), "\\StringFileInfo\\041904B0\\FileDescription");
+
+  EXPECT_EQ(Texts(nullptr), (std::vector<std::string>{"FileDescription", "LegalCopyright", "Address"}));
+
+  FakeVersion noAddress({{"\\StringFileInfo\\041904B0\\FileDescription", "Etheron FM radio"},
+                         {"\\StringFileInfo\\041904B0\\LegalCopyright", "(c) Nivo"}});
+  EXPECT_EQ(Texts(&noAddress), (std::vector<std::string>{"Etheron FM radio", "(c) Nivo", "Address"}));
+
+  FakeVersion empty(std::map<std::string, std::string>{{AboutQueryPath("FileDescription"), ""}});
+  EXPECT_EQ(AboutControlText("FileDescription", &empty), "FileDescription");
+}
+
+TEST(AboutControlText, ReadsAtMost255CharactersOfTheControl) {
+  std::string longKey(300, 'k');
+  FakeVersion version({{AboutQueryPath(longKey.substr(0, 255)), "value"}});
+  EXPECT_EQ(AboutControlText(longKey, &version), "value");
+}

@@ -1,0 +1,205 @@
+#include "panel/FrontPanelCore.h"
+
+#include <gtest/gtest.h>
+
+#include "PanelFakes.h"
+#include "TempDir.h"
+#include "common/Settings.h"
+#include "panel/CommandIds.h"
+#include "panel/StationScan.h"
+#include "prop/PropProfile.h"
+
+namespace {
+
+class FrontPanelCoreTest : public testing::Test {
+ protected:
+  FrontPanelCoreTest() {
+    channels.Store(1, 10290, "Europa+");
+    channels.Store(2, 10170);
+    channels.Store(3, 8750, "Jazz");
+    SettingsFile().SetPath(dir.File("Etheron.ini"));
+    SkinIniFile::iniFile = dir.File("skin.ini");
+  }
+  ~FrontPanelCoreTest() override {
+    SettingsFile().SetPath("");
+    SkinIniFile::iniFile.clear();
+  }
+
+  TempDir dir;
+  RecordingHost host;
+  FakeRadio radio;
+  FakeChannels channels;
+  FakeView view;
+  FakePump pump;
+  PanelCounters counters;
+  FrontPanelCore panel{radio, channels, view, pump, counters};
+};
+
+}  // namespace
+
+TEST_F(FrontPanelCoreTest, SelectChannelShowsItsLine) {
+  struct {
+    int n;
+    const char* line;
+  } cases[] = {{1, "1. Europa+"}, {2, "2.  - -"}, {7, "* * *"}};
+  for (const auto& c : cases) {
+    view.hint = "+0.15";
+    panel.SelectChannelOnPanel(c.n, 1);
+    EXPECT_EQ(radio.channel, c.n);
+    EXPECT_EQ(view.channelLine, c.line);
+    EXPECT_EQ(view.hint, "");
+  }
+  EXPECT_TRUE(view.listRows.empty());  // no list open
+}
+
+TEST_F(FrontPanelCoreTest, SelectChannelSyncsTheOpenListOnlyWhenAsked) {
+  view.listOpen = true;
+  panel.SelectChannelOnPanel(3, 1);
+  panel.SelectChannelOnPanel(2, 0);
+  EXPECT_EQ(view.listRows, (std::vector<int>{3}));
+}
+
+TEST_F(FrontPanelCoreTest, ArrowsShowTheOffsetFromTheChannel) {
+  panel.SelectChannelOnPanel(1, 1);  // 102.90
+  radio.frequency = 10290;
+  struct {
+    int command;
+    Frequency frequency;
+    const char* hint;
+  } steps[] = {{kCmdArrowUp, 10305, "+0.15"}, {kCmdArrowDown, 10290, ""},   {kCmdArrowDown, 10275, "-0.15"},
+               {kCmdGridUp, 10280, "-0.10"},  {kCmdGridUp, 10285, "-0.05"}, {kCmdGridUp, 10290, ""},
+               {kCmdGridDown, 10285, "-0.05"}};
+  for (const auto& s : steps) {
+    EXPECT_TRUE(panel.OnCommand(s.command));
+    EXPECT_EQ(radio.frequency, s.frequency) << s.command;
+    EXPECT_EQ(view.hint, s.hint) << s.command;
+  }
+  EXPECT_EQ(view.channelLine, "1. Europa+");  // tuning leaves the channel line
+}
+
+TEST_F(FrontPanelCoreTest, OffsetOfAChannelWithoutEntryAndAtTheRangeEnd) {
+  radio.channel = 9;  // no entry: measured from 102.90
+  panel.OnFrequencySlider(10300);
+  EXPECT_EQ(view.hint, "+0.10");
+  radio.channel = 1;
+  radio.frequency = 10990;
+  panel.OnCommand(kCmdArrowUp);  // asks 111.05, tunes the end of the range
+  EXPECT_EQ(radio.frequency, 11000);
+  EXPECT_EQ(view.hint, "+7.10");
+}
+
+TEST_F(FrontPanelCoreTest, ArrowsWithTheListOpenStepChannels) {
+  view.listOpen = true;
+  panel.OnCommand(kCmdArrowUp);
+  panel.OnCommand(kCmdArrowDown);
+  EXPECT_EQ(view.posted, (std::vector<int>{kCmdPreviousChannel, kCmdNextChannel}));
+  EXPECT_TRUE(radio.tuned.empty());
+}
+
+TEST_F(FrontPanelCoreTest, ChannelStepsWrapThroughZero) {
+  radio.channel = 2;
+  std::vector<int> visited;
+  for (int command :
+       {kCmdNextChannel, kCmdNextChannel, kCmdNextChannel, kCmdPreviousChannel, kCmdPreviousChannel}) {
+    panel.OnCommand(command);
+    visited.push_back(radio.channel);
+  }
+  EXPECT_EQ(visited, (std::vector<int>{3, 0, 1, 0, 0}));
+  EXPECT_EQ(view.channelLine, "* * *");
+}
+
+TEST_F(FrontPanelCoreTest, PresetsAndDigits) {
+  panel.OnCommand(1303);
+  EXPECT_EQ(radio.selected, (std::vector<int>{3}));
+  view.controls = {{1307, true}, {1305, false}};
+  panel.OnCommand(kCmdDigitFirst + 7);  // a shown preset button is pressed
+  EXPECT_EQ(view.presses, (std::vector<int>{1307}));
+  panel.OnCommand(kCmdDigitFirst + 5);  // one the skin hides is not
+  panel.OnCommand(kCmdDigitFirst + 0);
+  EXPECT_EQ(radio.selected, (std::vector<int>{3, 5, 0}));
+  EXPECT_EQ(view.focusCalls, 2);
+  panel.OnCommand(kCmdPresetLast);
+  EXPECT_EQ(radio.selected.back(), 100);
+}
+
+TEST_F(FrontPanelCoreTest, StereoAndMute) {
+  view.stereoLit = true;  // lit means mono
+  panel.OnCommand(kCmdStereo);
+  view.stereoLit = false;
+  panel.OnCommand(kCmdStereo);
+  EXPECT_EQ(radio.stereoCalls, (std::vector<int>{0, 1}));
+  panel.OnCommand(kCmdPressStereo);
+  EXPECT_EQ(view.presses, (std::vector<int>{kCmdStereo}));
+  panel.OnCommand(kCmdMute);
+  panel.OnCommand(kCmdMute);
+  EXPECT_EQ(radio.muteCalls, (std::vector<int>{1, 0}));
+}
+
+TEST_F(FrontPanelCoreTest, EscapeInItsThreeMeanings) {
+  counters.scanning = 1;
+  panel.OnCommand(kCmdEscape);
+  EXPECT_EQ(counters.scanning, 0);
+  EXPECT_TRUE(view.endCodes.empty());
+  view.listOpen = true;
+  panel.OnCommand(kCmdEscape);
+  EXPECT_EQ(view.listCommands, (std::vector<int>{kCmdEscape}));
+  EXPECT_TRUE(view.endCodes.empty());
+  view.listOpen = false;
+  panel.OnCommand(kCmdEscape);
+  EXPECT_EQ(view.endCodes, (std::vector<int>{2}));
+  EXPECT_TRUE(radio.muteCalls.empty());  // the radio is left playing
+}
+
+TEST_F(FrontPanelCoreTest, CloseAndCancelMuteAndEnd) {
+  view.listOpen = true;
+  panel.OnCommand(kCmdClose);
+  EXPECT_EQ(view.listCommands, (std::vector<int>{kCmdCancel}));
+  EXPECT_EQ(view.posted, (std::vector<int>{kCmdCancel}));
+  EXPECT_TRUE(view.endCodes.empty());
+  counters.scanning = 1;  // a close inside a scan's pump stops the scan too
+  panel.OnCommand(kCmdCancel);
+  EXPECT_EQ(view.listCommands, (std::vector<int>{kCmdCancel, kCmdCancel}));
+  EXPECT_EQ(radio.muteCalls, (std::vector<int>{1}));
+  EXPECT_EQ(view.endCodes, (std::vector<int>{2}));
+  EXPECT_EQ(counters.scanning, 0);
+}
+
+TEST_F(FrontPanelCoreTest, CancelInsideAScanEndsTheScan) {
+  radio.stations = {};  // nothing to find: only the cancel ends it
+  pump.onPass = [&](int) { panel.OnPanelCancel(); };
+  panel.OnCommand(kCmdScanUp);
+  EXPECT_EQ(radio.tuned.size(), static_cast<size_t>(kScanStepsPerPump));
+  EXPECT_EQ(view.endCodes, (std::vector<int>{2}));
+}
+
+TEST_F(FrontPanelCoreTest, NextSkinCarriesNameAndPoint) {
+  dir.Write("skin.ini", "[Etheron]\r\nnextSkin=Amber\r\nxy=40,60\r\n");
+  view.listOpen = true;
+  panel.OnCommand(kCmdNextSkin);
+  EXPECT_EQ(SettingsFile().GetString(kMainSection, "Skin", ""), "Amber");
+  EXPECT_EQ(GetPrivateProfilePoint(kMainSection, "xy", {}, SettingsFile()), (SkinPoint{40, 60}));
+  EXPECT_EQ(view.listCommands, (std::vector<int>{kCmdCancel}));
+  EXPECT_EQ(view.endCodes, (std::vector<int>{4}));
+  EXPECT_TRUE(radio.muteCalls.empty());
+}
+
+TEST_F(FrontPanelCoreTest, NextSkinWithoutOneDoesNothing) {
+  dir.Write("skin.ini", "[Etheron]\r\nxy=40,60\r\n");
+  dir.Write("Etheron.ini", "[Etheron]\r\nSkin=Graphite\r\n");
+  panel.OnCommand(kCmdNextSkin);
+  EXPECT_EQ(dir.Read("Etheron.ini"), "[Etheron]\r\nSkin=Graphite\r\n");
+  EXPECT_TRUE(view.endCodes.empty());
+}
+
+TEST_F(FrontPanelCoreTest, OtherCommandsAreLeftToTheWindow) {
+  for (int id :
+       {kCmdChannelList, kCmdReverbMenu, kCmdMinimise, kCmdAbout, kCmdVolumeUp, 1299, 1401, 40000, 40015})
+    EXPECT_FALSE(panel.OnCommand(id)) << id;
+  EXPECT_TRUE(radio.tuned.empty() && radio.selected.empty());
+}
+
+TEST_F(FrontPanelCoreTest, TimerRunsTheStatusTick) {
+  panel.OnTimer();
+  EXPECT_EQ(counters.ticks, 1u);
+  EXPECT_EQ(view.glyphs, "0");
+}

@@ -1,0 +1,172 @@
+#pragma once
+// Fakes of the card, the channel store, the panel's window and the pump for
+// the front panel's core, and a host that records beeps and pauses.
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/Host.h"
+#include "panel/PanelInterfaces.h"
+
+class RecordingHost : public Host {
+ public:
+  RecordingHost() : previous_(SetHost(this)) {}
+  ~RecordingHost() override { SetHost(previous_); }
+  int ShowMessage(const std::string& text, const std::string&, unsigned) override {
+    boxes.push_back(text);
+    return kBoxAnswerOk;
+  }
+  void Beep(unsigned frequencyHz, unsigned durationMs) override {
+    beeps.emplace_back(frequencyHz, durationMs);
+  }
+  void Pause(unsigned milliseconds) override {
+    pauses.push_back(milliseconds);
+    if (onPause) onPause();
+  }
+
+  std::vector<std::string> boxes;
+  std::vector<std::pair<unsigned, unsigned>> beeps;
+  std::vector<unsigned> pauses;
+  std::function<void()> onPause;
+
+ private:
+  Host* previous_;
+};
+
+// A tuner over 64.00..110.00 MHz with stations: the offset reading is 4 far
+// from a station and at its centre, 3 on its lower flank (tune up) and 1 on
+// its upper flank (tune down), as the card reports them in the FM band.
+class FakeRadio : public PanelRadio {
+ public:
+  bool Ready() const override { return ready; }
+  Frequency CurrentFrequency() const override { return frequency; }
+  void SetFrequency(Frequency f) override {
+    frequency = std::clamp(f, minimum, maximum);
+    tuned.push_back(frequency);
+  }
+  int ReadStatus() override {
+    ++statusReads;
+    return statusGroup | OffsetReading(frequency);
+  }
+  int CurrentChannel() const override { return channel; }
+  int StepIndex() const override { return stepIndex; }
+  bool Muted() const override { return muted != 0; }
+  void SelectChannel(int n) override {
+    channel = n;
+    selected.push_back(n);
+  }
+  void SetStereo(int on) override { stereoCalls.push_back(on); }
+  void SetMute(int on) override {
+    muted = on;
+    muteCalls.push_back(on);
+  }
+  int RemoteType() const override { return remoteType; }
+  int ReadRemoteCode() override {
+    ++remoteReads;
+    return remoteCode;
+  }
+  int RemoteCommandOf(int code) const override {
+    auto it = remoteTable.find(code);
+    return it == remoteTable.end() ? 0 : it->second;
+  }
+
+  int OffsetReading(Frequency f) const {
+    for (Frequency station : stations) {
+      Frequency d = f - station;
+      if (d > -15 && d < -centreHalfWidth) return 3;
+      if (d > centreHalfWidth && d < 15) return 1;
+    }
+    return 4;
+  }
+
+  bool ready = true;
+  Frequency frequency = 10290;
+  Frequency minimum = 6400;
+  Frequency maximum = 11000;
+  std::vector<Frequency> stations;
+  Frequency centreHalfWidth = 2;
+  int statusGroup = 0;
+  int channel = 1;
+  int stepIndex = 1;
+  int muted = 0;
+  int remoteType = 0;
+  int remoteCode = 0xFF;
+  std::map<int, int> remoteTable;
+  std::vector<Frequency> tuned;
+  std::vector<int> selected;
+  std::vector<int> stereoCalls;
+  std::vector<int> muteCalls;
+  int statusReads = 0;
+  int remoteReads = 0;
+};
+
+class FakeChannels : public ChannelLookup {
+ public:
+  Frequency ReadChannelFrequency(int n, Frequency fallback) override {
+    auto it = frequencies.find(n);
+    return it == frequencies.end() ? fallback : it->second;
+  }
+  ChannelEntry FindChannelName(int n) override {
+    auto it = names.find(n);
+    return it == names.end() ? ChannelEntry{} : it->second;
+  }
+  // A stored channel; no name means a value without ';'.
+  void Store(int n, Frequency f, std::optional<std::string> name = std::nullopt) {
+    frequencies[n] = f;
+    names[n] = ChannelEntry{true, std::move(name)};
+  }
+
+  std::map<int, Frequency> frequencies;
+  std::map<int, ChannelEntry> names;
+};
+
+class FakeView : public PanelView {
+ public:
+  void SetHintLine(const std::string& text) override { hint = text; }
+  void SetChannelLine(const std::string& text) override { channelLine = text; }
+  bool ChannelListOpen() const override { return listOpen; }
+  void SelectChannelRow(int n) override { listRows.push_back(n); }
+  void SendToChannelList(int command) override { listCommands.push_back(command); }
+  bool HasControl(int id) const override { return controls.count(id) != 0; }
+  bool ControlVisible(int id) const override {
+    auto it = controls.find(id);
+    return it != controls.end() && it->second;
+  }
+  void PressControl(int id) override { presses.push_back(id); }
+  void PostCommand(int id) override { posted.push_back(id); }
+  void FocusPanel() override { ++focusCalls; }
+  bool StereoButtonLit() const override { return stereoLit; }
+  void EndPanel(int code) override { endCodes.push_back(code); }
+  ClockTime LocalTime() const override { return now; }
+  void ShowClock(int value) override { clockValues.push_back(value); }
+  char ClockSeparator() const override { return separator; }
+  void SetClockSeparator(char c) override { separator = c; }
+  void ShowStatusGlyph(char glyph) override { glyphs.push_back(glyph); }
+
+  std::string hint = "unset";
+  std::string channelLine = "unset";
+  bool listOpen = false;
+  std::map<int, bool> controls;  // id -> visible
+  bool stereoLit = false;
+  ClockTime now;
+  char separator = ' ';
+  std::vector<int> listRows, listCommands, presses, posted, endCodes, clockValues;
+  std::string glyphs;
+  int focusCalls = 0;
+};
+
+// Runs a callback on every message-processing pass, as the window's handlers
+// would run inside the scan.
+class FakePump : public ScanPump {
+ public:
+  void ProcessMessages() override {
+    ++passes;
+    if (onPass) onPass(passes);
+  }
+  int passes = 0;
+  std::function<void(int pass)> onPass;
+};

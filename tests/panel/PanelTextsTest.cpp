@@ -1,0 +1,66 @@
+#include "panel/PanelTexts.h"
+
+#include <gtest/gtest.h>
+
+#include "PanelFakes.h"
+
+TEST(ChannelLineText, NumberAndNameAsTheStoreHasThem) {
+  struct {
+    ChannelEntry entry;
+    const char* text;
+  } cases[] = {{{false, std::nullopt}, "* * *"},
+               {{true, std::nullopt}, "5.  - -"},
+               {{true, std::string("Europa+")}, "5. Europa+"},
+               {{true, std::string()}, "5. "}};
+  for (const auto& c : cases) EXPECT_EQ(ChannelLineText(5, c.entry), c.text);
+  EXPECT_EQ(ChannelLineText(12, {true, std::string(600, 'x')}), "12. " + std::string(600, 'x'));
+}
+
+TEST(SliderHint, PercentOfTheMaximum) {
+  struct {
+    int id, position, maximum;
+    bool centred;
+    std::optional<std::string> text;
+  } cases[] = {
+      {3001, 65535, 65535, false, "Volume: 100%"}, {3001, 0, 65535, false, "Volume: 0%"},
+      {3002, 50, 100, true, "Treble: +0%"},        {3003, 0, 100, true, "Bass: -50%"},
+      {3004, 100, 100, true, "Reverb: +50%"},      {3001, 1, 3, false, "Volume: 33%"},
+      {3001, 2, 3, false, "Volume: 67%"},  // rounded to the nearest
+      {3001, 5, 0, false, std::nullopt},   // no maximum, no percentage
+      {3000, 10, 100, false, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SliderHint(c.id, c.position, c.maximum, c.centred), c.text) << c.id;
+}
+
+TEST(ButtonHintFor, ColourCycleAndRestore) {
+  struct {
+    int id;
+    SkinColor color;
+    const char* text;
+  } shows[] = {{1310, {255, 0, 0}, " #10 "},    {1311, {255, 255, 0}, " #11 "},
+               {1315, {255, 0, 255}, " #15 "},  {1316, {255, 0, 0}, " #16 "},
+               {1309, {255, 0, 255}, " #9 "},   {1300, {0, 255, 0}, " #0 "},
+               {1201, {255, 0, 255}, " #-99 "}, {1312, {0, 255, 0}, " #12 "},
+               {1313, {0, 255, 255}, " #13 "},  {1314, {0, 0, 255}, " #14 "}};
+  for (const auto& c : shows) {
+    auto hint = ButtonHintFor(c.id, kButtonSetFocus);
+    ASSERT_TRUE(hint) << c.id;
+    EXPECT_FALSE(hint->defaultColor);
+    EXPECT_EQ(hint->color, c.color) << c.id;
+    EXPECT_EQ(hint->text, c.text);
+    EXPECT_EQ(hint->durationMs, 2000u);
+  }
+  auto restore = ButtonHintFor(1310, kButtonKillFocus);
+  ASSERT_TRUE(restore);
+  EXPECT_TRUE(restore->defaultColor);
+  EXPECT_EQ(restore->text, " ");
+  EXPECT_EQ(restore->durationMs, 500u);
+  EXPECT_FALSE(ButtonHintFor(1310, 0));
+}
+
+TEST(CharacterBeep, TenTimesTheCharacterCode) {
+  RecordingHost host;
+  CharacterBeep('5');
+  CharacterBeep('A');
+  EXPECT_EQ(host.beeps, (std::vector<std::pair<unsigned, unsigned>>{{530, 100}, {650, 100}}));
+}
