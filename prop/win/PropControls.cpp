@@ -113,6 +113,7 @@ LRESULT CALLBACK SkinControl::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 // keeps its new place.
 bool SkinControl::DesignDrag(UINT msg, WPARAM wParam, LPARAM lParam) {
   POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  if (msg != WM_NCHITTEST) ClientToScreen(hwnd_, &screen);
   switch (msg) {
     case WM_NCHITTEST:
       return false;
@@ -120,6 +121,12 @@ bool SkinControl::DesignDrag(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!CBaseProp::bDesignEnabled || !(wParam & MK_CONTROL)) return false;
       designDragging_ = true;
       designGrab_ = screen;
+      {
+        RECT r;
+        GetWindowRect(hwnd_, &r);
+        MapWindowPoints(nullptr, GetParent(hwnd_), reinterpret_cast<POINT*>(&r), 1);
+        designOrigin_ = {r.left, r.top};
+      }
       SetCapture(hwnd_);
       return true;
     case WM_MOUSEMOVE:
@@ -128,8 +135,8 @@ bool SkinControl::DesignDrag(UINT msg, WPARAM wParam, LPARAM lParam) {
       RECT r;
       GetWindowRect(hwnd_, &r);
       MapWindowPoints(nullptr, GetParent(hwnd_), reinterpret_cast<POINT*>(&r), 2);
-      int x = r.left + screen.x - designGrab_.x;
-      int y = r.top + screen.y - designGrab_.y;
+      int x = designOrigin_.x + screen.x - designGrab_.x;
+      int y = designOrigin_.y + screen.y - designGrab_.y;
       ::SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       if (msg == WM_LBUTTONUP) {
         designDragging_ = false;

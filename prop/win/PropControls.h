@@ -62,6 +62,7 @@ class SkinControl {
   WNDPROC original_ = nullptr;
   bool designDragging_ = false;
   POINT designGrab_{};
+  POINT designOrigin_{};
 };
 
 class CBMPButton : public SkinControl {

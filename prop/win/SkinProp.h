@@ -43,7 +43,7 @@ class CDlgProp : public virtual CBaseProp {
 // The resizable window's properties: its size ("wh"), docking beside the
 // main window ("dock", "dockFlags", "dockDx", "dockDy") and the widths of
 // the frame's edge images ("frame.edges" = left,top,right,bottom).
-class CRSkinProp : public CDlgProp {
+class CRSkinProp : public virtual CDlgProp {
  public:
   explicit CRSkinProp(std::string name = {}) : CBaseProp(name), CDlgProp(name) {}
   void LoadProp() override;

@@ -14,9 +14,7 @@ constexpr int kResizeBorder = 6;
 }  // namespace
 
 SkinWindow::SkinWindow(CDlgProp& prop, bool resizable)
-    : prop_(prop),
-      resizableProp_(resizable ? dynamic_cast<CRSkinProp*>(&prop) : nullptr),
-      section_(SkinIniFile::Profile(), prop.propName) {}
+    : prop_(prop), resizable_(resizable), section_(SkinIniFile::Profile(), prop.propName) {}
 
 SkinWindow::~SkinWindow() {
   if (hwnd_ && IsWindow(hwnd_)) RemovePropA(hwnd_, kWindowProperty);
@@ -35,6 +33,14 @@ SIZE SkinWindow::SkinSize() const {
 void SkinWindow::Apply(HWND hwnd) {
   hwnd_ = hwnd;
   ++placing_;
+  // Resolved here: while the owning window is still being built its
+  // resizable properties are not reachable yet.
+  resizableProp_ = resizable_ ? dynamic_cast<CRSkinProp*>(&prop_) : nullptr;
+  if (prop_.propName.empty()) {
+    char title[100] = "";
+    GetWindowTextA(hwnd, title, sizeof title);
+    prop_.propName = title;
+  }
   prop_.LoadProp();
   section_ = prop_.Section();
   folder_ = SkinFolder(SkinIniFile::Profile().Path());

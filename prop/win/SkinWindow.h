@@ -47,7 +47,8 @@ class SkinWindow {
   LRESULT HitTest(LPARAM point) const;
 
   CDlgProp& prop_;
-  CRSkinProp* resizableProp_;
+  bool resizable_;
+  CRSkinProp* resizableProp_ = nullptr;
   HWND hwnd_ = nullptr;
   SkinSection section_;
   std::string folder_;

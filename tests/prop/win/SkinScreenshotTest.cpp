@@ -1,0 +1,185 @@
+// Renders each shipped skin on the virtual display, keeps the picture as
+// test output and checks that every control stands where the skin puts it
+// and shows its skin.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SkinTestWindow.h"
+#include "TempDir.h"
+#include "prop/win/SkinPaint.h"
+
+namespace {
+
+const int kButtons[] = {1205, 1203, 1003, 1310, 1200, 1201, 1100, 1001, 1300};
+const int kSliders[] = {3000, 3001, 3002, 3003, 3004};
+const int kLcds[] = {2000, 2001, 2002};
+const int kLabels[] = {1011, 1012};
+
+void CopySkin(const std::string& name, const TempDir& dir) {
+  std::string from = std::string(ETHERON_SOURCE_DIR) + "/skins/" + name + "/";
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((from + "*").c_str(), &found);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      ASSERT_TRUE(CopyFileA((from + found.cFileName).c_str(), dir.File(found.cFileName).c_str(), FALSE));
+    }
+  } while (FindNextFileA(h, &found));
+  FindClose(h);
+}
+
+// The window as the screen shows it, as 24-bit rows top-down.
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<unsigned char> bgr;
+  COLORREF At(int x, int y) const {
+    size_t i = (static_cast<size_t>(y) * w + x) * 3;
+    return RGB(bgr[i + 2], bgr[i + 1], bgr[i]);
+  }
+};
+
+Picture Capture(HWND hwnd, const std::string& bmpPath) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  Picture p;
+  p.w = r.right - r.left;
+  p.h = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, p.w, p.h);
+  HGDIOBJ old = SelectObject(mem, bitmap);
+  BitBlt(mem, 0, 0, p.w, p.h, screen, r.left, r.top, SRCCOPY);
+  SelectObject(mem, old);
+  BITMAPINFOHEADER info{sizeof info, p.w, -p.h, 1, 24, BI_RGB};
+  int stride = (p.w * 3 + 3) & ~3;
+  std::vector<unsigned char> rows(static_cast<size_t>(stride) * p.h);
+  GetDIBits(mem, bitmap, 0, p.h, rows.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+  p.bgr.resize(static_cast<size_t>(p.w) * p.h * 3);
+  for (int y = 0; y < p.h; ++y)
+    std::copy_n(&rows[static_cast<size_t>(y) * stride], p.w * 3, &p.bgr[static_cast<size_t>(y) * p.w * 3]);
+  // Kept as a bottom-up BMP for people to look at.
+  BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof info + rows.size()), 0,
+                        0, sizeof(BITMAPFILEHEADER) + sizeof info};
+  info.biHeight = p.h;
+  std::vector<unsigned char> flipped(rows.size());
+  for (int y = 0; y < p.h; ++y)
+    std::copy_n(&rows[static_cast<size_t>(y) * stride], stride,
+                &flipped[static_cast<size_t>(p.h - 1 - y) * stride]);
+  std::ofstream out(bmpPath, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&file), sizeof file);
+  out.write(reinterpret_cast<const char*>(&info), sizeof info);
+  out.write(reinterpret_cast<const char*>(flipped.data()), static_cast<std::streamsize>(flipped.size()));
+  DeleteObject(bitmap);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return p;
+}
+
+// A pixel of a skin bitmap.
+COLORREF BitmapPixel(const std::string& path, int x, int y) {
+  HBITMAP b = LoadSkinBitmap(path);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, b);
+  COLORREF c = GetPixel(dc, x, y);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return c;
+}
+
+class SkinPicture : public ::testing::TestWithParam<const char*> {};
+
+}  // namespace
+
+TEST_P(SkinPicture, ControlsStandWhereTheSkinPutsThem) {
+  TempDir dir;
+  CopySkin(GetParam(), dir);
+  ProfileFile(dir.File("skin.ini")).WriteString("Etheron", "xy", "20,20");
+  CBaseProp::SetIniFile(nullptr, dir.Path().c_str());
+
+  SkinTestWindow window(901);
+  ASSERT_TRUE(window.Create());
+  HWND hwnd = window.GetSafeHwnd();
+  std::vector<std::unique_ptr<SkinControl>> controls;
+  auto bind = [&](SkinControl* c, int id) {
+    controls.emplace_back(c);
+    EXPECT_TRUE(c->SubclassDlgItem(id, hwnd)) << id;
+  };
+  for (int id : kButtons) bind(new CBMPButton, id);
+  for (int id : kSliders) bind(new CSlider, id);
+  for (int id : kLcds) bind(new CLcd, id);
+  for (int id : kLabels) bind(new CLabel, id);
+  static_cast<CLcd*>(SkinControl::FromHandle(window.GetDlgItem(2000)))->setValue(102900);
+  auto* clock = static_cast<CLcd*>(SkinControl::FromHandle(window.GetDlgItem(2001)));
+  clock->setValue(9150);
+  static_cast<CLcd*>(SkinControl::FromHandle(window.GetDlgItem(2002)))->text = "0";
+  static_cast<CLabel*>(SkinControl::FromHandle(window.GetDlgItem(1012)))->setText("5. Europa+");
+  static_cast<CLabel*>(SkinControl::FromHandle(window.GetDlgItem(1011)))->setText("+0.15");
+  static_cast<CSlider*>(SkinControl::FromHandle(window.GetDlgItem(3000)))->setPos(10290);
+  for (int id : {3001, 3002, 3003, 3004})
+    static_cast<CSlider*>(SkinControl::FromHandle(window.GetDlgItem(id)))->setPos(60);
+  static_cast<CBMPButton*>(SkinControl::FromHandle(window.GetDlgItem(1200)))->lit = true;
+  ShowWindow(hwnd, SW_SHOWNORMAL);
+  SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  UpdateWindow(hwnd);
+  Pump(700);
+  EXPECT_EQ(clock->text, "09:15");
+
+  CreateDirectoryA((std::string(ETHERON_BINARY_DIR) + "/test-output").c_str(), nullptr);
+  std::string out = std::string(ETHERON_BINARY_DIR) + "/test-output/skin-" + GetParam() + ".bmp";
+  Picture shot = Capture(hwnd, out);
+  std::printf("picture: %s\n", out.c_str());
+
+  SkinSection skin(SkinIniFile::Profile(), "Etheron");
+  SIZE size = BitmapSize(LoadSkinBitmap(dir.File("panel.bmp")));
+  EXPECT_EQ(shot.w, size.cx);
+  EXPECT_EQ(shot.h, size.cy);
+  // Every control of the panel is placed, and where the skin says.
+  std::vector<int> all = {1205, 1203, 1003, 1310, 1200, 1011, 1012, 3004, 3003, 3002, 3001, 1201,
+                          2002, 2001, 2000, 1100, 3000, 1001, 1300, 1101, 1102, 1202, 1204};
+  for (int id : all) {
+    SkinRect want = skin.ControlRect(id);
+    ASSERT_FALSE(want.Empty()) << GetParam() << " does not show " << id;
+    HWND child = window.GetDlgItem(id);
+    ASSERT_TRUE(child) << id;
+    RECT at = ChildRect(child);
+    EXPECT_EQ(at.left, want.x) << id;
+    EXPECT_EQ(at.top, want.y) << id;
+    EXPECT_EQ(at.right - at.left, want.w) << id;
+    EXPECT_EQ(at.bottom - at.top, want.h) << id;
+  }
+  // The buttons show the skin's face (a pixel of its top border row), the
+  // lit one its lit face; the background elsewhere.
+  std::string face = dir.File("button.bmp");
+  for (int id : {1205, 1203, 1003, 1201, 1001, 1300, 1102}) {
+    SkinRect r = skin.ControlRect(id);
+    EXPECT_EQ(shot.At(r.x + r.w / 2, r.y + 2), BitmapPixel(face, 12, 2)) << GetParam() << " button " << id;
+  }
+  SkinRect stereo = skin.ControlRect(1200);
+  EXPECT_EQ(shot.At(stereo.x + stereo.w / 2, stereo.y + 2), BitmapPixel(face, 48 + 12, 2));
+  EXPECT_EQ(shot.At(2, shot.h / 2), BitmapPixel(dir.File("panel.bmp"), 2, size.cy / 2));
+  // The frequency display lights segments in the skin's lit colour (the
+  // shipped skins give their labels the same colour).
+  SkinRect lcd = skin.ControlRect(2000);
+  bool segments = false;
+  COLORREF on = ToColorRef(skin.StyleColor(2000, "label", "color", {}));
+  for (int y = lcd.y; y < lcd.y + lcd.h && !segments; ++y)
+    for (int x = lcd.x; x < lcd.x + lcd.w && !segments; ++x) segments = shot.At(x, y) == on;
+  EXPECT_TRUE(segments) << GetParam();
+  DestroyWindow(hwnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SkinPicture, ::testing::Values("Graphite", "Amber"));
+
+TEST(ShippedSkins, NextSkinNamesEachOther) {
+  std::string root = std::string(ETHERON_SOURCE_DIR) + "/skins/";
+  ProfileFile graphite(root + "Graphite/skin.ini");
+  ProfileFile amber(root + "Amber/skin.ini");
+  EXPECT_EQ(graphite.GetString("Etheron", "nextSkin", ""), "Amber");
+  EXPECT_EQ(amber.GetString("Etheron", "nextSkin", ""), "Graphite");
+}
