@@ -1,0 +1,29 @@
+#pragma once
+// The application object: one instance only, the remote-control
+// application handed over, the program directory recorded for the player
+// plug-in, the settings path resolved, and the front panel run in the skin
+// loop until it ends with anything but the next-skin code.
+
+#include <string>
+
+#include "ui/Application.h"
+
+class EtheronApp : public Application {
+ public:
+  EtheronApp() : Application("Etheron") {}
+
+ protected:
+  bool InitInstance() override;
+
+ private:
+  void StopRemoteControl();
+  void RecordProgramDirectory();
+  void RunSkinLoop();
+
+  // The running remote-control application's executable; empty when none.
+  std::string remotePath_;
+};
+
+// Points the process-wide settings file at "Etheron.ini": the current
+// directory's when it exists, else the one beside the executable.
+void ResolveSettingsFile();
