@@ -321,7 +321,8 @@ void WriteSkin(const std::string& root, const Skin& s) {
   body.Save(dir + "panel.bmp");
   ButtonFaces(p, 24, 20).Save(dir + "button.bmp");
 
-  const std::string lcdChars = "0123456789.:;- ";
+  // A blank cell needs no glyph: characters not in the strip stay empty.
+  const std::string lcdChars = "0123456789.:;-";
   Strip(lcdChars, s.bigCell, s.bigHeight, LcdCell, p.lcdOn, p.lcdOff).Save(dir + "lcd_big.bmp");
   Strip(lcdChars, s.smallCell, s.smallHeight, LcdCell, p.lcdOn, p.lcdOff).Save(dir + "lcd_small.bmp");
   StatusStrip("01234abcdABCD/-.", s.statusSize, p.lcdOn, p.lcdOff).Save(dir + "status.bmp");
@@ -367,7 +368,7 @@ void WriteSkin(const std::string& root, const Skin& s) {
   line("label.color=" + rgb(p.lcdOn));
   line("label.fontSize=12");
   line("lcd.font=lcd_small.bmp");
-  line("lcd.chars=" + lcdChars.substr(0, lcdChars.size() - 1) + " ");
+  line("lcd.chars=" + lcdChars);
   line("slider.edge=3");
   for (const auto& c : s.controls) {
     line(std::to_string(c.id) + "=" + std::to_string(c.x) + "," + std::to_string(c.y) + "," +
