@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-using Frequency = int32_t;  // units of 10 kHz, as tuner/Frequency.h
+#include "tuner/Frequency.h"
 
 // The card operations the scan needs: step and read.
 class ScanRadio {

@@ -26,7 +26,7 @@ class FrontPanelCoreTest : public testing::Test {
   }
 
   TempDir dir;
-  RecordingHost host;
+  HostRecorder host;
   FakeRadio radio;
   FakeChannels channels;
   FakeView view;

@@ -12,10 +12,10 @@
 #include "common/Host.h"
 #include "panel/PanelInterfaces.h"
 
-class RecordingHost : public Host {
+class HostRecorder : public Host {
  public:
-  RecordingHost() : previous_(SetHost(this)) {}
-  ~RecordingHost() override { SetHost(previous_); }
+  HostRecorder() : previous_(SetHost(this)) {}
+  ~HostRecorder() override { SetHost(previous_); }
   int ShowMessage(const std::string& text, const std::string&, unsigned) override {
     boxes.push_back(text);
     return kBoxAnswerOk;

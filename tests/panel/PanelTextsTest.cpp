@@ -59,7 +59,7 @@ TEST(ButtonHintFor, ColourCycleAndRestore) {
 }
 
 TEST(CharacterBeep, TenTimesTheCharacterCode) {
-  RecordingHost host;
+  HostRecorder host;
   CharacterBeep('5');
   CharacterBeep('A');
   EXPECT_EQ(host.beeps, (std::vector<std::pair<unsigned, unsigned>>{{530, 100}, {650, 100}}));

@@ -20,7 +20,7 @@ std::vector<Frequency> Concat(std::vector<Frequency> a, const std::vector<Freque
 
 class StationScanTest : public testing::Test {
  protected:
-  RecordingHost host;
+  HostRecorder host;
   FakeRadio radio;
   FakePump pump;
   PanelCounters counters;

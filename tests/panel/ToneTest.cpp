@@ -22,7 +22,7 @@ using Writes = std::vector<std::pair<uint16_t, uint8_t>>;
 }  // namespace
 
 TEST(Tone, NtFamilyBeepsModulo65536) {
-  RecordingHost host;
+  HostRecorder host;
   FakeToneHardware hardware;
   hardware.nt = true;
   Tone(1000, 50, hardware);
@@ -47,7 +47,7 @@ TEST(Tone, OlderFamilyDrivesTheSpeaker) {
       {"above the timer's clock", 2000000, 0x33, {{0x42, 0x01}, {0x42, 0x00}, {0x61, 0x30}}},
   };
   for (const auto& c : cases) {
-    RecordingHost host;
+    HostRecorder host;
     FakeToneHardware hardware;
     hardware.speaker = c.speakerBefore;
     size_t writesAtPause = 0;

@@ -1,0 +1,87 @@
+// The status timer's own work per run, beside its 50 ms period: on fakes
+// (the panel logic alone) and on the TunerCard over the simulated card with
+// the I2C pause left out (logic, register accesses and the settings it
+// touches), with and without a remote; and one run with the real 10 ms pause
+// for scale.
+#include <benchmark/benchmark.h>
+
+#include "TuneBenchSetup.h"
+#include "panel/CardRadio.h"
+#include "panel/StatusTimer.h"
+
+namespace {
+
+// What a window's displays cost at least: the values kept, nothing drawn.
+class NullView : public PanelView {
+ public:
+  void SetHintLine(const std::string&) override {}
+  void SetChannelLine(const std::string&) override {}
+  bool ChannelListOpen() const override { return false; }
+  void SelectChannelRow(int) override {}
+  void SendToChannelList(int) override {}
+  bool HasControl(int) const override { return false; }
+  bool ControlVisible(int) const override { return false; }
+  void PressControl(int) override {}
+  void PostCommand(int id) override { posted = id; }
+  void FocusPanel() override {}
+  bool StereoButtonLit() const override { return false; }
+  void EndPanel(int) override {}
+  ClockTime LocalTime() const override { return {21, 15}; }
+  void ShowClock(int value) override { clock = value; }
+  char ClockSeparator() const override { return separator; }
+  void SetClockSeparator(char c) override { separator = c; }
+  void ShowStatusGlyph(char g) override { glyph = g; }
+
+  int posted = 0;
+  int clock = 0;
+  char separator = ':';
+  char glyph = ' ';
+};
+
+class StillRadio : public PanelRadio {
+ public:
+  bool Ready() const override { return true; }
+  Frequency CurrentFrequency() const override { return 10290; }
+  void SetFrequency(Frequency) override {}
+  int ReadStatus() override { return 0x54; }
+  int CurrentChannel() const override { return 1; }
+  int StepIndex() const override { return 1; }
+  bool Muted() const override { return false; }
+  void SelectChannel(int) override {}
+  void SetStereo(int) override {}
+  void SetMute(int) override {}
+  int RemoteType() const override { return 1; }
+  int ReadRemoteCode() override { return 0xFF; }
+  int RemoteCommandOf(int) const override { return 0; }
+};
+
+void TickOnFakes(benchmark::State& state) {
+  StillRadio radio;
+  NullView view;
+  PanelCounters counters;
+  for (auto _ : state) StatusTimerTick(radio, view, counters);
+  benchmark::DoNotOptimize(view.glyph);
+}
+
+// Arg 0: pause (0 none, 1 the card's 10 ms); arg 1: the card profile's UseRemote.
+void TickOnSimulatedCard(benchmark::State& state) {
+  BenchCard bench(state.range(0) != 0);
+  bench.card.cardProfile.UseRemote = static_cast<int32_t>(state.range(1));
+  bench.card.SetFrequency(10290);
+  CardRadio radio(bench.card);
+  NullView view;
+  PanelCounters counters;
+  for (auto _ : state) StatusTimerTick(radio, view, counters);
+  benchmark::DoNotOptimize(view.glyph);
+}
+
+BENCHMARK(TickOnFakes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TickOnSimulatedCard)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "panel/CardRadio.h"
+
+#include "channels/ChannelStore.h"
+#include "tuner/Remote.h"
+
+void CardRadio::SetFrequency(Frequency f) {
+  card_.frequency = f;
+  TryCardOperation([&] { card_.SetFrequency(f); });
+}
+
+void CardRadio::SelectChannel(int n) {
+  TryCardOperation([&] { card_.SelectChannel(n); });
+}
+
+void CardRadio::SetStereo(int on) {
+  TryCardOperation([&] { card_.SetStereo(on); });
+}
+
+void CardRadio::SetMute(int on) {
+  TryCardOperation([&] { card_.SetMute(on); });
+}
+
+int CardRadio::ReadRemoteCode() {
+  int code = kNoRemoteKey;
+  TryCardOperation([&] { code = card_.ReadRemoteCode(); });
+  return code;
+}
+
+int CardRadio::RemoteCommandOf(int code) const {
+  return RemoteCommand(RemoteType(), code);
+}
+
+Frequency StoreChannels::ReadChannelFrequency(int n, Frequency fallback) {
+  return ::ReadChannelFrequency(n, fallback);
+}
+
+ChannelEntry StoreChannels::FindChannelName(int n) {
+  ChannelName found = ::FindChannelName(n);
+  return {found.found, found.name};
+}

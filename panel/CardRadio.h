@@ -1,0 +1,36 @@
+#pragma once
+// The panel's card and channel store: PanelRadio over the program's
+// TunerCard and ChannelLookup over the channel store. A card that did not
+// open raises CExcept from its operations; here they are absorbed, so that a
+// command, the scan or the panel cancel never ends the program.
+
+#include "panel/PanelInterfaces.h"
+#include "tuner/TunerCard.h"
+
+class CardRadio : public PanelRadio {
+ public:
+  explicit CardRadio(TunerCard& card = TheTunerCard()) : card_(card) {}
+
+  bool Ready() const override { return !card_.failed; }
+  Frequency CurrentFrequency() const override { return card_.frequency; }
+  void SetFrequency(Frequency f) override;
+  int ReadStatus() override { return card_.ReadStatus(); }
+  int CurrentChannel() const override { return card_.channel; }
+  int StepIndex() const override { return card_.stepIndex; }
+  bool Muted() const override { return card_.muted != 0; }
+  void SelectChannel(int n) override;
+  void SetStereo(int on) override;
+  void SetMute(int on) override;
+  int RemoteType() const override { return card_.cardProfile.UseRemote; }
+  int ReadRemoteCode() override;
+  int RemoteCommandOf(int code) const override;
+
+ private:
+  TunerCard& card_;
+};
+
+class StoreChannels : public ChannelLookup {
+ public:
+  Frequency ReadChannelFrequency(int n, Frequency fallback) override;
+  ChannelEntry FindChannelName(int n) override;
+};

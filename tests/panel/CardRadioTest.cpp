@@ -1,0 +1,99 @@
+// The panel's logic on the real TunerCard and the simulated card.
+#include "panel/CardRadio.h"
+
+#include <gtest/gtest.h>
+
+#include "PanelFakes.h"
+#include "SimFixture.h"
+#include "common/Settings.h"
+#include "panel/CommandIds.h"
+#include "panel/FrontPanelCore.h"
+#include "tuner/Bt848.h"
+
+namespace {
+
+class CardRadioTest : public SimCardTest {
+ protected:
+  void Open(int useRemote = 0) {
+    CardProfile c;
+    c.UseRemote = useRemote;
+    TunerProfile t;
+    card.Open(&c, &t);
+  }
+  Frequency TunedOnCard() const { return SIM(*sim, SimTunedFrequencyKHz)() / 10; }
+
+  TunerCard card;
+  CardRadio radio{card};
+  StoreChannels channels;
+  FakeView view;
+  FakePump pump;
+  PanelCounters counters;
+  FrontPanelCore panel{radio, channels, view, pump, counters};
+};
+
+}  // namespace
+
+TEST_F(CardRadioTest, ScanFindsTheNeighbouringStations) {
+  Open();
+  ASSERT_TRUE(card.IsOpen());
+  struct {
+    int command;
+    Frequency from;
+    Frequency station;
+  } cases[] = {{kCmdScanUp, 10290, 10470},
+               {kCmdScanDown, 10290, 10170},
+               {kCmdScanUp, 10470, 10650},
+               {kCmdScanDown, 9850, 9520}};
+  for (const auto& c : cases) {
+    card.SetFrequency(c.from);
+    panel.OnCommand(c.command);
+    EXPECT_EQ(card.frequency, c.station) << c.from;
+    EXPECT_EQ(TunedOnCard(), c.station) << c.from;
+    EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Freq", 0), static_cast<unsigned>(c.station));
+    EXPECT_EQ(counters.scanning, 0);
+  }
+  EXPECT_EQ(view.channelLine, "unset");  // the scan leaves the channel line
+}
+
+TEST_F(CardRadioTest, StatusGlyphAndRemoteFromTheCard) {
+  Open(1);
+  view.controls = {{kCmdChannelList, true}};
+  SIM(*sim, SimSetStatusOverride)(0x51);
+  SIM(*sim, SimHoldRemoteKey)(1, 14);  // "TVPhone" channel list key
+  panel.OnTimer();
+  EXPECT_EQ(view.glyphs, "a");
+  EXPECT_EQ(view.presses, (std::vector<int>{kCmdChannelList}));
+  SIM(*sim, SimHoldRemoteKey)(1, 27);  // next channel: no such control
+  SIM(*sim, SimHoldRemoteKey)(1, -1);
+  panel.OnTimer();
+  SIM(*sim, SimHoldRemoteKey)(1, 27);
+  panel.OnTimer();
+  EXPECT_EQ(view.posted, (std::vector<int>{kCmdNextChannel}));
+}
+
+TEST_F(CardRadioTest, WithoutARemoteNoRemoteRegisterIsTouched) {
+  Open(0);
+  SIM(*sim, SimClearTrace)();
+  panel.OnTimer();
+  EXPECT_TRUE(sim->Writes(bt848::GPIO_REG_INP).empty());
+  EXPECT_TRUE(sim->Writes(bt848::GPIO_DMA_CTL).empty());
+  EXPECT_EQ(view.glyphs.size(), 1u);
+}
+
+TEST_F(CardRadioTest, WithoutACardCommandsRunAndThePanelCloses) {
+  SIM(*sim, SimSetDeviceId)(0);
+  Open();
+  ASSERT_FALSE(card.IsOpen());
+  SIM(*sim, SimClearTrace)();
+  panel.SelectChannelOnPanel(1, 1);
+  for (int command : {kCmdArrowUp, kCmdGridUp, kCmdNextChannel, kCmdStereo, kCmdMute, kCmdDigitFirst + 3,
+                      kCmdScanUp, kCmdScanDown})
+    EXPECT_TRUE(panel.OnCommand(command)) << command;
+  panel.OnTimer();
+  EXPECT_TRUE(view.glyphs.empty());
+  EXPECT_EQ(view.clockValues.size(), 1u);
+  panel.OnPanelCancel();
+  EXPECT_EQ(view.endCodes, (std::vector<int>{2}));
+  EXPECT_EQ(card.muted, 1);
+  EXPECT_TRUE(sim->Trace().empty());  // nothing reached the registers
+}
