@@ -1,0 +1,347 @@
+// Etheron.exe started as a user's automation would: from a folder of its own
+// with a settings file, watched through its windows, its settings file, the
+// registry and the remote-control stand-in's log.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr DWORD kWaitMs = 15000;
+constexpr const char* kRemoteTitle = "AVer Remote Control";
+
+std::string ReadIni(const std::string& file, const char* key, const char* section = "Etheron") {
+  char buf[512] = {};
+  GetPrivateProfileStringA(section, key, "<none>", buf, sizeof buf, file.c_str());
+  return buf;
+}
+
+// A build path (a host path, seen by Wine as drive Z:) in Windows form.
+std::string BuildPath(const std::string& hostPath) {
+  std::string p = "Z:" + hostPath;
+  for (char& ch : p)
+    if (ch == '/') ch = '\\';
+  return p;
+}
+
+// The program installed in <temp>\app with both skins; `remoteName` names a
+// copy of the remote-control stand-in beside it.
+struct Install {
+  TempDir temp;
+  std::string app;
+
+  explicit Install(const char* remoteName = nullptr) {
+    app = temp.File("app");
+    fs::create_directories(app + "\\skins");
+    fs::copy_file(BuildPath(ETHERON_EXE), app + "\\Etheron.exe");
+    for (const char* skin : {"Graphite", "Amber"})
+      fs::copy(BuildPath(ETHERON_SOURCE_DIR) + "\\skins\\" + skin, app + "\\skins\\" + skin,
+               fs::copy_options::recursive);
+    if (remoteName) fs::copy_file(BuildPath(AVREMOTE_EXE), app + "\\" + remoteName);
+  }
+  std::string File(const std::string& name) const { return app + "\\" + name; }
+  std::string SkinFile(const char* skin) const { return app + "\\skins\\" + skin + "\\skin.ini"; }
+  void WriteSettings(const std::string& folder, const std::string& text) const {
+    temp.Write(fs::path(folder).lexically_relative(temp.Path()).string() + "\\Etheron.ini", text);
+  }
+};
+
+struct Process {
+  PROCESS_INFORMATION pi{};
+  bool started = false;
+
+  Process(const std::string& exe, const std::string& cwd) {
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    std::string cmd = "\"" + exe + "\"";
+    started =
+        CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, cwd.c_str(), &si, &pi);
+  }
+  ~Process() {
+    if (!started) return;
+    if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 99);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  bool WaitExit(DWORD ms = kWaitMs) const { return WaitForSingleObject(pi.hProcess, ms) == WAIT_OBJECT_0; }
+  bool Running() const { return WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT; }
+};
+
+struct Search {
+  DWORD pid;
+  const char* cls;
+  const char* title;
+  HWND except;
+  HWND found;
+};
+
+BOOL CALLBACK Match(HWND w, LPARAM lp) {
+  auto* s = reinterpret_cast<Search*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  char cls[64] = {}, title[128] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  GetWindowTextA(w, title, sizeof title);
+  if (pid == s->pid && w != s->except && (!s->cls || lstrcmpA(cls, s->cls) == 0) &&
+      lstrcmpA(title, s->title) == 0) {
+    s->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND FindProcessWindow(DWORD pid, const char* cls, const char* title, HWND except = nullptr) {
+  Search s{pid, cls, title, except, nullptr};
+  EnumWindows(Match, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+// The panel of a running Etheron: a dialog titled "Etheron", visible.
+HWND WaitPanel(const Process& p, HWND except = nullptr, DWORD ms = kWaitMs) {
+  for (DWORD waited = 0; waited < ms; waited += 50) {
+    HWND w = FindProcessWindow(p.pi.dwProcessId, "#32770", "Etheron", except);
+    if (w && IsWindowVisible(w)) return w;
+    if (!p.Running()) return nullptr;
+    Sleep(50);
+  }
+  return nullptr;
+}
+
+POINT Position(HWND w) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  return {r.left, r.top};
+}
+
+void ClosePanel(HWND panel) {
+  PostMessageA(panel, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST(Startup, WithoutASkinEndsWithoutAWindow) {
+  struct Case {
+    const char* name;
+    const char* settings;  // null: no settings file anywhere
+  } cases[] = {{"no settings file", nullptr}, {"empty Skin", "[Etheron]\r\nSkin=\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Install in;
+    if (c.settings) in.WriteSettings(in.app, c.settings);
+    Process p(in.File("Etheron.exe"), in.app);
+    ASSERT_TRUE(p.started);
+    EXPECT_EQ(WaitPanel(p), nullptr);
+    ASSERT_TRUE(p.WaitExit());
+    DWORD code = 1;
+    GetExitCodeProcess(p.pi.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+    EXPECT_FALSE(in.temp.Exists("app\\Etheron.ini") && !c.settings) << "nothing is written without a skin";
+  }
+}
+
+TEST(Startup, RecordsTheProgramDirectory) {
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Nivo\\Etheron");
+  Install in;
+  Process p(in.File("Etheron.exe"), in.app);
+  ASSERT_TRUE(p.WaitExit());
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Nivo\\Etheron", 0, KEY_READ, &key), ERROR_SUCCESS);
+  char value[600] = {};
+  DWORD size = sizeof value, type = 0;
+  EXPECT_EQ(RegQueryValueExA(key, "Directory", nullptr, &type, reinterpret_cast<BYTE*>(value), &size),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+  EXPECT_EQ(lstrcmpiA(value, in.app.c_str()), 0) << value << " vs " << in.app;
+  EXPECT_EQ(size, in.app.size() + 1) << "the terminator is stored too";
+}
+
+TEST(Startup, SettingsInTheCurrentDirectoryWin) {
+  struct Case {
+    const char* name;
+    bool besideHasSkin;
+    bool hereHasFile;
+    bool hereHasSkin;
+    bool longHere;  // the current directory's file would not fit 259 characters
+    bool panelExpected;
+  } cases[] = {
+      {"current directory wins", false, true, true, false, true},
+      {"current directory wins with an empty skin", true, true, false, false, false},
+      {"beside the executable when none here", true, false, false, false, true},
+      {"a path past 259 characters is passed over", false, true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Install in;
+    std::string here = in.temp.File("work");
+    if (c.longHere) here += "\\" + std::string(250 - here.size() - 1, 'd');
+    fs::create_directories(here);
+    ASSERT_TRUE(!c.longHere || here.size() + strlen("\\Etheron.ini") > 259);
+    in.WriteSettings(in.app, c.besideHasSkin ? "[Etheron]\r\nSkin=Graphite\r\n" : "[Etheron]\r\nSkin=\r\n");
+    if (c.hereHasFile)
+      in.WriteSettings(here, c.hereHasSkin ? "[Etheron]\r\nSkin=Graphite\r\n" : "[Etheron]\r\n");
+    Process p(in.File("Etheron.exe"), here);
+    ASSERT_TRUE(p.started);
+    HWND panel = WaitPanel(p, nullptr, c.panelExpected ? kWaitMs : 2000);
+    EXPECT_EQ(panel != nullptr, c.panelExpected);
+    if (panel) ClosePanel(panel);
+    ASSERT_TRUE(p.WaitExit());
+    // The position goes into the file that was used, and only there.
+    std::string used = c.hereHasFile && !c.longHere ? here : in.app;
+    std::string other = used == here ? in.app : here;
+    EXPECT_EQ(ReadIni(used + "\\Etheron.ini", "xy") != "<none>", c.panelExpected);
+    EXPECT_EQ(ReadIni(other + "\\Etheron.ini", "xy"), "<none>");
+  }
+}
+
+TEST(Startup, FirstRunOnAFreshSettingsFileOpensAtTheOrigin) {
+  Install in;
+  in.WriteSettings(in.app, "[Etheron]\r\nSkin=Graphite\r\n");
+  Process p(in.File("Etheron.exe"), in.app);
+  HWND panel = WaitPanel(p);
+  ASSERT_NE(panel, nullptr);
+  POINT at = Position(panel);
+  EXPECT_EQ(at.x, 0);
+  EXPECT_EQ(at.y, 0);
+  ClosePanel(panel);
+  ASSERT_TRUE(p.WaitExit());
+  EXPECT_EQ(ReadIni(in.File("Etheron.ini"), "xy"), "0,0");
+  EXPECT_EQ(ReadIni(in.SkinFile("Graphite"), "xy"), "0,0");
+}
+
+TEST(Startup, SecondStartBringsTheFirstForwardAndExits) {
+  Install in;
+  in.WriteSettings(in.app, "[Etheron]\r\nSkin=Graphite\r\nxy=20,30\r\n");
+  Process first(in.File("Etheron.exe"), in.app);
+  HWND panel = WaitPanel(first);
+  ASSERT_NE(panel, nullptr);
+  // Another window takes the foreground, so that the second start has to
+  // bring the panel back.
+  HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
+                               nullptr, nullptr);
+  SetForegroundWindow(other);
+  ASSERT_NE(GetForegroundWindow(), panel);
+
+  Process second(in.File("Etheron.exe"), in.app);
+  ASSERT_TRUE(second.WaitExit());
+  EXPECT_EQ(FindProcessWindow(second.pi.dwProcessId, "#32770", "Etheron"), nullptr);
+  EXPECT_EQ(GetForegroundWindow(), panel);
+  EXPECT_TRUE(first.Running());
+  DestroyWindow(other);
+  ClosePanel(panel);
+  EXPECT_TRUE(first.WaitExit());
+}
+
+int CountLines(const std::string& text, const std::string& line) {
+  int n = 0;
+  for (size_t at = text.find(line + "\r\n"); at != std::string::npos; at = text.find(line + "\r\n", at + 1))
+    ++n;
+  return n;
+}
+
+HWND WaitRemoteWindow(DWORD ms = kWaitMs) {
+  for (DWORD waited = 0; waited < ms; waited += 50) {
+    if (HWND w = FindWindowA(nullptr, kRemoteTitle)) return w;
+    Sleep(50);
+  }
+  return nullptr;
+}
+
+TEST(Startup, RemoteControlIsStoppedAndRestartedWhenFoundByName) {
+  struct Case {
+    const char* exeName;
+    const char* skin;
+    bool restarted;
+  } cases[] = {
+      {"AVREMOTE.EXE", "Graphite", true},
+      {"remote.exe", "Graphite", false},  // asked to quit, but not found by name
+      {"AVREMOTE.EXE", "", false},        // no panel: stays stopped
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.exeName) + " / " + c.skin);
+    Install in(c.exeName);
+    in.WriteSettings(in.app, std::string("[Etheron]\r\nSkin=") + c.skin + "\r\n");
+    Process remote(in.File(c.exeName), in.app);
+    ASSERT_NE(WaitRemoteWindow(), nullptr);
+
+    Process p(in.File("Etheron.exe"), in.app);
+    EXPECT_TRUE(remote.WaitExit()) << "the remote-control application was not asked to quit";
+    if (*c.skin) {
+      HWND panel = WaitPanel(p);
+      ASSERT_NE(panel, nullptr);
+      EXPECT_EQ(FindWindowA(nullptr, kRemoteTitle), nullptr);
+      ClosePanel(panel);
+    }
+    ASSERT_TRUE(p.WaitExit());
+    HWND again = WaitRemoteWindow(c.restarted ? kWaitMs : 1500);
+    EXPECT_EQ(again != nullptr, c.restarted);
+    std::string log = in.temp.Read("app\\avremote.log");
+    EXPECT_EQ(CountLines(log, "quit"), 1) << log;
+    EXPECT_EQ(CountLines(log, "started"), c.restarted ? 2 : 1) << log;
+    if (again) {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(again, &pid);
+      HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid);
+      PostMessageA(again, WM_COMMAND, 40001, 0);
+      if (h) {
+        WaitForSingleObject(h, kWaitMs);
+        CloseHandle(h);
+      }
+    }
+  }
+}
+
+TEST(Startup, SkinChangeCarriesThePosition) {
+  struct Case {
+    const char* name;
+    const char* startXy;
+    const char* storedByFirstSkin;  // the skin file's point when the change comes
+    const char* carried;
+  } cases[] = {
+      {"opening point", "40,50", nullptr, "40,50"},
+      {"point stored by the first skin", "40,50", "300,200", "300,200"},
+      {"never stored", "123456,123456", nullptr, "123456,123456"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Install in;
+    in.WriteSettings(in.app, std::string("[Etheron]\r\nSkin=Graphite\r\nxy=") + c.startXy + "\r\n");
+    Process p(in.File("Etheron.exe"), in.app);
+    HWND graphite = WaitPanel(p);
+    ASSERT_NE(graphite, nullptr);
+    POINT first = Position(graphite);
+    if (std::string(c.startXy) == "40,50") {
+      EXPECT_EQ(first.x, 40);
+      EXPECT_EQ(first.y, 50);
+    } else {
+      EXPECT_NE(first.x, 123456) << "the unset mark is no place to open";
+    }
+    if (c.storedByFirstSkin)
+      WritePrivateProfileStringA("Etheron", "xy", c.storedByFirstSkin, in.SkinFile("Graphite").c_str());
+
+    PostMessageA(graphite, WM_COMMAND, 1101, 0);
+    HWND amber = WaitPanel(p, graphite);
+    ASSERT_NE(amber, nullptr);
+    EXPECT_FALSE(IsWindow(graphite));
+    EXPECT_EQ(ReadIni(in.File("Etheron.ini"), "Skin"), "Amber");
+    EXPECT_EQ(ReadIni(in.File("Etheron.ini"), "xy"), c.carried);
+    EXPECT_EQ(ReadIni(in.SkinFile("Amber"), "xy"), c.carried);
+    POINT second = Position(amber);
+    if (std::string(c.carried) != "123456,123456") {
+      EXPECT_EQ(std::to_string(second.x) + "," + std::to_string(second.y), c.carried);
+    }
+    ClosePanel(amber);
+    ASSERT_TRUE(p.WaitExit());
+    EXPECT_EQ(ReadIni(in.File("Etheron.ini"), "xy"),
+              std::to_string(second.x) + "," + std::to_string(second.y))
+        << "the last panel's position is kept at exit";
+  }
+}
+
+}  // namespace
