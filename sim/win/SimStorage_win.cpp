@@ -6,40 +6,43 @@
 
 namespace {
 
-// The section and its lock, opened when the process first touches the card
-// and closed when the library is unloaded.
+// The lock word sits in the section beside the card. A spin lock, because a
+// named mutex costs a trip to the Wine server on every register access,
+// which would dwarf the work it guards (a few instructions).
+struct SharedView {
+  volatile LONG lock;
+  SimCardState card;
+};
+
+// The section, opened when the process first touches the card and closed
+// when the library is unloaded.
 class SharedCard {
  public:
   SharedCard() {
     char named[MAX_PATH] = {};
     DWORD n = GetEnvironmentVariableA("ETHERON_SIM_CARD", named, sizeof named);
     std::string name = n > 0 && n < sizeof named ? named : "EtheronSimCard";
-    mutex_ = CreateMutexA(nullptr, FALSE, (name + ".lock").c_str());
-    section_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(SimCardState),
+    section_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(SharedView),
                                   name.c_str());
-    if (section_) view_ = MapViewOfFile(section_, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(SimCardState));
+    if (section_) view_ = MapViewOfFile(section_, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(SharedView));
     // Without shared memory the card still works, seen by this process only.
-    state_ = view_ ? static_cast<SimCardState*>(view_) : &local_;
+    shared_ = view_ ? static_cast<SharedView*>(view_) : &local_;
   }
   ~SharedCard() {
     if (view_) UnmapViewOfFile(view_);
     if (section_) CloseHandle(section_);
-    if (mutex_) CloseHandle(mutex_);
   }
   void Lock() {
-    if (mutex_) WaitForSingleObject(mutex_, INFINITE);
+    while (InterlockedCompareExchange(&shared_->lock, 1, 0) != 0) Sleep(0);
   }
-  void Unlock() {
-    if (mutex_) ReleaseMutex(mutex_);
-  }
-  SimCardState& State() { return *state_; }
+  void Unlock() { InterlockedExchange(&shared_->lock, 0); }
+  SimCardState& State() { return shared_->card; }
 
  private:
-  HANDLE mutex_ = nullptr;
   HANDLE section_ = nullptr;
   void* view_ = nullptr;
-  SimCardState local_{};
-  SimCardState* state_ = nullptr;
+  SharedView local_{};
+  SharedView* shared_ = nullptr;
 };
 
 SharedCard& Card() {
