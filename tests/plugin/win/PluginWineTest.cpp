@@ -1,0 +1,394 @@
+// The real in_etheron.dll in the player host, on the simulated card and the
+// bench's sound devices: what the card received, what reached the output,
+// and what the user saw.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "PlayerHost.h"
+#include "TempDir.h"
+#include "sim/SimControl.h"
+#include "win/MessageBoxCatcher.h"
+
+namespace {
+
+constexpr uint32_t kGpioOutEn = 0x118;
+
+std::string CurrentDir() {
+  char dir[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, dir);
+  return dir;
+}
+
+// The card's control interface, through a copy of the driver under another
+// name: the plug-in's own "hwiodrv.dll" stays a module of its own, so that a
+// test sees when the plug-in releases it. Both copies share the one card.
+class SimCard {
+ public:
+  explicit SimCard(const std::string& path) {
+    module_ = LoadLibraryA(path.c_str());
+    if (!module_) throw std::runtime_error("cannot load " + path);
+    Fn<decltype(&::SimReset)>("SimReset")();
+    uint32_t r1 = 0, r2 = 0, r3 = 0;
+    Fn<decltype(&::pciGetHardwareResources)>("pciGetHardwareResources")(0x109E, 0x036E, &r1, &r2, &r3);
+    Fn<decltype(&::memoryMap)>("memoryMap")(r1, r2);
+  }
+  ~SimCard() { FreeLibrary(module_); }
+  template <typename F>
+  F Fn(const char* name) const {
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
+  }
+  int TunedKHz() const { return Fn<decltype(&::SimTunedFrequencyKHz)>("SimTunedFrequencyKHz")(); }
+  bool Muted() const { return Fn<decltype(&::SimIsMuted)>("SimIsMuted")() != 0; }
+  uint32_t BandByte() const { return Fn<decltype(&::SimBandByte)>("SimBandByte")(); }
+  uint32_t Peek(uint32_t offset) const { return Fn<decltype(&::SimPeekRegister)>("SimPeekRegister")(offset); }
+  void Write(uint32_t offset, uint32_t value) const {
+    Fn<decltype(&::memoryWrite)>("memoryWrite")(offset, value);
+  }
+  void SetDevice(uint32_t id) const { Fn<decltype(&::SimSetDeviceId)>("SimSetDeviceId")(id); }
+  void ClearTrace() const { Fn<decltype(&::SimClearTrace)>("SimClearTrace")(); }
+  std::vector<SimTraceEntry> Trace() const {
+    std::vector<SimTraceEntry> out;
+    uint32_t n = Fn<decltype(&::SimTraceCount)>("SimTraceCount")();
+    for (uint32_t i = 0; i < n; ++i) {
+      SimTraceEntry e{};
+      Fn<decltype(&::SimTraceAt)>("SimTraceAt")(i, &e);
+      out.push_back(e);
+    }
+    return out;
+  }
+
+ private:
+  HMODULE module_;
+};
+
+// Wine's recording device takes a second or so to deliver its first block.
+bool WaitForWrites(PlayerHost& host, int writes, DWORD limitMs = 10000) {
+  for (DWORD start = GetTickCount(); GetTickCount() - start < limitMs; Sleep(10))
+    if (host.Counts().writes >= writes) return true;
+  return false;
+}
+
+bool DriverLoadedByPlugin() {
+  return GetModuleHandleA("hwiodrv.dll") != nullptr;
+}
+
+// A folder for the "player" to run in; with the driver in it unless asked.
+class PluginTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = "etheron-plugin-" + std::to_string(GetCurrentProcessId());
+    SetEnvironmentVariableA("ETHERON_SIM_CARD", name.c_str());
+    CreateDirectoryA(dir.File("control").c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA(HWIODRV_PATH, dir.File("control\\simcard.dll").c_str(), FALSE));
+    sim = std::make_unique<SimCard>(dir.File("control\\simcard.dll"));
+    hostDir = CurrentDir();
+    std::string error;
+    ASSERT_TRUE(host.Load(IN_ETHERON_PATH, error)) << error;
+  }
+  void TearDown() override { SetCurrentDirectoryA(hostDir.c_str()); }
+
+  void PlayerIn(const std::string& sub, bool withDriver) {
+    CreateDirectoryA(dir.File(sub).c_str(), nullptr);
+    if (withDriver) {
+      ASSERT_TRUE(CopyFileA(HWIODRV_PATH, dir.File(sub + "\\hwiodrv.dll").c_str(), FALSE));
+    }
+    ASSERT_TRUE(SetCurrentDirectoryA(dir.File(sub).c_str()));
+    playerDir = CurrentDir();
+  }
+
+  TempDir dir;
+  std::unique_ptr<SimCard> sim;
+  PlayerHost host;
+  std::string hostDir, playerDir;
+};
+
+TEST_F(PluginTest, ModuleRecordAndItsBoxes) {
+  In_Module* m = host.Module();
+  auto get = reinterpret_cast<GetInModuleFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("in_etheron.dll"), kGetInModuleExport)));
+  ASSERT_NE(get, nullptr);
+  EXPECT_EQ(get(), m);
+  EXPECT_EQ(m->version, 0x100);
+  EXPECT_STREQ(m->description, "Etheron v1.0 (x86)");
+  EXPECT_EQ(m->FileExtensions[0], '\0');
+  EXPECT_EQ(m->is_seekable, 0);
+  EXPECT_EQ(m->UsesOutputPlug, 1);
+  EXPECT_EQ(m->GetLength(), -1000);
+  for (auto [address, ours] : {std::pair<const char*, int>{"fm://10290 Europa+", 1},
+                               {"fm://", 1},
+                               {"FM://10290", 0},
+                               {"C:\\music.mp3", 0}})
+    EXPECT_EQ(m->IsOurFile(address), ours) << address;
+  int length = 0;
+  EXPECT_EQ(host.Title(nullptr, &length), "0 MHz");
+  EXPECT_EQ(length, -1000);
+  EXPECT_EQ(host.Title("fm://10290 Europa+"), "Europa+ (10290 MHz)");
+
+  MessageBoxCatcher catcher;
+  m->Config(nullptr);
+  m->About(nullptr);
+  EXPECT_EQ(m->InfoBox("fm://10290 Europa+", nullptr), 0);
+  const auto& boxes = catcher.Boxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].caption, "Configuration");
+  EXPECT_EQ(boxes[0].text, "To use, open 'fm://10290 Europa+' (for 102.90 MHz).");
+  EXPECT_EQ(boxes[1].caption, "About Etheron");
+  EXPECT_EQ(boxes[1].text.rfind("Etheron v2.0", 0), 0u);
+  EXPECT_EQ(boxes[2].caption, "Info");
+  EXPECT_EQ(boxes[2].text, "fm://10290 Europa+");
+}
+
+TEST_F(PluginTest, TheOnlyExportIsTheModuleEntry) {
+  auto* base = reinterpret_cast<const BYTE*>(GetModuleHandleA("in_etheron.dll"));
+  ASSERT_NE(base, nullptr);
+  auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const auto& entry = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + entry.VirtualAddress);
+  ASSERT_EQ(exports->NumberOfNames, 1u);
+  ASSERT_EQ(exports->NumberOfFunctions, 1u);
+  auto* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+  EXPECT_STREQ(reinterpret_cast<const char*>(base + names[0]), "winampGetInModule2");
+}
+
+TEST_F(PluginTest, PlayTunesStreamsAtTheStreamsRateAndStopReleases) {
+  PlayerIn("player", true);
+  sim->Write(kGpioOutEn, 0x100F);  // bit 12 set, as another program may leave it
+  sim->ClearTrace();
+  ASSERT_EQ(host.Play("fm://10290 Europa+"), 0);
+  EXPECT_EQ(CurrentDir(), playerDir);
+  EXPECT_TRUE(DriverLoadedByPlugin());
+  EXPECT_EQ(sim->TunedKHz(), 102900);
+  EXPECT_FALSE(sim->Muted());
+  EXPECT_EQ(sim->Peek(kGpioOutEn) & 0x1000, 0u);
+  bool clearedBit12 = false;
+  for (const auto& e : sim->Trace())
+    if (e.offset == kGpioOutEn && !(e.value & 0x1000)) clearedBit12 = true;
+  EXPECT_TRUE(clearedBit12);
+
+  ASSERT_TRUE(WaitForWrites(host, 1));
+  Sleep(300);
+  size_t bytes1 = host.Written().size();
+  DWORD t1 = GetTickCount();
+  Sleep(1500);
+  size_t bytes2 = host.Written().size();
+  double seconds = (GetTickCount() - t1) / 1000.0;
+  double rate = static_cast<double>(bytes2 - bytes1) / seconds;
+  EXPECT_GT(rate, 176400 * 0.7);
+  EXPECT_LT(rate, 176400 * 1.3);
+
+  host.Stop();
+  HostCounts c = host.Counts();
+  EXPECT_GE(c.writes, 20);
+  EXPECT_EQ(c.saCalls, c.dspCalls);
+  EXPECT_EQ(c.vsaCalls, c.dspCalls);
+  EXPECT_EQ(c.writes, c.dspCalls);
+  EXPECT_EQ(c.lastDspFrames, 2048);
+  EXPECT_EQ(c.oversizedWrites, 0);
+  EXPECT_EQ(c.writesWhileClosed, 0);
+  EXPECT_TRUE(c.writeOnOtherThread);
+  EXPECT_EQ(c.openRate, 44100);
+  EXPECT_EQ(c.openChannels, 2);
+  EXPECT_EQ(c.openBits, 16);
+  EXPECT_EQ(c.setInfoRateKHz, 44);
+  EXPECT_EQ(c.lastVolume, -666);
+  EXPECT_EQ(c.savsaInits, 1);
+  EXPECT_EQ(c.savsaDeInits, 1);
+  EXPECT_EQ(c.closes, 1);
+  EXPECT_EQ(host.Written().size() % 8192, 0u);
+
+  EXPECT_TRUE(sim->Muted());
+  EXPECT_FALSE(DriverLoadedByPlugin());
+  Sleep(150);
+  EXPECT_EQ(host.Counts().writes, c.writes);  // nothing after Stop
+  EXPECT_EQ(CurrentDir(), playerDir);
+}
+
+// The frequency of a recorded tone from its zero crossings (left channel).
+double ToneFrequency(const std::vector<char>& pcm, size_t fromByte) {
+  auto* s = reinterpret_cast<const int16_t*>(pcm.data());
+  size_t frames = pcm.size() / 4, first = fromByte / 4;
+  int crossings = 0;
+  for (size_t i = first + 1; i < frames; ++i)
+    if ((s[2 * (i - 1)] < 0) != (s[2 * i] < 0)) ++crossings;
+  return crossings / 2.0 / ((frames - first) / 44100.0);
+}
+
+TEST_F(PluginTest, ToneIntoTheSinkArrivesInTheRecording) {
+  PlayerIn("player", true);
+  // Three seconds of 1000 Hz, played into the sink whose monitor is recorded.
+  const int rate = 44100, frames = rate * 3;
+  std::vector<int16_t> tone(frames * 2);
+  for (int i = 0; i < frames; ++i)
+    tone[2 * i] = tone[2 * i + 1] =
+        static_cast<int16_t>(12000 * std::sin(2 * 3.14159265358979 * 1000.0 * i / rate));
+  WAVEFORMATEX format = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
+  HWAVEOUT out = nullptr;
+  ASSERT_EQ(waveOutOpen(&out, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+  WAVEHDR header = {};
+  header.lpData = reinterpret_cast<char*>(tone.data());
+  header.dwBufferLength = static_cast<DWORD>(tone.size() * 2);
+  waveOutPrepareHeader(out, &header, sizeof header);
+
+  ASSERT_EQ(host.Play("fm://10290 Europa+"), 0);
+  ASSERT_TRUE(WaitForWrites(host, 1));
+  waveOutWrite(out, &header, sizeof header);
+  Sleep(2500);
+  host.Stop();
+  waveOutReset(out);
+  waveOutUnprepareHeader(out, &header, sizeof header);
+  waveOutClose(out);
+
+  auto pcm = host.Written();
+  ASSERT_GT(pcm.size(), 176400u);
+  // The last second lies well inside the tone.
+  double f = ToneFrequency(pcm, pcm.size() - 176400);
+  EXPECT_NEAR(f, 1000.0, 30.0);
+  ASSERT_TRUE(host.SaveWav(dir.File("tone.wav")));
+}
+
+TEST_F(PluginTest, PauseKeepsTheCaptureRunning) {
+  PlayerIn("player", true);
+  ASSERT_EQ(host.Play("fm://10290"), 0);
+  ASSERT_TRUE(WaitForWrites(host, 1));
+  host.Pause();
+  EXPECT_EQ(host.Module()->IsPaused(), 1);
+  Sleep(600);
+  EXPECT_GT(host.Counts().writesWhilePaused, 5);
+  host.UnPause();
+  EXPECT_EQ(host.Module()->IsPaused(), 0);
+  EXPECT_EQ(host.Counts().pauses, 2);
+  host.Stop();
+}
+
+TEST_F(PluginTest, AddressesOutsideTheBandAreClamped) {
+  PlayerIn("player", true);
+  struct Case {
+    const char* address;
+    int tunedKHz;
+  } cases[] = {{"fm://", 64000},
+               {"fm://99999 Far", 800000},
+               {"fm://8750", 87531}};  // the 31.25 kHz grid nearest to 87.50 MHz;
+  for (const auto& c : cases) {
+    ASSERT_EQ(host.Play(c.address), 0) << c.address;
+    EXPECT_EQ(sim->TunedKHz(), c.tunedKHz) << c.address;
+    host.Stop();
+  }
+}
+
+TEST_F(PluginTest, DspThatDoublesTheBlockIsWrittenInPiecesOf8192) {
+  PlayerIn("player", true);
+  host.SetDspPercent(200);
+  ASSERT_EQ(host.Play("fm://10290"), 0);
+  ASSERT_TRUE(WaitForWrites(host, 8));
+  host.Stop();
+  HostCounts c = host.Counts();
+  ASSERT_GE(c.dspCalls, 4);
+  EXPECT_EQ(c.writes, 2 * c.dspCalls);
+  EXPECT_EQ(c.oversizedWrites, 0);
+  EXPECT_EQ(host.Written().size(), static_cast<size_t>(c.dspCalls) * 16384);
+}
+
+TEST_F(PluginTest, FailedOutputOpenReleasesTheCard) {
+  PlayerIn("player", true);
+  host.SetOpenResult(-1);
+  MessageBoxCatcher catcher;
+  EXPECT_EQ(host.Play("fm://10290"), 1);
+  EXPECT_TRUE(catcher.Boxes().empty());
+  EXPECT_TRUE(sim->Muted());
+  EXPECT_FALSE(DriverLoadedByPlugin());
+  EXPECT_EQ(host.Counts().savsaInits, 0);
+  EXPECT_EQ(CurrentDir(), playerDir);
+}
+
+TEST_F(PluginTest, CardMissingStillStreamsUntuned) {
+  PlayerIn("player", true);
+  sim->SetDevice(0);
+  MessageBoxCatcher catcher;
+  ASSERT_EQ(host.Play("fm://10290"), 0);
+  EXPECT_TRUE(catcher.Boxes().empty());
+  EXPECT_TRUE(WaitForWrites(host, 1));
+  host.Stop();
+  EXPECT_EQ(sim->TunedKHz(), 0);
+}
+
+void SetRegisteredDirectory(const std::string* dir) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Nivo\\Etheron", 0, nullptr, 0, KEY_WRITE, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  if (dir) {
+    RegSetValueExA(key, "Directory", 0, REG_SZ, reinterpret_cast<const BYTE*>(dir->c_str()),
+                   static_cast<DWORD>(dir->size() + 1));
+  } else {
+    RegDeleteValueA(key, "Directory");
+  }
+  RegCloseKey(key);
+}
+
+TEST_F(PluginTest, RegisteredDirectoryOrItsParentHoldsDriverAndSettings) {
+  // The program's folder holds the driver and the settings; the registered
+  // value names a folder below it without a driver.
+  CreateDirectoryA(dir.File("Etheron").c_str(), nullptr);
+  CreateDirectoryA(dir.File("Etheron\\bin").c_str(), nullptr);
+  ASSERT_TRUE(CopyFileA(HWIODRV_PATH, dir.File("Etheron\\hwiodrv.dll").c_str(), FALSE));
+  dir.Write("Etheron\\Etheron.ini", "[Etheron]\r\nStereo=0\r\n");
+  std::string registered = dir.File("Etheron\\bin");
+  SetRegisteredDirectory(&registered);
+  PlayerIn("player", false);
+  MessageBoxCatcher catcher;
+  EXPECT_EQ(host.Play("fm://10290"), 0);
+  SetRegisteredDirectory(nullptr);
+  EXPECT_TRUE(catcher.Boxes().empty());
+  EXPECT_EQ(sim->TunedKHz(), 102900);
+  EXPECT_EQ(sim->BandByte(), 0xA7u);  // mono, from that settings file
+  EXPECT_EQ(CurrentDir(), playerDir);
+  host.Stop();
+  EXPECT_FALSE(DriverLoadedByPlugin());
+}
+
+TEST_F(PluginTest, NoDriverAnywhereShowsItsBoxAndStreamsUntuned) {
+  SetRegisteredDirectory(nullptr);
+  PlayerIn("player", false);
+  MessageBoxCatcher catcher;
+  ASSERT_EQ(host.Play("fm://10290"), 0);
+  ASSERT_EQ(catcher.Boxes().size(), 1u);
+  EXPECT_EQ(catcher.Boxes()[0].caption, "FM");
+  EXPECT_EQ(catcher.Boxes()[0].text, "Error load DLL");
+  EXPECT_EQ(CurrentDir(), playerDir);
+  host.Stop();
+}
+
+TEST_F(PluginTest, HostProgramRecordsAStationIntoAWavFile) {
+  PlayerIn("player", true);
+  std::string wav = dir.File("station.wav");
+  std::string command = std::string("\"") + PLAYER_HOST_PATH + "\" \"" + IN_ETHERON_PATH +
+                        "\" \"fm://10290 Europa+\" \"" + wav + "\" 6000";
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  ASSERT_EQ(WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0);
+  DWORD code = 99;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  EXPECT_EQ(code, 0u);
+  std::string bytes = dir.Read("station.wav");
+  ASSERT_GT(bytes.size(), 44u + 8192);
+  EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+  EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+  EXPECT_EQ((bytes.size() - 44) % 8192, 0u);
+  // The player host's own process tuned the one card.
+  EXPECT_EQ(sim->TunedKHz(), 102900);
+  EXPECT_TRUE(sim->Muted());
+}
+
+}  // namespace
