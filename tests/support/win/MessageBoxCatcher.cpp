@@ -10,26 +10,37 @@ std::string WindowText(HWND w) {
   return buf;
 }
 
-BOOL CALLBACK FindStaticText(HWND child, LPARAM out) {
+struct BoxShape {
+  std::string text;
+  bool onlyStaticsAndButtons = true;
+};
+
+BOOL CALLBACK InspectChild(HWND child, LPARAM out) {
+  auto* shape = reinterpret_cast<BoxShape*>(out);
   char cls[32] = {};
   GetClassNameA(child, cls, sizeof cls);
-  std::string text = WindowText(child);
-  if (lstrcmpiA(cls, "Static") == 0 && !text.empty()) {
-    *reinterpret_cast<std::string*>(out) = text;
-    return FALSE;
+  if (lstrcmpiA(cls, "Static") == 0) {
+    std::string text = WindowText(child);
+    if (shape->text.empty()) shape->text = text;
+  } else if (lstrcmpiA(cls, "Button") != 0) {
+    shape->onlyStaticsAndButtons = false;
   }
   return TRUE;
 }
 
-// A message box is a dialog whose text stands in a static control (its id
-// differs between Windows and Wine) and whose buttons are push buttons.
+// A message box is a dialog of nothing but statics (its text and icon; their
+// ids differ between Windows and Wine) and push buttons. Dialogs with edit
+// fields, lists, tabs or pages are left alone.
 bool IsMessageBox(HWND w, std::string& text) {
   char cls[32] = {};
   GetClassNameA(w, cls, sizeof cls);
   if (lstrcmpA(cls, "#32770") != 0) return false;
-  text.clear();
-  EnumChildWindows(w, FindStaticText, reinterpret_cast<LPARAM>(&text));
-  return GetDlgItem(w, IDOK) || GetDlgItem(w, IDCANCEL) || GetDlgItem(w, IDYES) || GetDlgItem(w, IDABORT);
+  if (GetWindowLongA(w, GWL_STYLE) & WS_CHILD) return false;
+  BoxShape shape;
+  EnumChildWindows(w, InspectChild, reinterpret_cast<LPARAM>(&shape));
+  text = shape.text;
+  return shape.onlyStaticsAndButtons &&
+         (GetDlgItem(w, IDOK) || GetDlgItem(w, IDCANCEL) || GetDlgItem(w, IDYES) || GetDlgItem(w, IDABORT));
 }
 }  // namespace
 
