@@ -25,7 +25,7 @@ phase "install dependencies" bash scripts/install-deps.sh || exit 1
 trap 'scripts/wine-bench build/windows/wine-bench stop >/dev/null 2>&1 || true' EXIT
 
 phase "configure and build (native, sanitizers)" bash -c "
-  cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug -DETHERON_SANITIZE=ON -DETHERON_BENCHMARKS=OFF >/dev/null &&
+  cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug -DETHERON_SANITIZE=ON >/dev/null &&
   cmake --build build/native -j $jobs" || exit 1
 phase "configure and build (windows)" bash -c "
   cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null &&
