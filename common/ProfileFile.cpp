@@ -343,7 +343,10 @@ bool ProfileFile::WriteString(const char* section, const char* key, const char* 
       lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
     } else {
       Line& line = lines_[index];
-      line.text = line.name + "=" + value;
+      std::string text = line.name + "=" + value;
+      // The file already says this: rewriting it would change nothing but its time.
+      if (text == line.text) return true;
+      line.text = std::move(text);
       Classify(line);
     }
     return Commit();

@@ -218,6 +218,17 @@ TEST(ProfileCache, SeesChangesMadeBehindItsBack) {
   EXPECT_EQ(ini.GetInt("s", "k", 0), 33u);
 }
 
+TEST(ProfileCache, AnUnchangedValueLeavesTheFileAlone) {
+  TempDir dir;
+  dir.Write("t.ini", "[s]\r\nFreq=10290\r\n");
+  ProfileFile ini(dir.File("t.ini"));
+  FileStamp before = StampFile(dir.File("t.ini"));
+  EXPECT_TRUE(ini.WriteString("s", "FREQ", "10290"));
+  EXPECT_EQ(StampFile(dir.File("t.ini")), before);
+  EXPECT_TRUE(ini.WriteString("s", "Freq", "9975"));
+  EXPECT_EQ(dir.Read("t.ini"), "[s]\r\nFreq=9975\r\n");
+}
+
 TEST(ProfileFailure, UnwritableFileIsLeftIntactAndReadsGoOn) {
   TempDir dir;
   ProfileFile missingFolder(dir.File("no/such/folder.ini"));
