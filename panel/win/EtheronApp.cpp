@@ -9,7 +9,7 @@
 #include "common/Settings.h"
 #include "common/SettingsPath.h"
 #include "panel/win/AppRules.h"
-#include "panel/win/StartPanel.h"
+#include "panel/win/FrontPanel.h"
 #include "prop/PropProfile.h"
 #include "prop/win/SkinProp.h"
 
@@ -128,7 +128,7 @@ void EtheronApp::RunSkinLoop() {
     SkinPoint opening = GetPrivateProfilePoint(kMainSection, "xy", {0, 0}, SettingsFile());
     SetPrivateProfilePoint(kMainSection, "xy", opening, SkinIniFile::Profile());
 
-    auto panel = std::make_unique<StartPanel>();
+    auto panel = std::make_unique<FrontPanel>();
     mainWindow = panel.get();
     INT_PTR code = panel->DoModal();
     if (code == kEndNextSkin) {

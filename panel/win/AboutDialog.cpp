@@ -1,0 +1,63 @@
+#include "panel/win/AboutDialog.h"
+
+#include <vector>
+
+#include "panel/AboutText.h"
+#include "ui/DataExchange.h"
+
+namespace {
+
+constexpr int kAboutTemplate = 141;  // IDD_ABOUT
+constexpr DWORD kModulePathChars = 256;
+constexpr int kControlTextChars = 256;  // 255 and the terminator
+
+class ModuleVersion : public VersionStrings {
+ public:
+  explicit ModuleVersion(void* block) : block_(block) {}
+  std::optional<std::string> Value(const std::string& path) override {
+    char* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(block_, path.c_str(), reinterpret_cast<void**>(&value), &length) || !value)
+      return std::nullopt;
+    // The length counts the terminator when there is one.
+    std::string text(value, length);
+    while (!text.empty() && text.back() == '\0') text.pop_back();
+    return text;
+  }
+
+ private:
+  void* block_;
+};
+
+}  // namespace
+
+AboutDialog::AboutDialog() : Dialog(kAboutTemplate), address_("Address") {}
+
+void AboutDialog::DoDataExchange(DataExchange& dx) {
+  dx.Text(103, address_, kAboutAddressMaxChars);
+}
+
+BOOL AboutDialog::OnInitDialog() {
+  BOOL result = Dialog::OnInitDialog();
+  char path[kModulePathChars] = {};
+  DWORD n = GetModuleFileNameA(nullptr, path, kModulePathChars);
+  if (n == 0 || n >= kModulePathChars) return result;
+  DWORD ignored = 0;
+  DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+  if (size == 0) return result;
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!memory) return result;
+  void* block = GlobalLock(memory);
+  if (block && GetFileVersionInfoA(path, 0, size, block)) {
+    ModuleVersion version(block);
+    for (const AboutControl& control : kAboutControls) {
+      char text[kControlTextChars] = {};
+      GetDlgItemTextA(hwnd_, control.id, text, kControlTextChars);
+      std::string shown = AboutControlText(text, &version);
+      if (shown != text) SetDlgItemTextA(hwnd_, control.id, shown.c_str());
+    }
+  }
+  GlobalUnlock(memory);
+  GlobalFree(memory);
+  return result;
+}

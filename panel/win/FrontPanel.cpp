@@ -1,0 +1,402 @@
+#include "panel/win/FrontPanel.h"
+
+#include <string>
+
+#include "common/Host.h"
+#include "panel/CommandIds.h"
+#include "panel/PanelTexts.h"
+#include "panel/StationScan.h"
+#include "panel/StatusTimer.h"
+#include "panel/win/AboutDialog.h"
+#include "prop/win/SkinPaint.h"
+#include "tuner/Profiles.h"
+#include "ui/Application.h"
+#include "ui/DataExchange.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+constexpr int kAccelerators = 130;
+constexpr int kIcon = 128;
+constexpr const char* kDefaultProfile = "AverMedia TV-Phone";
+constexpr unsigned kPressMs = 150;
+constexpr UINT kBehindFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;    // 0x13
+constexpr UINT kFollowFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;  // 0x15
+
+// The channel list's offset from the panel, kept across panels.
+int listDx = 0;
+int listDy = 0;
+
+}  // namespace
+
+PanelWindows& ThePanelWindows() {
+  static PanelWindows windows;
+  return windows;
+}
+
+void PanelMixerSlider::SetRange(int minimum, int maximum) {
+  slider_.range.minimum = minimum;
+  slider_.range.maximum = maximum;
+  slider_.Invalidate(false);
+}
+
+FrontPanel::MixerSide::MixerSide(FrontPanel& panel)
+    : panel_(panel),
+      volume_(panel.volume_),
+      treble_(panel.treble_),
+      bass_(panel.bass_),
+      reverb_(panel.reverb_) {}
+
+MixerSlider* FrontPanel::MixerSide::Slider(int id) {
+  switch (id) {
+    case kVolumeSliderId:
+      return panel_.volume_.GetSafeHwnd() ? &volume_ : nullptr;
+    case kTrebleSliderId:
+      return panel_.treble_.GetSafeHwnd() ? &treble_ : nullptr;
+    case kBassSliderId:
+      return panel_.bass_.GetSafeHwnd() ? &bass_ : nullptr;
+    case kReverbSliderId:
+      return panel_.reverb_.GetSafeHwnd() ? &reverb_ : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+void FrontPanel::MixerSide::ShowHint(const std::string& text, unsigned milliseconds) {
+  panel_.channelLine_.showHint(text, static_cast<int>(milliseconds));
+}
+
+void FrontPanel::DisplaySide::ShowFrequency(int freqKHz) {
+  panel_.frequency_.setValue(freqKHz);
+}
+
+void FrontPanel::DisplaySide::SetFrequencySlider(Frequency frequency) {
+  panel_.frequencySlider_.setPos(frequency);
+}
+
+void FrontPanel::DisplaySide::ShowHint(const std::string& text, unsigned durationMs) {
+  panel_.hint_.showHint(text, static_cast<int>(durationMs));
+}
+
+FrontPanel::FrontPanel(HWND parent)
+    : CBaseProp("Etheron"),
+      CDlgProp("Etheron"),
+      CSkinDlg(102, parent),
+      icon_(LoadIconA(ResourceInstance(), MAKEINTRESOURCEA(kIcon))),
+      core_(radio_, store_, *this, *this),
+      mixerSide_(*this),
+      displaySide_(*this) {
+  MapMessage(WM_PAINT, &FrontPanel::OnPaint);
+  MapMessage(WM_QUERYDRAGICON, &FrontPanel::OnQueryDragIcon);
+  MapMessage(WM_ACTIVATE, &FrontPanel::OnActivate);
+  MapMessage(WM_TIMER, &FrontPanel::OnTimer);
+  MapMessage(WM_HSCROLL, &FrontPanel::OnHScroll);
+  MapMessage(kMixerControlChange, &FrontPanel::OnMixerChange);
+  MapMessage(WM_CHAR, &FrontPanel::OnChar);
+  MapMessage(WM_LBUTTONDBLCLK, &FrontPanel::OnLButtonDblClk);
+  MapMessage(WM_RBUTTONUP, &FrontPanel::OnRButtonUp);
+  MapMessage(WM_DESTROY, &FrontPanel::OnDestroy);
+  MapCommand(kCmdChannelList, &FrontPanel::OnChannels);
+  MapCommand(kCmdReverbMenu, &FrontPanel::OnReverbMenu);
+  MapCommand(kCmdMinimise, &FrontPanel::OnMinimise);
+  MapCommand(kCmdAbout, &FrontPanel::OnAbout);
+  MapCommandRange(kCmdNextSkin, kCmdClose, &FrontPanel::OnCore);
+  MapCommandRange(kCmdStereo, kCmdStereo, &FrontPanel::OnCore);
+  MapCommandRange(kCmdScanDown, kCmdScanUp, &FrontPanel::OnCore);
+  MapCommandRange(kCmdPreviousChannel, kCmdNextChannel, &FrontPanel::OnCore);
+  MapCommandRange(kCmdPresetFirst, kCmdPresetLast, &FrontPanel::OnCore);
+  MapCommandRange(kCmdGridUp, kCmdEscape, &FrontPanel::OnCore);
+  MapCommandRange(kCmdDigitFirst, kCmdDigitLast, &FrontPanel::OnCore);
+  MapCommandRange(kCmdVolumeUp, kCmdVolumeDown, &FrontPanel::OnVolumeStep);
+  MapCommandRange(kCmdMute, kCmdPressStereo, &FrontPanel::OnCore);
+}
+
+FrontPanel::~FrontPanel() {
+  if (displayInstalled_) SetPanelDisplay(previousDisplay_);
+}
+
+void FrontPanel::DoDataExchange(DataExchange& dx) {
+  dx.Control(1205, about_);
+  dx.Control(1203, channelStep_);
+  dx.Control(1003, eax_);
+  dx.Control(1310, smallPreset_);
+  dx.Control(1200, stereo_);
+  dx.Control(1011, hint_);
+  dx.Control(1012, channelLine_);
+  dx.Control(3004, reverb_);
+  dx.Control(3003, bass_);
+  dx.Control(3002, treble_);
+  dx.Control(3001, volume_);
+  dx.Control(1201, scan_);
+  dx.Control(2002, status_);
+  dx.Control(2001, clock_);
+  dx.Control(2000, frequency_);
+  dx.Control(1100, system_);
+  dx.Control(3000, frequencySlider_);
+  dx.Control(1001, channels_);
+  dx.Control(1300, number_);
+}
+
+BOOL FrontPanel::OnInitDialog() {
+  CSkinDlg::OnInitDialog();
+  SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+  SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+  previousDisplay_ = SetPanelDisplay(&displaySide_);
+  displayInstalled_ = true;
+
+  mixerSide_.SetWindow(hwnd_);
+  // The quit request is posted already: nothing more is set up.
+  if (ProgramMixer().MixerSetup(mixerSide_) == MixerSetupResult::Abandoned) return TRUE;
+  accelerators_ = LoadAcceleratorsA(ResourceInstance(), MAKEINTRESOURCEA(kAccelerators));
+
+  TunerCard& card = TheTunerCard();
+  CardProfile cardProfile = LoadCardProfile(ReadProfileName("TVCard", kDefaultProfile));
+  TunerProfile tunerProfile = LoadTunerProfile(ReadProfileName("Tuner", kDefaultProfile));
+  card.Open(&cardProfile, &tunerProfile);
+  if (card.failed) {
+    ShowAppMessage("BT848 not found");
+    return TRUE;
+  }
+  core_.SelectChannelOnPanel(card.channel, 1);
+  stereo_.lit = card.stereo == 0;
+  stereo_.Invalidate();
+  if (SkinIniFile::Profile().GetInt("Channels", "Hide", 1) == 0) PostCommand(kCmdChannelList);
+  timer_ = SetTimer(hwnd_, kStatusTimerId, kStatusTimerPeriodMs, nullptr);
+  core_.OnTimer();
+  return TRUE;
+}
+
+BOOL FrontPanel::PreTranslateMessage(MSG* msg) {
+  if (accelerators_ && TranslateAcceleratorA(hwnd_, accelerators_, msg)) return TRUE;
+  return CSkinDlg::PreTranslateMessage(msg);
+}
+
+BOOL FrontPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
+  HWND sender = reinterpret_cast<HWND>(lParam);
+  if (sender && SkinControl::ClassOf(sender) == &CBMPButton::classCBMPButton)
+    ButtonHint(sender, LOWORD(wParam), HIWORD(wParam));
+  return CSkinDlg::OnCommand(wParam, lParam);
+}
+
+void FrontPanel::ButtonHint(HWND, int id, int code) {
+  std::optional<::ButtonHint> hint = ButtonHintFor(id, code);
+  if (!hint || !hint_.GetSafeHwnd()) return;
+  hint_.textColor = hint->defaultColor ? hint_.defaultTextColor : ToColorRef(hint->color);
+  hint_.showHint(hint->text, static_cast<int>(hint->durationMs));
+}
+
+void FrontPanel::OnCancel() {
+  core_.OnPanelCancel();
+}
+
+void FrontPanel::OnOK() {
+  core_.OnCommand(kCmdOk);
+}
+
+void FrontPanel::OnCore(int id) {
+  core_.OnCommand(id);
+}
+
+void FrontPanel::OnChannels() {
+  if (!channelList_) {
+    if (ThePanelWindows().openChannelList) channelList_ = ThePanelWindows().openChannelList(*this);
+  } else {
+    SendToChannelList(kCmdOk);
+  }
+  channels_.lit = channelList_ != nullptr;
+  channels_.Invalidate();
+}
+
+void FrontPanel::OnChannelListClosed() {
+  channelList_ = nullptr;
+  channels_.lit = false;
+  channels_.Invalidate();
+}
+
+void FrontPanel::OnReverbMenu() {
+  ShowReverbMenu(hwnd_, MAKELPARAM(150, 0));
+}
+
+void FrontPanel::OnMinimise() {
+  PostMessageA(hwnd_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+}
+
+void FrontPanel::OnAbout() {
+  AboutDialog about;
+  about.DoModal();
+}
+
+void FrontPanel::OnVolumeStep(int id) {
+  ProgramMixer().StepVolume(id == kCmdVolumeUp);
+}
+
+LRESULT FrontPanel::OnPaint(WPARAM, LPARAM) {
+  if (!IsIconic(hwnd_)) return Default();
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd_, &ps);
+  SendMessageA(hwnd_, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
+  int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
+  DrawIcon(dc, x, y, icon_);
+  EndPaint(hwnd_, &ps);
+  return 0;
+}
+
+LRESULT FrontPanel::OnQueryDragIcon(WPARAM, LPARAM) {
+  return reinterpret_cast<LRESULT>(icon_);
+}
+
+LRESULT FrontPanel::OnActivate(WPARAM wParam, LPARAM) {
+  LRESULT result = Default();
+  if (LOWORD(wParam) != WA_INACTIVE) KeepListBehind();
+  return result;
+}
+
+void FrontPanel::KeepListBehind() const {
+  if (channelList_) SetWindowPos(channelList_->Window(), hwnd_, 0, 0, 0, 0, kBehindFlags);
+}
+
+void FrontPanel::OnLButtonDown(UINT flags, POINT point) {
+  KeepListBehind();
+  CSkinDlg::OnLButtonDown(flags, point);
+  if (!channelList_) return;
+  RECT list, panel;
+  GetWindowRect(channelList_->Window(), &list);
+  GetWindowRect(hwnd_, &panel);
+  listDx = list.left - panel.left;
+  listDy = list.top - panel.top;
+}
+
+void FrontPanel::OnMouseMove(UINT flags, POINT point) {
+  CSkinDlg::OnMouseMove(flags, point);
+  if (!channelList_ || !(flags & MK_LBUTTON) || GetCapture() != hwnd_ || channelList_->DockFlags() == 0)
+    return;
+  RECT panel;
+  GetWindowRect(hwnd_, &panel);
+  SetWindowPos(channelList_->Window(), nullptr, panel.left + listDx, panel.top + listDy, 0, 0, kFollowFlags);
+}
+
+LRESULT FrontPanel::OnTimer(WPARAM, LPARAM) {
+  core_.OnTimer();
+  return 0;
+}
+
+LRESULT FrontPanel::OnHScroll(WPARAM, LPARAM lParam) {
+  int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+  if (id == kFrequencySliderId)
+    core_.OnFrequencySlider(frequencySlider_.pos);
+  else
+    ProgramMixer().OnSliderMoved(id);
+  return 0;
+}
+
+LRESULT FrontPanel::OnMixerChange(WPARAM wParam, LPARAM lParam) {
+  return HandleMixerChange(wParam, lParam);
+}
+
+LRESULT FrontPanel::OnChar(WPARAM wParam, LPARAM) {
+  CharacterBeep(static_cast<unsigned>(wParam));
+  return 0;
+}
+
+LRESULT FrontPanel::OnLButtonDblClk(WPARAM, LPARAM) {
+  PostCommand(kCmdNextSkin);
+  return 0;
+}
+
+LRESULT FrontPanel::OnRButtonUp(WPARAM, LPARAM) {
+  if (ThePanelWindows().runConfigSheet) ThePanelWindows().runConfigSheet(*this);
+  return 0;
+}
+
+LRESULT FrontPanel::OnDestroy(WPARAM, LPARAM) {
+  ProgramMixer().DetachPanel();
+  if (displayInstalled_) SetPanelDisplay(previousDisplay_);
+  displayInstalled_ = false;
+  return Default();
+}
+
+void FrontPanel::SetHintLine(const std::string& text) {
+  hint_.setText(text);
+}
+
+void FrontPanel::SetChannelLine(const std::string& text) {
+  channelLine_.setText(text);
+}
+
+void FrontPanel::SelectChannelRow(int n) {
+  if (channelList_) channelList_->SelectChannelRow(n);
+}
+
+void FrontPanel::SendToChannelList(int command) {
+  if (channelList_) SendMessageA(channelList_->Window(), WM_COMMAND, static_cast<WPARAM>(command), 0);
+}
+
+bool FrontPanel::HasControl(int id) const {
+  return GetDlgItem(id) != nullptr;
+}
+
+bool FrontPanel::ControlVisible(int id) const {
+  RECT r{};
+  HWND item = GetDlgItem(id);
+  return item && GetWindowRect(item, &r) && r.right != r.left;
+}
+
+void FrontPanel::PressControl(int id) {
+  HWND item = GetDlgItem(id);
+  if (!item) return;
+  SendMessageA(item, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  CurrentHost().Pause(kPressMs);
+  SendMessageA(item, WM_LBUTTONUP, 0, 0);
+  // The click may have ended the panel.
+  if (hwnd_) SetFocus(hwnd_);
+}
+
+void FrontPanel::PostCommand(int id) {
+  PostMessageA(hwnd_, WM_COMMAND, static_cast<WPARAM>(id), 0);
+}
+
+void FrontPanel::FocusPanel() {
+  SetFocus(hwnd_);
+}
+
+void FrontPanel::EndPanel(int code) {
+  EndDialog(code);
+}
+
+ClockTime FrontPanel::LocalTime() const {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return {now.wHour, now.wMinute};
+}
+
+void FrontPanel::ShowClock(int value) {
+  clock_.setValue(value);
+}
+
+void FrontPanel::ShowStatusGlyph(char glyph) {
+  status_.text = std::string(1, glyph);
+  status_.Invalidate(true);
+}
+
+void FrontPanel::ProcessMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // The program is ending: the scan stops, so that the panel can.
+      StopScan();
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    if (accelerators_ && TranslateAcceleratorA(hwnd_, accelerators_, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    if (msg.message == WM_TIMER) {
+      MSG dropped;
+      while (PeekMessageA(&dropped, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+      }
+    }
+  }
+}

@@ -1,0 +1,174 @@
+#pragma once
+// The front panel: template 102 skinned, its controls bound, its messages
+// mapped to the panel's core (panel/FrontPanelCore.h), the mixer's sliders
+// and the tuner's displays supplied. The channel list and the configuration
+// sheet are opened through PanelWindows, which their modules fill in.
+
+#include <windows.h>
+
+#include "audio/win/AudioWin.h"
+#include "panel/CardRadio.h"
+#include "panel/FrontPanelCore.h"
+#include "prop/win/PropControls.h"
+#include "prop/win/SkinDlg.h"
+#include "tuner/PanelDisplay.h"
+
+class FrontPanel;
+
+// What the panel needs of its channel list window.
+class ChannelListWindow {
+ public:
+  virtual ~ChannelListWindow() = default;
+  virtual HWND Window() const = 0;
+  virtual void SelectChannelRow(int n) = 0;
+  // The list's dock flags: not 0 while it follows the panel.
+  virtual int DockFlags() const = 0;
+};
+
+// The windows the panel opens; unset entries open nothing.
+struct PanelWindows {
+  // Creates and shows the modeless list; it calls OnChannelListClosed when
+  // it goes.
+  ChannelListWindow* (*openChannelList)(FrontPanel& panel) = nullptr;
+  // Runs the configuration sheet modally.
+  void (*runConfigSheet)(FrontPanel& panel) = nullptr;
+};
+PanelWindows& ThePanelWindows();
+
+// A slider of the panel as the mixer sees it; its moves tell nobody.
+class PanelMixerSlider : public MixerSlider {
+ public:
+  explicit PanelMixerSlider(CSlider& slider) : slider_(slider) {}
+  void SetPos(int position) override { slider_.setPos(position); }
+  int Position() const override { return slider_.pos; }
+  int Maximum() const override { return slider_.range.maximum; }
+  bool Centred() const override { return slider_.centred; }
+  void SetRange(int minimum, int maximum) override;
+  void SetRangeThird(int value) override { slider_.range.page = value; }
+  void Disable() override { slider_.EnableWindow(false); }
+
+ private:
+  CSlider& slider_;
+};
+
+class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
+ public:
+  explicit FrontPanel(HWND parent = nullptr);
+  ~FrontPanel() override;
+
+  void SelectChannelOnPanel(int n, int syncList) { core_.SelectChannelOnPanel(n, syncList); }
+  void SetFrequencyOnPanel(Frequency f) { core_.SetFrequencyOnPanel(f); }
+  // The list tells the panel that it closed.
+  void OnChannelListClosed();
+  ChannelListWindow* ChannelList() const { return channelList_; }
+
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void DoDataExchange(DataExchange& dx) override;
+  BOOL OnInitDialog() override;
+  void OnCancel() override;
+  void OnOK() override;
+  void OnLButtonDown(UINT flags, POINT point) override;
+  void OnMouseMove(UINT flags, POINT point) override;
+
+ private:
+  // The mixer's view of the panel: the audio sliders and the channel line.
+  class MixerSide : public WindowMixerPanel {
+   public:
+    explicit MixerSide(FrontPanel& panel);
+    MixerSlider* Slider(int id) override;
+    void ShowHint(const std::string& text, unsigned milliseconds) override;
+
+   private:
+    FrontPanel& panel_;
+    PanelMixerSlider volume_, treble_, bass_, reverb_;
+  };
+  // The tuner's view: the frequency display and slider, the hint line.
+  class DisplaySide : public PanelDisplay {
+   public:
+    explicit DisplaySide(FrontPanel& panel) : panel_(panel) {}
+    void ShowFrequency(int freqKHz) override;
+    void SetFrequencySlider(Frequency frequency) override;
+    void ShowHint(const std::string& text, unsigned durationMs) override;
+
+   private:
+    FrontPanel& panel_;
+  };
+
+  // Messages.
+  LRESULT OnPaint(WPARAM, LPARAM);
+  LRESULT OnQueryDragIcon(WPARAM, LPARAM);
+  LRESULT OnActivate(WPARAM, LPARAM);
+  LRESULT OnTimer(WPARAM, LPARAM);
+  LRESULT OnHScroll(WPARAM, LPARAM);
+  LRESULT OnMixerChange(WPARAM, LPARAM);
+  LRESULT OnChar(WPARAM, LPARAM);
+  LRESULT OnLButtonDblClk(WPARAM, LPARAM);
+  LRESULT OnRButtonUp(WPARAM, LPARAM);
+  LRESULT OnDestroy(WPARAM, LPARAM);
+  // Commands.
+  void OnCore(int id);
+  void OnChannels();
+  void OnReverbMenu();
+  void OnMinimise();
+  void OnAbout();
+  void OnVolumeStep(int id);
+
+  // PanelView.
+  void SetHintLine(const std::string& text) override;
+  void SetChannelLine(const std::string& text) override;
+  bool ChannelListOpen() const override { return channelList_ != nullptr; }
+  void SelectChannelRow(int n) override;
+  void SendToChannelList(int command) override;
+  bool HasControl(int id) const override;
+  bool ControlVisible(int id) const override;
+  void PressControl(int id) override;
+  void PostCommand(int id) override;
+  void FocusPanel() override;
+  bool StereoButtonLit() const override { return stereo_.lit; }
+  void EndPanel(int code) override;
+  ClockTime LocalTime() const override;
+  void ShowClock(int value) override;
+  char ClockSeparator() const override { return clock_.separator; }
+  void SetClockSeparator(char separator) override { clock_.separator = separator; }
+  void ShowStatusGlyph(char glyph) override;
+  // ScanPump.
+  void ProcessMessages() override;
+
+  void ButtonHint(HWND sender, int id, int code);
+  void KeepListBehind() const;
+
+  HACCEL accelerators_ = nullptr;
+  ChannelListWindow* channelList_ = nullptr;
+  CBMPButton about_;
+  CBMPButton channelStep_;
+  CBMPButton eax_;
+  CBMPButton smallPreset_;
+  CBMPButton stereo_;
+  CLabel hint_;
+  CLabel channelLine_;
+  CSlider reverb_;
+  CSlider bass_;
+  CSlider treble_;
+  CSlider volume_;
+  CBMPButton scan_;
+  CLcd status_;
+  CLcd clock_;
+  CLcd frequency_;
+  CBMPButton system_;
+  CSlider frequencySlider_;
+  CBMPButton channels_;
+  CBMPButton number_;
+  HICON icon_;
+  UINT_PTR timer_ = 0;
+
+  CardRadio radio_;
+  StoreChannels store_;
+  FrontPanelCore core_;
+  MixerSide mixerSide_;
+  DisplaySide displaySide_;
+  PanelDisplay* previousDisplay_ = nullptr;
+  bool displayInstalled_ = false;
+};
