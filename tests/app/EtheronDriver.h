@@ -1,0 +1,123 @@
+#pragma once
+// Etheron.exe driven as a user's automation would: installed in a folder of
+// its own with the skins and the simulated card, started there, found by
+// its windows.
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "TempDir.h"
+
+namespace fs = std::filesystem;
+
+constexpr DWORD kWaitMs = 15000;
+constexpr const char* kRemoteTitle = "AVer Remote Control";
+
+inline std::string ReadIni(const std::string& file, const char* key, const char* section = "Etheron") {
+  char buf[512] = {};
+  GetPrivateProfileStringA(section, key, "<none>", buf, sizeof buf, file.c_str());
+  return buf;
+}
+
+// A build path (a host path, seen by Wine as drive Z:) in Windows form.
+inline std::string BuildPath(const std::string& hostPath) {
+  std::string p = "Z:" + hostPath;
+  for (char& ch : p)
+    if (ch == '/') ch = '\\';
+  return p;
+}
+
+// The program installed in <temp>\app with both skins; `remoteName` names a
+// copy of the remote-control stand-in beside it.
+struct Install {
+  TempDir temp;
+  std::string app;
+
+  explicit Install(const char* remoteName = nullptr) {
+    app = temp.File("app");
+    fs::create_directories(app + "\\skins");
+    fs::copy_file(BuildPath(ETHERON_EXE), app + "\\Etheron.exe");
+    for (const char* skin : {"Graphite", "Amber"})
+      fs::copy(BuildPath(ETHERON_SOURCE_DIR) + "\\skins\\" + skin, app + "\\skins\\" + skin,
+               fs::copy_options::recursive);
+    fs::copy_file(BuildPath(HWIODRV_DLL), app + "\\hwiodrv.dll");
+    if (remoteName) fs::copy_file(BuildPath(AVREMOTE_EXE), app + "\\" + remoteName);
+  }
+  std::string File(const std::string& name) const { return app + "\\" + name; }
+  std::string SkinFile(const char* skin) const { return app + "\\skins\\" + skin + "\\skin.ini"; }
+  void WriteSettings(const std::string& folder, const std::string& text) const {
+    temp.Write(fs::path(folder).lexically_relative(temp.Path()).string() + "\\Etheron.ini", text);
+  }
+};
+
+struct Process {
+  PROCESS_INFORMATION pi{};
+  bool started = false;
+
+  Process(const std::string& exe, const std::string& cwd) {
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    std::string cmd = "\"" + exe + "\"";
+    started =
+        CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, cwd.c_str(), &si, &pi);
+  }
+  ~Process() {
+    if (!started) return;
+    if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 99);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  bool WaitExit(DWORD ms = kWaitMs) const { return WaitForSingleObject(pi.hProcess, ms) == WAIT_OBJECT_0; }
+  bool Running() const { return WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT; }
+};
+
+struct Search {
+  DWORD pid;
+  const char* cls;
+  const char* title;
+  HWND except;
+  HWND found;
+};
+
+inline BOOL CALLBACK Match(HWND w, LPARAM lp) {
+  auto* s = reinterpret_cast<Search*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  char cls[64] = {}, title[128] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  GetWindowTextA(w, title, sizeof title);
+  if (pid == s->pid && w != s->except && (!s->cls || lstrcmpA(cls, s->cls) == 0) &&
+      lstrcmpA(title, s->title) == 0) {
+    s->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+inline HWND FindProcessWindow(DWORD pid, const char* cls, const char* title, HWND except = nullptr) {
+  Search s{pid, cls, title, except, nullptr};
+  EnumWindows(Match, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+// The panel of a running Etheron: a dialog titled "Etheron", visible.
+inline HWND WaitPanel(const Process& p, HWND except = nullptr, DWORD ms = kWaitMs) {
+  for (DWORD waited = 0; waited < ms; waited += 50) {
+    HWND w = FindProcessWindow(p.pi.dwProcessId, "#32770", "Etheron", except);
+    if (w && IsWindowVisible(w)) return w;
+    if (!p.Running()) return nullptr;
+    Sleep(50);
+  }
+  return nullptr;
+}
+
+inline POINT Position(HWND w) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  return {r.left, r.top};
+}
+
+inline void ClosePanel(HWND panel) {
+  PostMessageA(panel, WM_COMMAND, IDCANCEL, 0);
+}
