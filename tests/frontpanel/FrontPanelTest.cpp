@@ -216,10 +216,16 @@ TEST_F(FrontPanelTest, ScanFindsTheNextStationAndStops) {
     Command(1202);
     Sleep(600);
     stop();
-    Sleep(1000);  // the scan sees its messages every twelfth step
-    std::string stopped = Setting("Freq");
-    Sleep(500);
-    EXPECT_EQ(Setting("Freq"), stopped) << "the scan stopped";
+    // Stopped: "Freq" holds still (the scan sees its messages every twelfth
+    // step, later on a loaded machine).
+    std::string stopped;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          stopped = Setting("Freq");
+          Sleep(800);
+          return Setting("Freq") == stopped;
+        },
+        20000));
     EXPECT_NE(stopped, "10050");
     EXPECT_TRUE(process_->Running()) << "Escape during a scan only stops it";
   }
