@@ -13,60 +13,16 @@
 
 #include "PlayerHost.h"
 #include "TempDir.h"
-#include "sim/SimControl.h"
+#include "SimCardControl.h"
 #include "win/MessageBoxCatcher.h"
 
 namespace {
-
-constexpr uint32_t kGpioOutEn = 0x118;
 
 std::string CurrentDir() {
   char dir[MAX_PATH] = {};
   GetCurrentDirectoryA(MAX_PATH, dir);
   return dir;
 }
-
-// The card's control interface, through a copy of the driver under another
-// name: the plug-in's own "hwiodrv.dll" stays a module of its own, so that a
-// test sees when the plug-in releases it. Both copies share the one card.
-class SimCard {
- public:
-  explicit SimCard(const std::string& path) {
-    module_ = LoadLibraryA(path.c_str());
-    if (!module_) throw std::runtime_error("cannot load " + path);
-    Fn<decltype(&::SimReset)>("SimReset")();
-    uint32_t r1 = 0, r2 = 0, r3 = 0;
-    Fn<decltype(&::pciGetHardwareResources)>("pciGetHardwareResources")(0x109E, 0x036E, &r1, &r2, &r3);
-    Fn<decltype(&::memoryMap)>("memoryMap")(r1, r2);
-  }
-  ~SimCard() { FreeLibrary(module_); }
-  template <typename F>
-  F Fn(const char* name) const {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
-  }
-  int TunedKHz() const { return Fn<decltype(&::SimTunedFrequencyKHz)>("SimTunedFrequencyKHz")(); }
-  bool Muted() const { return Fn<decltype(&::SimIsMuted)>("SimIsMuted")() != 0; }
-  uint32_t BandByte() const { return Fn<decltype(&::SimBandByte)>("SimBandByte")(); }
-  uint32_t Peek(uint32_t offset) const { return Fn<decltype(&::SimPeekRegister)>("SimPeekRegister")(offset); }
-  void Write(uint32_t offset, uint32_t value) const {
-    Fn<decltype(&::memoryWrite)>("memoryWrite")(offset, value);
-  }
-  void SetDevice(uint32_t id) const { Fn<decltype(&::SimSetDeviceId)>("SimSetDeviceId")(id); }
-  void ClearTrace() const { Fn<decltype(&::SimClearTrace)>("SimClearTrace")(); }
-  std::vector<SimTraceEntry> Trace() const {
-    std::vector<SimTraceEntry> out;
-    uint32_t n = Fn<decltype(&::SimTraceCount)>("SimTraceCount")();
-    for (uint32_t i = 0; i < n; ++i) {
-      SimTraceEntry e{};
-      Fn<decltype(&::SimTraceAt)>("SimTraceAt")(i, &e);
-      out.push_back(e);
-    }
-    return out;
-  }
-
- private:
-  HMODULE module_;
-};
 
 // Wine's recording device takes a second or so to deliver its first block.
 bool WaitForWrites(PlayerHost& host, int writes, DWORD limitMs = 10000) {
@@ -168,10 +124,7 @@ TEST_F(PluginTest, PlayTunesStreamsAtTheStreamsRateAndStopReleases) {
   EXPECT_EQ(sim->TunedKHz(), 102900);
   EXPECT_FALSE(sim->Muted());
   EXPECT_EQ(sim->Peek(kGpioOutEn) & 0x1000, 0u);
-  bool clearedBit12 = false;
-  for (const auto& e : sim->Trace())
-    if (e.offset == kGpioOutEn && !(e.value & 0x1000)) clearedBit12 = true;
-  EXPECT_TRUE(clearedBit12);
+  EXPECT_TRUE(sim->TraceClearedOutEnBit12());
 
   ASSERT_TRUE(WaitForWrites(host, 1));
   Sleep(300);
