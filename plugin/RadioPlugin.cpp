@@ -32,6 +32,11 @@ RadioPlugin::RadioPlugin(PluginPlatform& platform, PlayerEntries& entries, Strea
     : platform_(platform), entries_(entries), capture_(capture), makeCard_(std::move(makeCard)) {}
 
 int RadioPlugin::Play(const char* address) {
+  // Otherwise the running stream's device would stay open with its buffers
+  // and its card would be dropped unmuted.
+  if (playing_) Stop();
+  // Before the card opens: its set-up pauses after every transfer.
+  timerRaised_ = platform_.RaiseTimerResolution();
   const std::string hostDir = platform_.CurrentDirectory();
   try {
     ChooseDriverDirectory(platform_);
@@ -39,6 +44,7 @@ int RadioPlugin::Play(const char* address) {
     card_ = makeCard_();
   } catch (const std::bad_alloc&) {
     ReleaseCard();
+    RestoreTimer();
     platform_.ChangeDirectory(hostDir);
     return 1;
   }
@@ -53,13 +59,17 @@ int RadioPlugin::Play(const char* address) {
   int latency = entries_.OutputOpen(kSampleRate, kChannels, kBitsPerSample, -1, -1);
   if (latency < 0) {
     ReleaseCard();
+    RestoreTimer();
     return 1;
   }
   entries_.SetInfo(0, kSampleRate / 1000, kChannels, 1);
   entries_.SAVSAInit(latency, kSampleRate);
   entries_.VSASetInfo(kSampleRate, kChannels);
   entries_.OutputSetVolume(kReapplyStoredVolume);
-  if (capture_.Start(kSampleRate, kChannels, kBitsPerSample)) return 0;
+  if (capture_.Start(kSampleRate, kChannels, kBitsPerSample)) {
+    playing_ = true;
+    return 0;
+  }
 
   // The player will not call Stop for this Play: undo it all here.
   Stop();
@@ -72,6 +82,13 @@ void RadioPlugin::Stop() {
   entries_.OutputClose();
   entries_.SAVSADeInit();
   ReleaseCard();
+  RestoreTimer();
+  playing_ = false;
+}
+
+void RadioPlugin::RestoreTimer() {
+  if (timerRaised_) platform_.RestoreTimerResolution();
+  timerRaised_ = false;
 }
 
 void RadioPlugin::ReleaseCard() {

@@ -26,6 +26,11 @@ class PluginPlatform {
   // The program's "Directory" value in the registry; false when the key or
   // the value cannot be read.
   virtual bool ReadProgramDirectory(std::string& dir) = 0;
+  // The card's fixed 5 ms pause after each transfer needs a finer system
+  // timer than Windows' default 15.6 ms tick. Raise returns false when the
+  // system refused; only a raise that succeeded is restored.
+  virtual bool RaiseTimerResolution() = 0;
+  virtual void RestoreTimerResolution() = 0;
 };
 
 // The plug-in's tuner, as far as the play sequence uses it.
@@ -58,7 +63,8 @@ class RadioPlugin {
   RadioPlugin(PluginPlatform& platform, PlayerEntries& entries, StreamCapture& capture, CardMaker makeCard);
 
   // 0 on success, 1 on failure; a failed Play leaves nothing set up, since
-  // the player calls Stop only after a Play that returned 0.
+  // the player calls Stop only after a Play that returned 0. A Play while a
+  // stream plays ends that stream first.
   int Play(const char* address);
   void Stop();
   void Pause();
@@ -76,6 +82,7 @@ class RadioPlugin {
 
  private:
   void ReleaseCard();
+  void RestoreTimer();
 
   PluginPlatform& platform_;
   PlayerEntries& entries_;
@@ -84,4 +91,6 @@ class RadioPlugin {
   std::string currentAddress_;
   int paused_ = 0;
   std::unique_ptr<RadioCard> card_;
+  bool timerRaised_ = false;
+  bool playing_ = false;
 };

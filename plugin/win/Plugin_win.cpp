@@ -2,6 +2,7 @@
 // the platform services of the play sequence (registry, current directory,
 // files, winmm).
 #include <windows.h>
+#include <mmsystem.h>
 
 #include <string>
 
@@ -17,6 +18,7 @@ namespace {
 constexpr const char* kRegistryKey = "Software\\Nivo\\Etheron";
 constexpr const char* kRegistryValue = "Directory";
 constexpr DWORD kRegistryValueBytes = 299;
+constexpr UINT kTimerResolutionMs = 1;
 
 In_Module module;
 
@@ -83,6 +85,8 @@ class WindowsPlatform : public PluginPlatform {
     dir = value;
     return true;
   }
+  bool RaiseTimerResolution() override { return timeBeginPeriod(kTimerResolutionMs) == TIMERR_NOERROR; }
+  void RestoreTimerResolution() override { timeEndPeriod(kTimerResolutionMs); }
 };
 
 ModuleEntries entries;

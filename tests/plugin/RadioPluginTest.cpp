@@ -21,6 +21,8 @@ class FakePlatform : public PluginPlatform {
   bool hasRegistryValue = false;
   std::string registryValue;
   int registryReads = 0;
+  bool timerRefused = false;
+  int timerDepth = 0;  // raises not yet restored
 
   std::string CurrentDirectory() override { return current; }
   bool ChangeDirectory(const std::string& dir) override {
@@ -35,6 +37,12 @@ class FakePlatform : public PluginPlatform {
     return true;
   }
   bool FileExists(const std::string& name) override { return dirs[current].count(name) > 0; }
+  bool RaiseTimerResolution() override {
+    if (timerRefused) return false;
+    ++timerDepth;
+    return true;
+  }
+  void RestoreTimerResolution() override { --timerDepth; }
   bool ReadProgramDirectory(std::string& dir) override {
     ++registryReads;
     if (!hasRegistryValue) return false;
@@ -85,9 +93,11 @@ struct PluginFixture : ::testing::Test {
   bool cardOpens = true;
   bool outOfMemory = false;
   std::string dirWhenCardMade;
+  int timerDepthWhenCardMade = -1;
   RadioPlugin plugin{platform, entries, capture, [this]() -> std::unique_ptr<RadioCard> {
                        if (outOfMemory) throw std::bad_alloc();
                        dirWhenCardMade = platform.current;
+                       timerDepthWhenCardMade = platform.timerDepth;
                        log.Add("CardOpened");
                        return std::make_unique<FakeCard>(log, cardOpens);
                      }};
@@ -157,6 +167,54 @@ TEST_F(PluginFixture, FailedPlayReleasesWhatItSetUp) {
     }
     EXPECT_EQ(platform.current, "C:\\Player");
   }
+}
+
+TEST_F(PluginFixture, TimerResolutionIsRaisedFromPlayToStopOnEveryPath) {
+  struct Case {
+    const char* name;
+    int openResult;
+    bool captureStarts;
+    bool outOfMemory;
+    bool refused;
+    int played;
+  } cases[] = {
+      {"played", 100, true, false, false, 0},
+      {"output does not open", -1, true, false, false, 1},
+      {"capture does not start", 100, false, false, false, 1},
+      {"out of memory", 100, true, true, false, 1},
+      {"system refuses", 100, true, false, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingHost caseHost;
+    entries.openResult = c.openResult;
+    capture.startResult = c.captureStarts;
+    outOfMemory = c.outOfMemory;
+    platform.timerRefused = c.refused;
+    timerDepthWhenCardMade = -1;
+    EXPECT_EQ(plugin.Play("fm://10290"), c.played);
+    if (!c.outOfMemory) {
+      EXPECT_EQ(timerDepthWhenCardMade, c.refused ? 0 : 1);
+    }
+    EXPECT_EQ(platform.timerDepth, c.played == 0 && !c.refused ? 1 : 0);
+    if (c.played == 0) plugin.Stop();
+    plugin.Stop();  // a Stop too many restores nothing
+    EXPECT_EQ(platform.timerDepth, 0);
+  }
+}
+
+TEST_F(PluginFixture, PlayWhilePlayingEndsTheFirstStream) {
+  PlayAndLog("fm://10290", 0);
+  std::vector<std::string> expected = kStopSequence;
+  expected.insert(expected.end(), kPlaySequence.begin(), kPlaySequence.end());
+  expected[kStopSequence.size() + 1] = "Tune 8750";
+  EXPECT_EQ(PlayAndLog("fm://8750 Other", 0), expected);
+  EXPECT_EQ(platform.timerDepth, 1);
+  EXPECT_EQ(plugin.CurrentAddress(), "fm://8750 Other");
+  log.Clear();
+  plugin.Stop();
+  EXPECT_EQ(log.Events(), kStopSequence);
+  EXPECT_EQ(platform.timerDepth, 0);
 }
 
 TEST_F(PluginFixture, CardThatDidNotOpenStreamsUntunedAndIsNotMuted) {

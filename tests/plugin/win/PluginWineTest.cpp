@@ -249,6 +249,31 @@ TEST_F(PluginTest, DspThatDoublesTheBlockIsWrittenInPiecesOf8192) {
   EXPECT_EQ(host.Written().size(), static_cast<size_t>(c.dspCalls) * 16384);
 }
 
+TEST_F(PluginTest, PlayWhilePlayingEndsTheFirstStream) {
+  PlayerIn("player", true);
+  ASSERT_EQ(host.Play("fm://10290"), 0);
+  ASSERT_TRUE(WaitForWrites(host, 1));
+  ASSERT_EQ(host.Play("fm://9850"), 0);
+  EXPECT_NEAR(sim->TunedKHz(), 98500, 20);
+  EXPECT_FALSE(sim->Muted());
+  HostCounts c = host.Counts();
+  EXPECT_EQ(c.opens, 2);
+  EXPECT_EQ(c.closes, 1);
+  EXPECT_EQ(c.savsaDeInits, 1);
+  int writes = c.writes;
+  ASSERT_TRUE(WaitForWrites(host, writes + 1));  // the second stream records
+
+  host.Stop();
+  c = host.Counts();
+  EXPECT_EQ(c.closes, 2);
+  EXPECT_EQ(c.savsaInits, c.savsaDeInits);
+  EXPECT_TRUE(sim->Muted());
+  EXPECT_FALSE(DriverLoadedByPlugin());
+  Sleep(300);  // a device left open would go on delivering
+  EXPECT_EQ(host.Counts().writes, c.writes);
+  EXPECT_EQ(host.Counts().writesWhileClosed, 0);
+}
+
 TEST_F(PluginTest, FailedOutputOpenReleasesTheCard) {
   PlayerIn("player", true);
   host.SetOpenResult(-1);
