@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "EtheronDriver.h"
 #include "TempDir.h"
@@ -98,10 +103,48 @@ class FrontPanelTest : public ::testing::Test {
   }
   bool Exits() const { return process_->WaitExit(); }
 
+  // The installed skin without these controls' lines: a skin button of such
+  // an id is not made, a template item of such an id keeps an empty rectangle.
+  void DropSkinControls(std::initializer_list<int> ids) const {
+    std::ifstream in(in_.SkinFile("Graphite"), std::ios::binary);
+    std::ostringstream kept;
+    for (std::string line; std::getline(in, line);) {
+      bool drop = false;
+      for (int id : ids) {
+        std::string key = std::to_string(id);
+        drop = drop || (line.compare(0, key.size(), key) == 0 && line.size() > key.size() &&
+                        (line[key.size()] == '=' || line[key.size()] == '.'));
+      }
+      if (!drop) kept << line << "\n";
+    }
+    in.close();
+    std::ofstream(in_.SkinFile("Graphite"), std::ios::binary | std::ios::trunc) << kept.str();
+  }
+
+  // Waits for done, noting every control of the panel seen pressed: while a
+  // simulated press holds a button down (150 ms), the button has the panel
+  // thread's mouse capture, which another process can read without waiting
+  // for that thread.
+  bool WatchPresses(const std::function<bool()>& done, DWORD ms = kWaitMs) {
+    pressed_.clear();
+    DWORD thread = GetWindowThreadProcessId(panel_, nullptr);
+    DWORD start = GetTickCount();
+    for (unsigned i = 0;; ++i) {
+      GUITHREADINFO info{};
+      info.cbSize = sizeof info;
+      if (GetGUIThreadInfo(thread, &info) && info.hwndCapture && GetParent(info.hwndCapture) == panel_)
+        pressed_.insert(GetDlgCtrlID(info.hwndCapture));
+      if (i % 16 == 0 && done()) return true;
+      if (GetTickCount() - start > ms) return done();
+      Sleep(1);
+    }
+  }
+
   std::unique_ptr<Sim> sim_;
   Install in_;
   std::unique_ptr<Process> process_;
   HWND panel_ = nullptr;
+  std::set<int> pressed_;
 };
 
 TEST_F(FrontPanelTest, OpensOnTheStoredChannel) {
@@ -132,53 +175,100 @@ TEST_F(FrontPanelTest, OpensOnTheStoredChannel) {
 }
 
 TEST_F(FrontPanelTest, ArrowsAndGridStepsTune) {
-  ASSERT_TRUE(Start("Channel=7\r\n"));  // 102.90, the default frequency
   struct Step {
     UINT key;
     const char* lcd;
     const char* hint;
-  } steps[] = {
-      {VK_UP, "103.05", "+0.15"},    {VK_DOWN, "102.90", ""},      {VK_RIGHT, "102.95", "+0.05"},
-      {VK_RIGHT, "103.00", "+0.10"}, {VK_LEFT, "102.95", "+0.05"}, {VK_LEFT, "102.90", ""},
-      {VK_LEFT, "102.85", "-0.05"},
   };
-  for (const Step& s : steps) {
-    SCOPED_TRACE(s.lcd);
-    Key(s.key);
-    Settle();
-    EXPECT_EQ(Shown(2000), s.lcd);
-    EXPECT_EQ(Shown(1011), s.hint);
+  struct Grid {
+    const char* name;
+    const char* tunerLines;  // the tuner profile in use, with its FM step size
+    std::vector<Step> steps;
+    const char* freq;  // "Freq" at the end
+    int tuned;         // what the card tuned then, in 10 kHz
+  } grids[] = {
+      {"50 kHz grid",
+       "",
+       {{VK_UP, "103.05", "+0.15"},
+        {VK_DOWN, "102.90", ""},
+        {VK_RIGHT, "102.95", "+0.05"},
+        {VK_RIGHT, "103.00", "+0.10"},
+        {VK_LEFT, "102.95", "+0.05"},
+        {VK_LEFT, "102.90", ""},
+        {VK_LEFT, "102.85", "-0.05"}},
+       "10285",
+       10285},
+      // Step-size index 0 (31.25 kHz) in the FM ranges puts the arrows on the
+      // 25 kHz grid: up through the endings 2, 5, 7, 0, down through 8, 5, 2, 0.
+      {"25 kHz grid",
+       "Tuner=Fine Steps\r\n[Fine Steps]\r\nSS_FM=0\r\n",
+       {{VK_RIGHT, "102.92", "+0.02"},
+        {VK_RIGHT, "102.95", "+0.05"},
+        {VK_RIGHT, "102.97", "+0.07"},
+        {VK_RIGHT, "103.00", "+0.10"},
+        {VK_LEFT, "102.98", "+0.08"},
+        {VK_LEFT, "102.95", "+0.05"},
+        {VK_LEFT, "102.92", "+0.02"},
+        {VK_LEFT, "102.90", ""},
+        {VK_LEFT, "102.88", "-0.02"}},
+       "10288",
+       10289},  // 102.88 MHz to the nearest 31.25 kHz step of the tuner
+  };
+  for (const Grid& g : grids) {
+    SCOPED_TRACE(g.name);
+    sim_->reset();
+    ASSERT_TRUE(Start(std::string("Channel=7\r\n") + g.tunerLines));  // 102.90, the default frequency
+    for (const Step& s : g.steps) {
+      SCOPED_TRACE(s.lcd);
+      Key(s.key);
+      Settle();
+      EXPECT_EQ(Shown(2000), s.lcd);
+      EXPECT_EQ(Shown(1011), s.hint);
+    }
+    EXPECT_EQ(Setting("Freq"), g.freq);
+    EXPECT_EQ(sim_->tunedKHz() / 10, g.tuned);
+    EXPECT_EQ(Shown(1012), "* * *") << "the channel line stays";
+    Key(VK_ESCAPE);
+    ASSERT_TRUE(Exits());
+    EXPECT_EQ(sim_->isMuted(), 0) << "Escape leaves the radio playing";
   }
-  EXPECT_EQ(sim_->tunedKHz(), 102850);
-  EXPECT_EQ(Setting("Freq"), "10285");
-  EXPECT_EQ(Shown(1012), "* * *") << "the channel line stays";
-  Key(VK_ESCAPE);
-  ASSERT_TRUE(Exits());
-  EXPECT_EQ(sim_->isMuted(), 0) << "Escape leaves the radio playing";
 }
 
 TEST_F(FrontPanelTest, ChannelStepsAndDigits) {
+  // Preset 7 is not in this skin; preset 0, an item of the template, is
+  // there but the skin gives it no place.
+  DropSkinControls({1300, 1307});
   ASSERT_TRUE(Start("Channel=3\r\n"));
   struct Step {
     std::function<void()> act;
     const char* channel;
     const char* line;
+    std::set<int> pressed;
   } steps[] = {
-      {[&] { Command(1204); }, "0", "* * *"},  // past the last stored channel
-      {[&] { Command(1204); }, "1", "1. Rock Line"},
-      {[&] { Command(1203); }, "0", "* * *"},          // below the first
-      {[&] { Key(VK_NUMPAD3); }, "3", "3. Dance Wave"},  // the skin's preset 3 pressed
-      {[&] { Command(1302); }, "2", "2.  - -"},        // preset button 2
+      {[&] { Command(1204); }, "0", "* * *", {}},  // past the last stored channel
+      {[&] { Command(1204); }, "1", "1. Rock Line", {}},
+      {[&] { Command(1203); }, "0", "* * *", {}},                // below the first
+      {[&] { Key(VK_NUMPAD3); }, "3", "3. Dance Wave", {1303}},  // the skin's preset 3 pressed
+      {[&] { Key(VK_NUMPAD7); }, "7", "* * *", {}},              // no preset 7: selected directly
+      {[&] { Key(VK_NUMPAD1); }, "1", "1. Rock Line", {1301}},
+      {[&] { Key(VK_NUMPAD0); }, "0", "* * *", {}},  // preset 0 has no width: selected directly
+      {[&] { Command(1302); }, "2", "2.  - -", {}},  // preset button 2
+      // Top-row digits are no accelerators: they beep (not visible from
+      // here; the beep is tested in the panel's core) and select nothing.
+      {[&] { Key('5'); }, "2", "2.  - -", {}},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.channel);
     s.act();
+    EXPECT_TRUE(WatchPresses([&] { return Setting("Channel") == s.channel; }));
     Settle();
     Sleep(200);  // a simulated press holds the button for 150 ms
     Settle();
     EXPECT_EQ(Setting("Channel"), s.channel);
     EXPECT_EQ(Shown(1012), s.line);
+    EXPECT_EQ(pressed_, s.pressed);
   }
+  EXPECT_TRUE(process_->Running());
   Command(IDCANCEL);
   ASSERT_TRUE(Exits());
 }
@@ -256,24 +346,38 @@ TEST_F(FrontPanelTest, StatusGlyphAndClock) {
 }
 
 TEST_F(FrontPanelTest, RemoteKeysReachTheCommands) {
-  ASSERT_TRUE(Start("Channel=1\r\n", "[AverMedia TV-Phone]\r\nUseRemote=1\r\n"));
-  auto press = [&](int code, const std::function<bool()>& done) {
-    sim_->holdRemoteKey(1, code);
-    bool seen = WaitFor(done, 3000);
-    sim_->holdRemoteKey(1, -1);
-    Sleep(300);
-    return seen;
-  };
-  // 27: next channel, posted (no control has its id).
-  EXPECT_TRUE(press(27, [&] { return Setting("Channel") == "2"; }));
-  // 22: the stereo button, pressed where it can be seen.
-  EXPECT_TRUE(press(22, [&] { return SendMessageA(Item(1200), BM_GETCHECK, 0, 0) == BST_CHECKED; }));
-  EXPECT_EQ(Setting("Stereo"), "0");
-  // 9: close, which mutes.
-  sim_->holdRemoteKey(1, 9);
-  ASSERT_TRUE(Exits());
-  sim_->holdRemoteKey(1, -1);
-  EXPECT_EQ(sim_->isMuted(), 1);
+  // Without the skin's Next button 1204 is posted; 1001 and 1200 are buttons
+  // of the template, pressed where the user sees them.
+  DropSkinControls({1204});
+  struct Remote {
+    int useRemote;
+    int next, channels, stereo, close;  // the codes of 1204, 1001, 1200 and 2
+  } remotes[] = {{1, 27, 14, 22, 9}, {2, 159, 12, 27, 79}};
+  for (const Remote& r : remotes) {
+    SCOPED_TRACE(r.useRemote);
+    sim_->reset();
+    ASSERT_TRUE(Start("Channel=1\r\nStereo=1\r\n",
+                      "[AverMedia TV-Phone]\r\nUseRemote=" + std::to_string(r.useRemote) + "\r\n"));
+    auto press = [&](int code, const std::function<bool()>& done) {
+      sim_->holdRemoteKey(r.useRemote, code);
+      bool seen = WatchPresses(done, 3000);
+      sim_->holdRemoteKey(r.useRemote, -1);
+      Sleep(300);
+      return seen;
+    };
+    EXPECT_TRUE(press(r.next, [&] { return Setting("Channel") == "2"; }));
+    EXPECT_EQ(pressed_, std::set<int>{}) << "posted";
+    EXPECT_TRUE(press(r.channels, [&] { return pressed_.count(1001) != 0; }));
+    EXPECT_EQ(pressed_, std::set<int>{1001});
+    EXPECT_TRUE(press(r.stereo, [&] { return SendMessageA(Item(1200), BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    EXPECT_EQ(pressed_, std::set<int>{1200});
+    EXPECT_EQ(Setting("Stereo"), "0");
+    // Close, which mutes.
+    sim_->holdRemoteKey(r.useRemote, r.close);
+    ASSERT_TRUE(Exits());
+    sim_->holdRemoteKey(r.useRemote, -1);
+    EXPECT_EQ(sim_->isMuted(), 1);
+  }
 }
 
 TEST_F(FrontPanelTest, RemoteEscapeLeavesTheRadioPlaying) {
