@@ -256,8 +256,14 @@ bool Mixer::OnSliderMoved(int sliderId) {
 void Mixer::StepVolume(bool up) {
   MixerSlider* slider = Slider(kVolumeSlider);
   if (!slider) return;
-  int step = slider->Maximum() / 30;
-  slider->SetPos(slider->Position() + (up ? step : -step));
+  int minimum = slider->Minimum();
+  int maximum = slider->Maximum();
+  int step = maximum / 30;
+  long long moved = static_cast<long long>(slider->Position()) + (up ? step : -step);
+  // Stepping at either end leaves the thumb there, whether or not the slider
+  // itself keeps to its range.
+  slider->SetPos(
+      static_cast<int>(std::clamp<long long>(moved, std::min(minimum, maximum), std::max(minimum, maximum))));
   // The thumb's move does not report itself, so the sound follows from here.
   OnSliderMoved(kVolumeSlider);
 }

@@ -20,6 +20,7 @@ class MixerSlider {
   // notification would write the control it has just read.
   virtual void SetPos(int position) = 0;
   virtual int Position() const = 0;
+  virtual int Minimum() const = 0;
   virtual int Maximum() const = 0;
   virtual bool Centred() const = 0;
   virtual void SetRange(int minimum, int maximum) = 0;

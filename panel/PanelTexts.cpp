@@ -7,18 +7,6 @@
 
 namespace {
 
-struct SliderHintFormat {
-  int sliderId;
-  const char* format;
-};
-
-constexpr SliderHintFormat kSliderHints[] = {
-    {kVolumeSliderId, "Volume: %d%%"},
-    {kTrebleSliderId, "Treble: %+d%%"},
-    {kBassSliderId, "Bass: %+d%%"},
-    {kReverbSliderId, "Reverb: %+d%%"},
-};
-
 std::string Format(const char* format, int n) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, format, n);
@@ -34,17 +22,6 @@ std::string ChannelLineText(int n, const ChannelEntry& entry) {
   if (!entry.found) return "* * *";
   // The name may be long; build it without a fixed buffer.
   return Format("%d. ", n) + (entry.name ? *entry.name : std::string(" - -"));
-}
-
-std::optional<std::string> SliderHint(int sliderId, int position, int maximum, bool centred) {
-  if (maximum <= 0) return std::nullopt;
-  for (const SliderHintFormat& hint : kSliderHints) {
-    if (hint.sliderId != sliderId) continue;
-    long long percent = (static_cast<long long>(position) * 100 + maximum / 2) / maximum;
-    if (centred) percent -= 50;
-    return Format(hint.format, static_cast<int>(percent));
-  }
-  return std::nullopt;
 }
 
 std::optional<ButtonHint> ButtonHintFor(int buttonId, int notifyCode) {

@@ -1,6 +1,6 @@
 #pragma once
-// The texts and colours the panel's labels show: the channel line, the
-// slider hints and the hints of the skin buttons.
+// The texts and colours the panel's labels show: the channel line and the
+// hints of the skin buttons (the slider hints are the mixer's).
 
 #include <optional>
 #include <string>
@@ -11,14 +11,6 @@
 // "* * *" for a channel not in the store, "5.  - -" for one without a name,
 // "5. Europa+" for one with.
 std::string ChannelLineText(int n, const ChannelEntry& entry);
-
-constexpr unsigned kSliderHintMs = 700;
-
-// The channel line's hint for a moved volume, treble, bass or reverberation
-// slider: its position in percent of the maximum, less 50 for a centred
-// slider. None for other sliders, and for a slider without a positive
-// maximum, which has no percentage.
-std::optional<std::string> SliderHint(int sliderId, int position, int maximum, bool centred);
 
 // Red, yellow, green, cyan, blue, magenta.
 extern const SkinColor kButtonHintColors[6];

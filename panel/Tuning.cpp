@@ -1,6 +1,5 @@
 #include "panel/Tuning.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -47,10 +46,4 @@ int ChannelStepTarget(int channel, bool next, ChannelLookup& channels) {
   if (n <= 0 || n > INT32_MAX) return 0;
   if (channels.ReadChannelFrequency(static_cast<int>(n), 0) == 0) return 0;
   return static_cast<int>(n);
-}
-
-int VolumeStep(int position, int minimum, int maximum, bool up) {
-  int step = maximum / 30;
-  int moved = up ? position + step : position - step;
-  return std::clamp(moved, std::min(minimum, maximum), std::max(minimum, maximum));
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Tuning rules of the panel's commands that need no window.
 
-#include <optional>
 #include <string>
 
 #include "panel/PanelInterfaces.h"
@@ -23,7 +22,3 @@ std::string OffsetHint(Frequency tuned, Frequency stored);
 // The channel a previous/next step lands on: 0 past either end of the
 // stored channels (a neighbour without an entry, or one at or below 0).
 int ChannelStepTarget(int channel, bool next, ChannelLookup& channels);
-
-// The volume slider's position after a step of a thirtieth of its maximum,
-// kept inside the slider's range.
-int VolumeStep(int position, int minimum, int maximum, bool up);

@@ -41,6 +41,7 @@ class PanelMixerSlider : public MixerSlider {
   explicit PanelMixerSlider(CSlider& slider) : slider_(slider) {}
   void SetPos(int position) override { slider_.setPos(position); }
   int Position() const override { return slider_.pos; }
+  int Minimum() const override { return slider_.range.minimum; }
   int Maximum() const override { return slider_.range.maximum; }
   bool Centred() const override { return slider_.centred; }
   void SetRange(int minimum, int maximum) override;

@@ -163,8 +163,10 @@ class FakeSlider : public MixerSlider {
   bool centred = false, enabled = true;
   int rangeSets = 0;
 
-  void SetPos(int p) override { position = std::max(minimum, std::min(maximum, p)); }
+  // Keeps what it is given, as a slider may: the range is the mixer's to keep.
+  void SetPos(int p) override { position = p; }
   int Position() const override { return position; }
+  int Minimum() const override { return minimum; }
   int Maximum() const override { return maximum; }
   bool Centred() const override { return centred; }
   void SetRange(int lo, int hi) override {

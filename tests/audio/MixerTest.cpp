@@ -355,6 +355,27 @@ TEST_F(MixerTest, VolumeStepsMoveByAThirtiethOfTheRange) {
   EXPECT_EQ(device.Control(10)->values[0], 7816);
   EXPECT_EQ(panel.hints.back().first, "Volume: 12%");
 
+  // A step never takes the thumb, or the control, past either end.
+  const struct {
+    int minimum, maximum, position;
+    bool up;
+    int result;
+  } ends[] = {{0, 65535, 65535, true, 65535},
+              {0, 65535, 1000, false, 0},
+              {0, 65535, 64000, true, 65535},
+              {-10, 300, -5, false, -10},
+              {0, 29, 10, true, 10}};
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.position);
+    FakeSlider& slider = Slider(kVolumeSlider);
+    slider.minimum = e.minimum;
+    slider.maximum = e.maximum;
+    slider.position = e.position;
+    mixer.StepVolume(e.up);
+    EXPECT_EQ(slider.position, e.result);
+    EXPECT_EQ(device.Control(10)->values[0], e.result);
+  }
+
   // Unbound, the slider moves but no control is written.
   FakeMixer card;
   FakePanel unbound;

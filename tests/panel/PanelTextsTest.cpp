@@ -16,22 +16,6 @@ TEST(ChannelLineText, NumberAndNameAsTheStoreHasThem) {
   EXPECT_EQ(ChannelLineText(12, {true, std::string(600, 'x')}), "12. " + std::string(600, 'x'));
 }
 
-TEST(SliderHint, PercentOfTheMaximum) {
-  struct {
-    int id, position, maximum;
-    bool centred;
-    std::optional<std::string> text;
-  } cases[] = {
-      {3001, 65535, 65535, false, "Volume: 100%"}, {3001, 0, 65535, false, "Volume: 0%"},
-      {3002, 50, 100, true, "Treble: +0%"},        {3003, 0, 100, true, "Bass: -50%"},
-      {3004, 100, 100, true, "Reverb: +50%"},      {3001, 1, 3, false, "Volume: 33%"},
-      {3001, 2, 3, false, "Volume: 67%"},  // rounded to the nearest
-      {3001, 5, 0, false, std::nullopt},   // no maximum, no percentage
-      {3000, 10, 100, false, std::nullopt},
-  };
-  for (const auto& c : cases) EXPECT_EQ(SliderHint(c.id, c.position, c.maximum, c.centred), c.text) << c.id;
-}
-
 TEST(ButtonHintFor, ColourCycleAndRestore) {
   struct {
     int id;

@@ -59,15 +59,3 @@ TEST(ChannelStepTarget, FallsBackToZeroPastTheStoredChannels) {
     EXPECT_EQ(ChannelStepTarget(c.from, c.next, channels), c.to)
         << c.from << (c.next ? " next" : " previous");
 }
-
-TEST(VolumeStep, AThirtiethOfTheMaximumInsideTheRange) {
-  struct {
-    int position, minimum, maximum;
-    bool up;
-    int result;
-  } cases[] = {{0, 0, 65535, true, 2184}, {65535, 0, 65535, true, 65535}, {1000, 0, 65535, false, 0},
-               {50, 0, 100, true, 53},    {50, 0, 100, false, 47},        {10, 0, 29, true, 10},
-               {5, 0, 0, true, 0}};
-  for (const auto& c : cases)
-    EXPECT_EQ(VolumeStep(c.position, c.minimum, c.maximum, c.up), c.result) << c.position << "/" << c.maximum;
-}

@@ -23,6 +23,7 @@ class TrackbarSlider : public MixerSlider {
   explicit TrackbarSlider(HWND w) : w_(w) {}
   void SetPos(int p) override { SendMessageA(w_, TBM_SETPOS, TRUE, p); }
   int Position() const override { return static_cast<int>(SendMessageA(w_, TBM_GETPOS, 0, 0)); }
+  int Minimum() const override { return static_cast<int>(SendMessageA(w_, TBM_GETRANGEMIN, 0, 0)); }
   int Maximum() const override { return static_cast<int>(SendMessageA(w_, TBM_GETRANGEMAX, 0, 0)); }
   bool Centred() const override { return false; }
   void SetRange(int minimum, int maximum) override {
