@@ -1,8 +1,10 @@
 // The station scan and a tune on the simulated card, under Wine, against
 // their I2C limits: the transfers the card received times the profile's
-// pause (and the scan's two 50 ms settling waits).
+// pause (and the scan's two 50 ms settling waits). Each runs with the
+// system's default timer tick and with the 1 ms resolution Etheron.exe holds.
 //   scripts/wine-run BENCH frontpanel_bench.exe
 #include <windows.h>
+#include <mmsystem.h>
 
 #include <chrono>
 #include <cstdio>
@@ -70,14 +72,19 @@ int main() {
   NoPump pump;
   PanelCounters counters;
 
-  card.SetFrequency(8760);
-  Figure scan = Run([&] { ScanCommand(1202, radio, pump, counters); });
-  std::printf("scan up from 87.60 MHz ended at %d.%02d MHz\n", card.frequency / 100, card.frequency % 100);
-  Report("seek 87.60 -> 107.90 MHz (scan up)", scan, 2.0 * kScanSettleMs, pause);
+  for (bool raised : {false, true}) {
+    if (raised) timeBeginPeriod(1);
+    std::printf("timer: %s\n", raised ? "1 ms (as Etheron.exe)" : "system default");
+    card.SetFrequency(8760);
+    Figure scan = Run([&] { ScanCommand(1202, radio, pump, counters); });
+    std::printf("scan up from 87.60 MHz ended at %d.%02d MHz\n", card.frequency / 100, card.frequency % 100);
+    Report("seek 87.60 -> 107.90 MHz (scan up)", scan, 2.0 * kScanSettleMs, pause);
 
-  Figure tunes = Run([&] {
-    for (int i = 0; i < 50; ++i) card.SetFrequency(i % 2 ? 10290 : 10295);
-  });
-  Report("50 tunes within the FM band", tunes, 0, pause);
+    Figure tunes = Run([&] {
+      for (int i = 0; i < 50; ++i) card.SetFrequency(i % 2 ? 10290 : 10295);
+    });
+    Report("50 tunes within the FM band", tunes, 0, pause);
+    if (raised) timeEndPeriod(1);
+  }
   return 0;
 }
