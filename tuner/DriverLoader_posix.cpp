@@ -12,6 +12,9 @@ class DlopenLoader : public DriverLoader {
 }  // namespace
 
 DriverLoader& SystemDriverLoader() {
-  static DlopenLoader loader;
-  return loader;
+  // Never destroyed: the program's card is a static too, and its destructor
+  // releases the driver through this loader at exit, in whatever order the
+  // statics go.
+  static DlopenLoader* loader = new DlopenLoader;
+  return *loader;
 }

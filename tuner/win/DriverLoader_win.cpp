@@ -21,6 +21,9 @@ class LibraryLoader : public DriverLoader {
 }  // namespace
 
 DriverLoader& SystemDriverLoader() {
-  static LibraryLoader loader;
-  return loader;
+  // Never destroyed: the program's card is a static too, and its destructor
+  // releases the driver through this loader at exit, in whatever order the
+  // statics go.
+  static LibraryLoader* loader = new LibraryLoader;
+  return *loader;
 }
