@@ -40,6 +40,24 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
   return ok;
 }
 
+namespace {
+// A reader that has the file open without sharing its deletion (the Windows
+// profile functions, another instance) blocks the move for as long as it
+// reads, which is a moment: wait that out instead of losing the write.
+bool MoveOver(const std::string& temp, const std::string& path) {
+  constexpr int kTries = 100;
+  constexpr DWORD kWaitMs = 5;
+  for (int i = 0; i < kTries; ++i) {
+    if (MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    DWORD error = GetLastError();
+    if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION)
+      return false;
+    Sleep(kWaitMs);
+  }
+  return false;
+}
+}  // namespace
+
 bool ReplaceFileContent(const std::string& path, const std::string& content) {
   std::string temp = path + "." + std::to_string(GetCurrentProcessId()) + ".tmp";
   HANDLE h =
@@ -49,7 +67,7 @@ bool ReplaceFileContent(const std::string& path, const std::string& content) {
   bool ok = WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
             written == content.size();
   ok = CloseHandle(h) && ok;
-  if (ok) ok = MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  if (ok) ok = MoveOver(temp, path);
   if (!ok) DeleteFileA(temp.c_str());
   return ok;
 }
