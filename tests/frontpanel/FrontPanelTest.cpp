@@ -285,6 +285,67 @@ TEST_F(FrontPanelTest, StereoButtonFollowsTheCard) {
   ASSERT_TRUE(Exits());
 }
 
+TEST_F(FrontPanelTest, MuteAndFrequencySliderReachTheCard) {
+  ASSERT_TRUE(Start("Channel=1\r\n"));  // 104.70, the channel's frequency
+  Settle();
+  ASSERT_EQ(sim_->isMuted(), 0);
+  for (int muted : {1, 0, 1, 0}) {
+    SCOPED_TRACE(muted);
+    Command(40013);
+    EXPECT_TRUE(WaitFor([&] { return sim_->isMuted() == muted; }));
+  }
+
+  HWND slider = Item(3000);
+  ASSERT_TRUE(slider);
+  struct Move {
+    int pos;
+    const char* lcd;
+    const char* hint;
+  } moves[] = {{9850, "98.50", "-6.20"}, {10470, "104.70", ""}, {10800, "108.00", "+3.30"}};
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.lcd);
+    // Where the thumb is put, then the move reported as the slider reports it.
+    SendMessageTimeoutA(slider, TBM_SETPOS, TRUE, m.pos, SMTO_NORMAL, kWaitMs, nullptr);
+    PostMessageA(panel_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, m.pos), reinterpret_cast<LPARAM>(slider));
+    Settle();
+    EXPECT_EQ(Setting("Freq"), std::to_string(m.pos));
+    EXPECT_EQ(Shown(2000), m.lcd);
+    EXPECT_EQ(Shown(1011), m.hint);
+    EXPECT_EQ(sim_->tunedKHz(), m.pos * 10);
+    EXPECT_EQ(Shown(1012), "1. Rock Line") << "the channel line stays";
+  }
+  EXPECT_EQ(sim_->isMuted(), 0) << "tuning unmutes";
+
+  Command(IDCANCEL);
+  ASSERT_TRUE(Exits());
+}
+
+TEST_F(FrontPanelTest, DoubleClickSwitchesSkinsAndMinimiseKeepsRunning) {
+  ASSERT_TRUE(Start("Channel=1\r\n"));
+  for (const char* skin : {"Amber", "Graphite"}) {
+    SCOPED_TRACE(skin);
+    HWND old = panel_;
+    PostMessageA(panel_, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(40, 40));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(old); }));
+    panel_ = WaitPanel(*process_, old);
+    ASSERT_TRUE(panel_) << "the program comes back with the next skin";
+    EXPECT_EQ(Setting("Skin"), skin);
+    Settle();
+    EXPECT_EQ(Shown(1012), "1. Rock Line");
+    EXPECT_EQ(sim_->isMuted(), 0);
+  }
+
+  Command(1100);
+  EXPECT_TRUE(WaitFor([&] { return IsIconic(panel_) != FALSE; }));
+  Settle();
+  EXPECT_TRUE(process_->Running());
+  EXPECT_TRUE(IsWindow(panel_));
+  Command(40013);  // still served while minimised
+  EXPECT_TRUE(WaitFor([&] { return sim_->isMuted() == 1; }));
+  Command(IDCANCEL);
+  ASSERT_TRUE(Exits());
+}
+
 TEST_F(FrontPanelTest, ScanFindsTheNextStationAndStops) {
   sim_->clearStations();
   sim_->setStation(10370, 1, "Up");
@@ -437,8 +498,10 @@ TEST_F(FrontPanelTest, AboutBoxShowsTheVersionTexts) {
   ASSERT_TRUE(Start("Channel=1\r\n"));
   Command(1205);
   HWND about = nullptr;
+  // The box can be found before its initialisation has filled the texts.
   ASSERT_TRUE(WaitFor([&] {
-    return (about = FindProcessWindow(process_->pi.dwProcessId, "#32770", "About Etheron")) != nullptr;
+    about = FindProcessWindow(process_->pi.dwProcessId, "#32770", "About Etheron");
+    return about && !Text(GetDlgItem(about, 103)).empty();
   }));
   EXPECT_EQ(Text(GetDlgItem(about, 101)), "Etheron FM radio for BT848 TV cards");
   EXPECT_EQ(Text(GetDlgItem(about, 102)), "Copyright (C) Nivo");
