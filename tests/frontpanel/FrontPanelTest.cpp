@@ -17,38 +17,9 @@
 
 #include "EtheronDriver.h"
 #include "TempDir.h"
+#include "win/SimCardControl.h"
 
 namespace {
-
-// The simulated card's control interface, bound from the same hwiodrv.dll.
-struct Sim {
-  HMODULE dll = nullptr;
-  void (*reset)() = nullptr;
-  void (*setDeviceId)(uint32_t) = nullptr;
-  int (*setStation)(int32_t, int32_t, const char*) = nullptr;
-  void (*clearStations)() = nullptr;
-  void (*holdRemoteKey)(int32_t, int32_t) = nullptr;
-  void (*setStatusOverride)(int32_t) = nullptr;
-  int32_t (*tunedKHz)() = nullptr;
-  int (*isMuted)() = nullptr;
-
-  template <class F>
-  void Bind(F& f, const char* name) {
-    f = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
-  }
-  Sim() {
-    dll = LoadLibraryA("hwiodrv.dll");
-    if (!dll) return;
-    Bind(reset, "SimReset");
-    Bind(setDeviceId, "SimSetDeviceId");
-    Bind(setStation, "SimSetStation");
-    Bind(clearStations, "SimClearStations");
-    Bind(holdRemoteKey, "SimHoldRemoteKey");
-    Bind(setStatusOverride, "SimSetStatusOverride");
-    Bind(tunedKHz, "SimTunedFrequencyKHz");
-    Bind(isMuted, "SimIsMuted");
-  }
-};
 
 std::string Text(HWND w) {
   char buf[256] = {};
@@ -76,9 +47,7 @@ class FrontPanelTest : public ::testing::Test {
     std::string card =
         std::string("EtheronPanel_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     SetEnvironmentVariableA("ETHERON_SIM_CARD", card.c_str());
-    sim_ = std::make_unique<Sim>();
-    ASSERT_TRUE(sim_->dll && sim_->reset && sim_->isMuted);
-    sim_->reset();
+    sim_ = std::make_unique<SimCard>("hwiodrv.dll");
   }
 
   // Starts the program with these main-section lines and the channels.
@@ -140,7 +109,7 @@ class FrontPanelTest : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<Sim> sim_;
+  std::unique_ptr<SimCard> sim_;
   Install in_;
   std::unique_ptr<Process> process_;
   HWND panel_ = nullptr;
@@ -160,17 +129,17 @@ TEST_F(FrontPanelTest, OpensOnTheStoredChannel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.channel);
-    sim_->reset();
+    sim_->Reset();
     ASSERT_TRUE(Start(c.channel));
     Settle();
     EXPECT_EQ(Shown(2000), c.lcd);
     EXPECT_EQ(Shown(1012), c.line);
-    EXPECT_EQ(sim_->tunedKHz(), c.tunedKHz);
+    EXPECT_EQ(sim_->TunedKHz(), c.tunedKHz);
     EXPECT_EQ(SendMessageA(Item(3000), TBM_GETPOS, 0, 0), c.tunedKHz / 10);
-    EXPECT_EQ(sim_->isMuted(), 0);
+    EXPECT_EQ(sim_->Muted(), 0);
     Command(IDCANCEL);
     ASSERT_TRUE(Exits());
-    EXPECT_EQ(sim_->isMuted(), 1) << "the panel cancel mutes";
+    EXPECT_EQ(sim_->Muted(), 1) << "the panel cancel mutes";
   }
 }
 
@@ -216,7 +185,7 @@ TEST_F(FrontPanelTest, ArrowsAndGridStepsTune) {
   };
   for (const Grid& g : grids) {
     SCOPED_TRACE(g.name);
-    sim_->reset();
+    sim_->Reset();
     ASSERT_TRUE(Start(std::string("Channel=7\r\n") + g.tunerLines));  // 102.90, the default frequency
     for (const Step& s : g.steps) {
       SCOPED_TRACE(s.lcd);
@@ -226,11 +195,11 @@ TEST_F(FrontPanelTest, ArrowsAndGridStepsTune) {
       EXPECT_EQ(Shown(1011), s.hint);
     }
     EXPECT_EQ(Setting("Freq"), g.freq);
-    EXPECT_EQ(sim_->tunedKHz() / 10, g.tuned);
+    EXPECT_EQ(sim_->TunedKHz() / 10, g.tuned);
     EXPECT_EQ(Shown(1012), "* * *") << "the channel line stays";
     Key(VK_ESCAPE);
     ASSERT_TRUE(Exits());
-    EXPECT_EQ(sim_->isMuted(), 0) << "Escape leaves the radio playing";
+    EXPECT_EQ(sim_->Muted(), 0) << "Escape leaves the radio playing";
   }
 }
 
@@ -288,11 +257,11 @@ TEST_F(FrontPanelTest, StereoButtonFollowsTheCard) {
 TEST_F(FrontPanelTest, MuteAndFrequencySliderReachTheCard) {
   ASSERT_TRUE(Start("Channel=1\r\n"));  // 104.70, the channel's frequency
   Settle();
-  ASSERT_EQ(sim_->isMuted(), 0);
+  ASSERT_EQ(sim_->Muted(), 0);
   for (int muted : {1, 0, 1, 0}) {
     SCOPED_TRACE(muted);
     Command(40013);
-    EXPECT_TRUE(WaitFor([&] { return sim_->isMuted() == muted; }));
+    EXPECT_TRUE(WaitFor([&] { return sim_->Muted() == muted; }));
   }
 
   HWND slider = Item(3000);
@@ -311,10 +280,10 @@ TEST_F(FrontPanelTest, MuteAndFrequencySliderReachTheCard) {
     EXPECT_EQ(Setting("Freq"), std::to_string(m.pos));
     EXPECT_EQ(Shown(2000), m.lcd);
     EXPECT_EQ(Shown(1011), m.hint);
-    EXPECT_EQ(sim_->tunedKHz(), m.pos * 10);
+    EXPECT_EQ(sim_->TunedKHz(), m.pos * 10);
     EXPECT_EQ(Shown(1012), "1. Rock Line") << "the channel line stays";
   }
-  EXPECT_EQ(sim_->isMuted(), 0) << "tuning unmutes";
+  EXPECT_EQ(sim_->Muted(), 0) << "tuning unmutes";
 
   Command(IDCANCEL);
   ASSERT_TRUE(Exits());
@@ -332,7 +301,7 @@ TEST_F(FrontPanelTest, DoubleClickSwitchesSkinsAndMinimiseKeepsRunning) {
     EXPECT_EQ(Setting("Skin"), skin);
     Settle();
     EXPECT_EQ(Shown(1012), "1. Rock Line");
-    EXPECT_EQ(sim_->isMuted(), 0);
+    EXPECT_EQ(sim_->Muted(), 0);
   }
 
   Command(1100);
@@ -341,15 +310,15 @@ TEST_F(FrontPanelTest, DoubleClickSwitchesSkinsAndMinimiseKeepsRunning) {
   EXPECT_TRUE(process_->Running());
   EXPECT_TRUE(IsWindow(panel_));
   Command(40013);  // still served while minimised
-  EXPECT_TRUE(WaitFor([&] { return sim_->isMuted() == 1; }));
+  EXPECT_TRUE(WaitFor([&] { return sim_->Muted() == 1; }));
   Command(IDCANCEL);
   ASSERT_TRUE(Exits());
 }
 
 TEST_F(FrontPanelTest, ScanFindsTheNextStationAndStops) {
-  sim_->clearStations();
-  sim_->setStation(10370, 1, "Up");
-  sim_->setStation(10050, 1, "Down");
+  sim_->ClearStations();
+  sim_->SetStation(10370, 1, "Up");
+  sim_->SetStation(10050, 1, "Down");
   ASSERT_TRUE(Start("Channel=7\r\n"));
   Command(1202);
   EXPECT_TRUE(WaitFor([&] { return Setting("Freq") == "10370"; }, 30000)) << Setting("Freq");
@@ -361,7 +330,7 @@ TEST_F(FrontPanelTest, ScanFindsTheNextStationAndStops) {
   EXPECT_EQ(Shown(2000), "100.50");
 
   // Without a station above, the scan runs until a second press or Escape.
-  sim_->clearStations();
+  sim_->ClearStations();
   for (auto stop :
        {std::function<void()>([&] { Command(1202); }), std::function<void()>([&] { Key(VK_ESCAPE); })}) {
     Command(1202);
@@ -394,7 +363,7 @@ TEST_F(FrontPanelTest, StatusGlyphAndClock) {
   } cases[] = {{0x42, "0"}, {0x51, "a"}, {0x63, "B"}, {0x64, "D"}, {0x04, "0"}, {0x00, "/"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sent);
-    sim_->setStatusOverride(c.sent);
+    sim_->SetStatusOverride(c.sent);
     EXPECT_TRUE(WaitFor([&] { return Shown(2002) == c.glyph; }, 2000)) << Shown(2002);
   }
   // The clock's separator changes every 500 ms.
@@ -416,16 +385,16 @@ TEST_F(FrontPanelTest, RemoteKeysReachTheCommands) {
   } remotes[] = {{1, 27, 14, 22, 9}, {2, 159, 12, 27, 79}};
   for (const Remote& r : remotes) {
     SCOPED_TRACE(r.useRemote);
-    sim_->reset();
+    sim_->Reset();
     ASSERT_TRUE(Start("Channel=1\r\nStereo=1\r\n",
                       "[AverMedia TV-Phone]\r\nUseRemote=" + std::to_string(r.useRemote) + "\r\n"));
     // A held key repeats (the "TVPhone98" way at every poll), so each key is
     // let go as soon as its command shows, and what a repeat could change
     // is checked for consistency rather than for one exact step.
     auto press = [&](int code, const std::function<bool()>& done) {
-      sim_->holdRemoteKey(r.useRemote, code);
+      sim_->HoldRemoteKey(r.useRemote, code);
       bool seen = WatchPresses(done, 3000);
-      sim_->holdRemoteKey(r.useRemote, -1);
+      sim_->HoldRemoteKey(r.useRemote, -1);
       Sleep(300);  // a press under way ends
       Settle();
       return seen;
@@ -439,19 +408,19 @@ TEST_F(FrontPanelTest, RemoteKeysReachTheCommands) {
     EXPECT_EQ(SendMessageA(Item(1200), BM_GETCHECK, 0, 0) == BST_CHECKED, Setting("Stereo") == "0")
         << "lit while mono";
     // Close, which mutes.
-    sim_->holdRemoteKey(r.useRemote, r.close);
+    sim_->HoldRemoteKey(r.useRemote, r.close);
     ASSERT_TRUE(Exits());
-    sim_->holdRemoteKey(r.useRemote, -1);
-    EXPECT_EQ(sim_->isMuted(), 1);
+    sim_->HoldRemoteKey(r.useRemote, -1);
+    EXPECT_EQ(sim_->Muted(), 1);
   }
 }
 
 TEST_F(FrontPanelTest, RemoteEscapeLeavesTheRadioPlaying) {
   ASSERT_TRUE(Start("Channel=1\r\n", "[AverMedia TV-Phone]\r\nUseRemote=1\r\n"));
-  sim_->holdRemoteKey(1, 13);
+  sim_->HoldRemoteKey(1, 13);
   ASSERT_TRUE(Exits());
-  sim_->holdRemoteKey(1, -1);
-  EXPECT_EQ(sim_->isMuted(), 0);
+  sim_->HoldRemoteKey(1, -1);
+  EXPECT_EQ(sim_->Muted(), 0);
 }
 
 struct BoxSearch {
@@ -479,7 +448,7 @@ HWND FindBox(DWORD pid, const char* text) {
 }
 
 TEST_F(FrontPanelTest, WithoutACardTheBoxComesAndThePanelStillCloses) {
-  sim_->setDeviceId(0);
+  sim_->SetDevice(0);
   in_.WriteSettings(in_.app, std::string("[Etheron]\r\nSkin=Graphite\r\nChannel=1\r\n") + kChannels);
   process_ = std::make_unique<Process>(in_.File("Etheron.exe"), in_.app);
   HWND box = nullptr;

@@ -13,7 +13,7 @@
 
 #include "PlayerHost.h"
 #include "TempDir.h"
-#include "SimCardControl.h"
+#include "win/SimCardControl.h"
 #include "win/MessageBoxCatcher.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "EtheronDriver.h"
-#include "SimCardControl.h"
+#include "win/SimCardControl.h"
 #include "panel/CommandIds.h"
 
 namespace {

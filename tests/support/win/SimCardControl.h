@@ -1,8 +1,8 @@
 #pragma once
-// The simulated card's control interface, through a copy of the driver under
-// another name: the plug-in's own "hwiodrv.dll" stays a module of its own, so
-// that a test sees when the plug-in releases it. Every copy loaded with the
-// same ETHERON_SIM_CARD shares the one card.
+// The simulated card's control interface for Wine tests, bound from a driver
+// library by path. A test beside a program under test may load a copy under
+// another name, so that the program's own "hwiodrv.dll" stays a module of its
+// own; every copy loaded with the same ETHERON_SIM_CARD shares the one card.
 #include <windows.h>
 
 #include <stdexcept>
@@ -41,6 +41,17 @@ class SimCard {
     Fn<decltype(&::memoryWrite)>("memoryWrite")(offset, value);
   }
   void SetDevice(uint32_t id) const { Fn<decltype(&::SimSetDeviceId)>("SimSetDeviceId")(id); }
+  void Reset() const { Fn<decltype(&::SimReset)>("SimReset")(); }
+  void SetStation(int32_t frequency, int32_t stereo, const char* name) const {
+    Fn<decltype(&::SimSetStation)>("SimSetStation")(frequency, stereo, name);
+  }
+  void ClearStations() const { Fn<decltype(&::SimClearStations)>("SimClearStations")(); }
+  void HoldRemoteKey(int32_t way, int32_t code) const {
+    Fn<decltype(&::SimHoldRemoteKey)>("SimHoldRemoteKey")(way, code);
+  }
+  void SetStatusOverride(int32_t status) const {
+    Fn<decltype(&::SimSetStatusOverride)>("SimSetStatusOverride")(status);
+  }
   void ClearTrace() const { Fn<decltype(&::SimClearTrace)>("SimClearTrace")(); }
   std::vector<SimTraceEntry> Trace() const {
     std::vector<SimTraceEntry> out;
