@@ -5,23 +5,13 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "TempDir.h"
+#include "win/Wait.h"
 
 namespace fs = std::filesystem;
 
-// The suite's long wait: a bound for what a loaded machine still does, never
-// a guess at how long it takes; every wait ends as soon as its check holds.
-constexpr DWORD kWaitMs = 15000;
-
-// True as soon as done() is, false once `ms` have passed without it.
-inline bool WaitFor(const std::function<bool()>& done, DWORD ms = kWaitMs) {
-  for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(20))
-    if (done()) return true;
-  return done();
-}
 constexpr const char* kRemoteTitle = "AVer Remote Control";
 
 inline std::string ReadIni(const std::string& file, const char* key, const char* section = "Etheron") {
