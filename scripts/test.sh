@@ -39,6 +39,8 @@ phase "configure and build (windows)" bash -c "
   cmake --build build/windows -j $jobs" || exit 1
 
 phase "native tests" ctest --test-dir build/native -j "$jobs" --output-on-failure -L native "$@" || status=1
+# Each fuzzing target briefly on its committed corpus, with a fixed seed.
+phase "fuzzing (5 s a target)" env FUZZ_SEED=1 bash scripts/fuzz.sh 5 || status=1
 bench_ready() {
   wait "$bench_pid"
   local rc=$?
