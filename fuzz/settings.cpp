@@ -40,22 +40,17 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Every line of `before` but at most one (the written key's) is found, in
-// order, in `after`, which has at most two lines more (a key and a header).
+// `after` is `before` with one stretch changed: at most one line (the
+// written key's) replaced or removed, at most two (a key and its section's
+// header) put in; every other line the same, in the same order.
 bool OnlyTheWrittenLineChanged(const std::string& before, const std::string& after) {
   std::vector<std::string> b = Lines(before), a = Lines(after);
-  if (a.size() > b.size() + 2) return false;
-  size_t missing = 0, j = 0;
-  for (const auto& line : b) {
-    size_t k = j;
-    while (k < a.size() && a[k] != line) ++k;
-    if (k == a.size()) {
-      ++missing;
-    } else {
-      j = k + 1;
-    }
-  }
-  return missing <= 1;
+  size_t head = 0;
+  while (head < b.size() && head < a.size() && b[head] == a[head]) ++head;
+  size_t tail = 0;
+  while (tail < b.size() - head && tail < a.size() - head && b[b.size() - 1 - tail] == a[a.size() - 1 - tail])
+    ++tail;
+  return b.size() - head - tail <= 1 && a.size() - head - tail <= 2;
 }
 
 }  // namespace
@@ -72,7 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string before = ReadFuzzFile(path);
         if (!ini.WriteString(section.c_str(), key.c_str(), value.c_str())) break;
         FUZZ_CHECK(ini.GetString(section.c_str(), key.c_str(), "<none>") == value);
-        FUZZ_CHECK(OnlyTheWrittenLineChanged(before, ReadFuzzFile(path)));
+        std::string after = ReadFuzzFile(path);
+        if (!OnlyTheWrittenLineChanged(before, after))
+          std::fprintf(stderr, "[%s] %s=%s\nbefore:\n%s\nafter:\n%s\n", section.c_str(), key.c_str(),
+                       value.c_str(), before.c_str(), after.c_str());
+        FUZZ_CHECK(OnlyTheWrittenLineChanged(before, after));
         break;
       }
       case 1: {
