@@ -20,15 +20,13 @@ PressRecords* Records() {
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK PressHookProc(int code, WPARAM wParam, LPARAM lParam) {
   const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
-  if (code == HC_ACTION && sent->message == WM_LBUTTONDOWN) {
-    if (PressRecords* r = Records()) {
-      LONG n = r->count;
-      if (n < PressRecords::kCapacity) {
-        r->parent[n] = static_cast<LONG>(reinterpret_cast<INT_PTR>(GetParent(sent->hwnd)));
-        r->id[n] = GetDlgCtrlID(sent->hwnd);
-        InterlockedIncrement(&r->count);  // the entry is complete before it is counted
-      }
-    }
+  PressRecords* r = code == HC_ACTION ? Records() : nullptr;
+  if (r) r->hooked = 1;
+  if (r && sent->message == WM_LBUTTONDOWN && r->count < PressRecords::kCapacity) {
+    LONG n = r->count;
+    r->parent[n] = static_cast<LONG>(reinterpret_cast<INT_PTR>(GetParent(sent->hwnd)));
+    r->id[n] = GetDlgCtrlID(sent->hwnd);
+    InterlockedIncrement(&r->count);  // the entry is complete before it is counted
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -8,8 +8,11 @@
 
 #include <set>
 
+#include "Wait.h"
+
 struct PressRecords {
   static constexpr LONG kCapacity = 1024;
+  volatile LONG hooked;  // the hook has run in the thread
   volatile LONG count;
   LONG parent[kCapacity];  // the pressed window's parent
   LONG id[kCapacity];      // its control id
@@ -35,6 +38,13 @@ class PressLog {
     module_ = LoadLibraryA(hookDll);
     auto proc = module_ ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(module_, "PressHookProc"))) : nullptr;
     if (records_ && proc) hook_ = SetWindowsHookExA(WH_CALLWNDPROC, proc, module_, thread);
+    // The thread takes up a new hook at a later message of its own: until the
+    // hook has seen a message sent to it, a press could still pass unseen.
+    if (hook_)
+      WaitFor([&] {
+        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 1000, nullptr);
+        return records_->hooked != 0;
+      });
   }
   ~PressLog() {
     if (hook_) UnhookWindowsHookEx(hook_);
@@ -45,7 +55,7 @@ class PressLog {
   PressLog(const PressLog&) = delete;
   PressLog& operator=(const PressLog&) = delete;
 
-  bool Recording() const { return hook_ != nullptr; }
+  bool Recording() const { return hook_ && records_->hooked; }
   LONG Count() const { return records_ ? records_->count : 0; }
   // The control ids of `parent`'s children pressed since the count `from`.
   std::set<int> PressedSince(LONG from, HWND parent) const {
