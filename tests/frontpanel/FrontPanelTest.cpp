@@ -480,8 +480,12 @@ TEST_F(FrontPanelTest, AboutBoxShowsTheVersionTexts) {
   EXPECT_EQ(Text(GetDlgItem(about, 101)), "Etheron FM radio for BT848 TV cards");
   EXPECT_EQ(Text(GetDlgItem(about, 102)), "Copyright (C) Nivo");
   EXPECT_EQ(Text(GetDlgItem(about, 103)), "Nivo\r\nSoftware for TV-card radio\r\netheron@nivo.example");
+  // Modal to the panel: it cannot be opened again underneath.
+  EXPECT_EQ(GetWindow(about, GW_OWNER), panel_);
+  EXPECT_FALSE(IsWindowEnabled(panel_));
   PostMessageA(about, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(about); }));
+  EXPECT_TRUE(IsWindowEnabled(panel_));
   Command(IDCANCEL);
   ASSERT_TRUE(Exits());
 }
