@@ -143,6 +143,25 @@ TEST_F(FrontPanelTest, OpensOnTheStoredChannel) {
   }
 }
 
+BOOL CALLBACK CollectTabStops(HWND child, LPARAM out) {
+  if (GetWindowLongA(child, GWL_STYLE) & WS_TABSTOP)
+    reinterpret_cast<std::set<int>*>(out)->insert(GetDlgCtrlID(child));
+  return TRUE;
+}
+
+// Only the template's OK button takes Tab: no focus on the EAX button, no
+// cycling through controls the skin does not show.
+TEST_F(FrontPanelTest, OnlyTheOkButtonIsATabStop) {
+  ASSERT_TRUE(Start("Channel=1\r\n"));
+  Settle();
+  std::set<int> tabStops;
+  EnumChildWindows(panel_, CollectTabStops, reinterpret_cast<LPARAM>(&tabStops));
+  EXPECT_EQ(tabStops, std::set<int>{IDOK});
+  EXPECT_EQ(GetNextDlgTabItem(panel_, Item(IDOK), FALSE), Item(IDOK));
+  Command(IDCANCEL);
+  ASSERT_TRUE(Exits());
+}
+
 TEST_F(FrontPanelTest, ArrowsAndGridStepsTune) {
   struct Step {
     UINT key;
