@@ -308,6 +308,42 @@ TEST_F(FrontPanelTest, MuteAndFrequencySliderReachTheCard) {
   ASSERT_TRUE(Exits());
 }
 
+// A card wired differently from the default: masks and values with bits
+// beyond the low four, on registers whose other bits another program set.
+// Only the masked bits change, on all 32 bits of both registers.
+TEST_F(FrontPanelTest, AnotherCardsProfileTouchesOnlyItsMaskedBits) {
+  constexpr uint32_t kGpioData = 0x200;
+  // Bits 0x00C000C0 become inputs once OutMask clears them, so the data
+  // another program left has none there: every bit read back is driven.
+  sim_->Write(kGpioOutEn, 0xFFFFFFFF);
+  sim_->Write(kGpioData, 0xA525A525);
+  ASSERT_TRUE(Start("Channel=1\r\nTVCard=Wired\r\n",
+                    "[Wired]\r\naMask=0x0300F00F\r\naMute=0x02002001\r\naMux0=0x01004002\r\n"
+                    "OutEn=0x00300030\r\nOutMask=0x00F000F0\r\n"));
+  Settle();
+  // Data: 0xA525A525 outside aMask; aMux0 (the tuner) or aMute inside it.
+  constexpr uint32_t kPlaying = 0xA5254522, kMuted = 0xA6252521;
+  // Output enable: OutMask's bits cleared, OutEn's set, the rest kept.
+  constexpr uint32_t kEnabled = 0xFF3FFF3F;
+  auto data = [&] { return sim_->Peek(kGpioData); };
+  EXPECT_EQ(data(), kPlaying) << std::hex << data();
+  EXPECT_EQ(sim_->Peek(kGpioOutEn), kEnabled) << std::hex << sim_->Peek(kGpioOutEn);
+  Command(40013);  // mute
+  EXPECT_TRUE(WaitFor([&] { return data() == kMuted; })) << std::hex << data();
+  Command(40013);  // unmute
+  EXPECT_TRUE(WaitFor([&] { return data() == kPlaying; })) << std::hex << data();
+  Command(40013);
+  EXPECT_TRUE(WaitFor([&] { return data() == kMuted; })) << std::hex << data();
+  Key(VK_RIGHT);  // tuning unmutes
+  EXPECT_TRUE(WaitFor([&] { return Setting("Freq") != "10470"; }));
+  Settle();
+  EXPECT_EQ(data(), kPlaying) << std::hex << data();
+  EXPECT_EQ(sim_->Peek(kGpioOutEn), kEnabled) << std::hex << sim_->Peek(kGpioOutEn);
+  Command(IDCANCEL);
+  ASSERT_TRUE(Exits());
+  EXPECT_EQ(data(), kMuted) << "closing mutes";
+}
+
 TEST_F(FrontPanelTest, DoubleClickSwitchesSkinsAndMinimiseKeepsRunning) {
   ASSERT_TRUE(Start("Channel=1\r\n"));
   for (const char* skin : {"Amber", "Graphite"}) {
