@@ -3,6 +3,7 @@
 // messages, its settings file and what the card received.
 #include <windows.h>
 #include <commctrl.h>
+#include <mmsystem.h>
 
 #include <gtest/gtest.h>
 
@@ -342,6 +343,88 @@ TEST_F(FrontPanelTest, AnotherCardsProfileTouchesOnlyItsMaskedBits) {
   Command(IDCANCEL);
   ASSERT_TRUE(Exits());
   EXPECT_EQ(data(), kMuted) << "closing mutes";
+}
+
+// Mixer 0's first source of the speakers ("Master Volume" on the bench) and
+// its volume control, through a handle of the test's own. Wine numbers
+// mixer handles by device, so the panel's handle has the same value.
+struct BenchMixer {
+  BenchMixer() {
+    mixerOpen(&handle, 0, 0, 0, MIXER_OBJECTF_MIXER);
+    MIXERLINEA line = {sizeof line};
+    mixerGetLineInfoA(Object(), &line, MIXER_GETLINEINFOF_SOURCE);
+    MIXERCONTROLA control = {sizeof control};
+    MIXERLINECONTROLSA request = {sizeof request};
+    request.dwLineID = line.dwLineID;
+    request.dwControlType = MIXERCONTROL_CONTROLTYPE_VOLUME;
+    request.cControls = 1;
+    request.cbmxctrl = sizeof control;
+    request.pamxctrl = &control;
+    if (mixerGetLineControlsA(Object(), &request, MIXER_GETLINECONTROLSF_ONEBYTYPE) == MMSYSERR_NOERROR) {
+      volumeId = control.dwControlID;
+      volumeMax = control.Bounds.lMaximum;
+    }
+  }
+  ~BenchMixer() { mixerClose(handle); }
+  HMIXEROBJ Object() const { return reinterpret_cast<HMIXEROBJ>(handle); }
+  int Volume() const {
+    DWORD value = 0;
+    MIXERCONTROLDETAILS details = {sizeof details, volumeId, 1, {0}, sizeof value, &value};
+    mixerGetControlDetailsA(Object(), &details, MIXER_GETCONTROLDETAILSF_VALUE);
+    return static_cast<int>(value);
+  }
+  HMIXER handle = nullptr;
+  DWORD volumeId = 0;
+  LONG volumeMax = 0;
+};
+
+// The panel's audio on the bench's mixer: Wine's speakers line has a volume
+// control and no tone controls, DirectSound there offers no reverb.
+TEST_F(FrontPanelTest, AudioSlidersVolumeCommandsAndMixerChangesMeet) {
+  BenchMixer mixer;
+  ASSERT_NE(mixer.volumeId, 0u);
+  ASSERT_TRUE(Start("Channel=1\r\nMixerLine=Master Volume\r\n", "[AverMedia TV-Phone]\r\nUseRemote=1\r\n"));
+  Settle();
+  HWND volume = Item(3001);
+  EXPECT_TRUE(IsWindowEnabled(volume));
+  EXPECT_EQ(SendMessageA(volume, TBM_GETRANGEMAX, 0, 0), mixer.volumeMax);
+  for (int id : {3002, 3003, 3004}) EXPECT_FALSE(IsWindowEnabled(Item(id))) << id;
+  auto position = [&] { return static_cast<int>(SendMessageA(volume, TBM_GETPOS, 0, 0)); };
+  const int step = mixer.volumeMax / 30;
+
+  // A move of the slider, reported as the slider reports it: written to the
+  // mixer (a refused write would show its box) with the hint.
+  SendMessageTimeoutA(volume, TBM_SETPOS, TRUE, 40000, SMTO_NORMAL, kWaitMs, nullptr);
+  PostMessageA(panel_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 40000), reinterpret_cast<LPARAM>(volume));
+  Settle();
+  EXPECT_EQ(Shown(1012), "Volume: 61%");  // on the channel line for a while
+
+  // The remote's volume key (held keys repeat: whole steps up), then the
+  // volume command as a skin button sends it: one step down.
+  sim_->HoldRemoteKey(1, 11);
+  EXPECT_TRUE(WaitFor([&] { return position() > 40000; }));
+  sim_->HoldRemoteKey(1, -1);
+  Sleep(300);  // a poll under way ends
+  Settle();
+  int raised = position();
+  EXPECT_EQ((raised - 40000) % step, 0) << raised;
+  Command(40012);
+  Settle();
+  EXPECT_EQ(position(), raised - step);
+
+  // A change notification: the slider takes what the mixer holds now.
+  const int held = mixer.Volume();
+  ASSERT_NE(position(), held);
+  PostMessageA(panel_, MM_MIXM_CONTROL_CHANGE, reinterpret_cast<WPARAM>(mixer.handle), mixer.volumeId);
+  EXPECT_TRUE(WaitFor([&] { return position() == held; })) << position();
+
+  // Without a reverb the EAX button opens no menu, and the panel goes on.
+  Command(1003);
+  Settle();
+  EXPECT_EQ(FindProcessWindow(process_->pi.dwProcessId, "#32768", ""), nullptr);
+  EXPECT_EQ(FindProcessWindow(process_->pi.dwProcessId, "#32770", "Etheron", panel_), nullptr) << "no box";
+  Command(IDCANCEL);
+  ASSERT_TRUE(Exits());
 }
 
 TEST_F(FrontPanelTest, DoubleClickSwitchesSkinsAndMinimiseKeepsRunning) {
