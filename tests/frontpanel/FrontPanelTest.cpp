@@ -18,6 +18,7 @@
 
 #include "EtheronDriver.h"
 #include "TempDir.h"
+#include "win/BenchMixer.h"
 #include "win/SimCardControl.h"
 
 namespace {
@@ -345,39 +346,6 @@ TEST_F(FrontPanelTest, AnotherCardsProfileTouchesOnlyItsMaskedBits) {
   EXPECT_EQ(data(), kMuted) << "closing mutes";
 }
 
-// Mixer 0's first source of the speakers ("Master Volume" on the bench) and
-// its volume control, through a handle of the test's own. Wine numbers
-// mixer handles by device, so the panel's handle has the same value.
-struct BenchMixer {
-  BenchMixer() {
-    mixerOpen(&handle, 0, 0, 0, MIXER_OBJECTF_MIXER);
-    MIXERLINEA line = {sizeof line};
-    mixerGetLineInfoA(Object(), &line, MIXER_GETLINEINFOF_SOURCE);
-    MIXERCONTROLA control = {sizeof control};
-    MIXERLINECONTROLSA request = {sizeof request};
-    request.dwLineID = line.dwLineID;
-    request.dwControlType = MIXERCONTROL_CONTROLTYPE_VOLUME;
-    request.cControls = 1;
-    request.cbmxctrl = sizeof control;
-    request.pamxctrl = &control;
-    if (mixerGetLineControlsA(Object(), &request, MIXER_GETLINECONTROLSF_ONEBYTYPE) == MMSYSERR_NOERROR) {
-      volumeId = control.dwControlID;
-      volumeMax = control.Bounds.lMaximum;
-    }
-  }
-  ~BenchMixer() { mixerClose(handle); }
-  HMIXEROBJ Object() const { return reinterpret_cast<HMIXEROBJ>(handle); }
-  int Volume() const {
-    DWORD value = 0;
-    MIXERCONTROLDETAILS details = {sizeof details, volumeId, 1, {0}, sizeof value, &value};
-    mixerGetControlDetailsA(Object(), &details, MIXER_GETCONTROLDETAILSF_VALUE);
-    return static_cast<int>(value);
-  }
-  HMIXER handle = nullptr;
-  DWORD volumeId = 0;
-  LONG volumeMax = 0;
-};
-
 // The panel's audio on the bench's mixer: Wine's speakers line has a volume
 // control and no tone controls, DirectSound there offers no reverb.
 TEST_F(FrontPanelTest, AudioSlidersVolumeCommandsAndMixerChangesMeet) {
@@ -413,7 +381,7 @@ TEST_F(FrontPanelTest, AudioSlidersVolumeCommandsAndMixerChangesMeet) {
   EXPECT_EQ(position(), raised - step);
 
   // A change notification: the slider takes what the mixer holds now.
-  const int held = mixer.Volume();
+  const int held = static_cast<int>(mixer.Value(mixer.volumeId));
   ASSERT_NE(position(), held);
   PostMessageA(panel_, MM_MIXM_CONTROL_CHANGE, reinterpret_cast<WPARAM>(mixer.handle), mixer.volumeId);
   EXPECT_TRUE(WaitFor([&] { return position() == held; })) << position();
