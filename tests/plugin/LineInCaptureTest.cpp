@@ -189,9 +189,11 @@ class WaitingBoxHost : public RecordingHost {
  public:
   std::atomic<bool> release{false};
   std::atomic<bool> refuseThreads{false};
+  std::atomic<int> closed{0};  // boxes that returned: the host may go
   int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override {
     RecordingHost::ShowMessage(text, caption, style);
     while (!release) std::this_thread::sleep_for(1ms);
+    ++closed;
     return kBoxAnswerOk;
   }
   bool RunDetached(std::function<void()> work) override {
@@ -219,6 +221,7 @@ TEST(LineInCaptureFailure, TheNextStartDoesNotWaitForTheBox) {
   EXPECT_TRUE(WaitFor([&] { return entries.writes >= 10; }));
   capture.Shutdown();
   EXPECT_EQ(wave.liveBlocks, 0);
+  EXPECT_TRUE(WaitFor([&] { return host.closed == 1; }));
 }
 
 TEST(LineInCaptureFailure, WithoutAThreadBlocksAreDroppedUntilShutdownCloses) {
