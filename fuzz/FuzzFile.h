@@ -37,10 +37,10 @@ inline std::string ReadFuzzFile(const std::string& path) {
 }
 
 // Fails the run with a message libFuzzer keeps beside the input.
-#define FUZZ_CHECK(cond)                                                    \
-  do {                                                                      \
-    if (!(cond)) {                                                          \
+#define FUZZ_CHECK(cond)                                                                 \
+  do {                                                                                   \
+    if (!(cond)) {                                                                       \
       std::fprintf(stderr, "invariant broken: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
-      std::abort();                                                         \
-    }                                                                       \
+      std::abort();                                                                      \
+    }                                                                                    \
   } while (0)

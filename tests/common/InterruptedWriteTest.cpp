@@ -104,7 +104,8 @@ TEST(InterruptedWrite, KilledWritersLeaveTheOldOrTheNewValueAndNothingElse) {
     Writer writer(file);
     // Killed once it writes, at a random point of its writes.
     for (auto start = std::chrono::steady_clock::now();
-         dir.Read("Etheron.ini") == before && std::chrono::steady_clock::now() - start < std::chrono::seconds(30);)
+         dir.Read("Etheron.ini") == before &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(30);)
       std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::microseconds(random() % kMaxDelayUs));
     writer.Kill();

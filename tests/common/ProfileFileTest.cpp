@@ -268,8 +268,8 @@ TEST(ProfileFailure, ALaterWriteClearsWhatAnInterruptedOneLeft) {
   waitpid(child, nullptr, 0);  // a process that has ended
   std::string dead = std::to_string(child), live = std::to_string(getppid());
   std::vector<std::string> kept = {
-      "t.ini." + live + ".tmp",       // a running process may be writing
-      "t.ini.tmp",                    // none of these are the engine's names
+      "t.ini." + live + ".tmp",  // a running process may be writing
+      "t.ini.tmp",               // none of these are the engine's names
       "t.ini.0" + dead + ".tmp",
       "t.ini." + dead + "x.tmp",
       "t.ini." + dead + ".tmp.bak",

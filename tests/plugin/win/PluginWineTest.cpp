@@ -225,7 +225,8 @@ TEST_F(PluginTest, PauseKeepsTheCaptureRunning) {
   ASSERT_TRUE(WaitForWrites(host, 1));
   host.Pause();
   EXPECT_EQ(host.Module()->IsPaused(), 1);
-  EXPECT_TRUE(WaitFor([&] { return host.Counts().writesWhilePaused > 5; })) << host.Counts().writesWhilePaused;
+  EXPECT_TRUE(WaitFor([&] { return host.Counts().writesWhilePaused > 5; }))
+      << host.Counts().writesWhilePaused;
   host.UnPause();
   EXPECT_EQ(host.Module()->IsPaused(), 0);
   EXPECT_EQ(host.Counts().pauses, 2);

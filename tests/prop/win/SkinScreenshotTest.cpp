@@ -145,8 +145,10 @@ TEST_P(SkinPicture, ControlsStandWhereTheSkinPutsThem) {
   };
   EXPECT_TRUE(WaitFor([&] {
     Pump(20);
-    return onScreen(stereo.x + stereo.w / 2, stereo.y + 2) == litFace && onScreen(2, size.cy / 2) == background;
-  })) << GetParam() << " never showed on the screen";
+    return onScreen(stereo.x + stereo.w / 2, stereo.y + 2) == litFace &&
+           onScreen(2, size.cy / 2) == background;
+  })) << GetParam()
+      << " never showed on the screen";
   EXPECT_EQ(clock->text, "09:15");
 
   CreateDirectoryA((std::string(ETHERON_BINARY_DIR) + "/test-output").c_str(), nullptr);

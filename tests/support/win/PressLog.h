@@ -32,11 +32,15 @@ class PressLog {
     DWORD thread = GetWindowThreadProcessId(window, &pid);
     char name[64];
     PressLogName(pid, name);
-    mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(PressRecords), name);
+    mapping_ =
+        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(PressRecords), name);
     if (mapping_)
       records_ = static_cast<PressRecords*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0));
     module_ = LoadLibraryA(hookDll);
-    auto proc = module_ ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(module_, "PressHookProc"))) : nullptr;
+    auto proc =
+        module_
+            ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(module_, "PressHookProc")))
+            : nullptr;
     if (records_ && proc) hook_ = SetWindowsHookExA(WH_CALLWNDPROC, proc, module_, thread);
     // The thread takes up a new hook at a later message of its own: until the
     // hook has seen a message sent to it, a press could still pass unseen.
