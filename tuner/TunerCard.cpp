@@ -175,7 +175,10 @@ unsigned TunerCard::TransferPauseMs() const {
 #ifdef ETHERON_TUNER_PLUGIN
   return kPluginPauseMs;
 #else
-  return static_cast<unsigned>(cardProfile.Delay);
+  // A hand-edited or damaged profile must not stall the program: -1 would
+  // wait for ever, a huge value for days after every transfer.
+  int32_t delay = cardProfile.Delay;
+  return delay >= 0 && delay <= kMaxTransferPauseMs ? static_cast<unsigned>(delay) : kDefaultTransferPauseMs;
 #endif
 }
 

@@ -111,6 +111,23 @@ TEST_F(TunerCardTest, TuneWithBandChangePausesTwiceForDelay) {
   EXPECT_EQ(sim->I2CValues().size(), 1u);
 }
 
+// A Delay outside 0..100 (a damaged or hand-edited profile) would stall the
+// program after every transfer, -1 for ever: the default pause stands in.
+TEST_F(TunerCardTest, DelayOutsideItsRangeTakesTheDefault) {
+  const std::pair<int32_t, unsigned> cases[] = {{-1, 10}, {101, 10}, {0x7FFFFFFF, 10}, {0, 0}, {100, 100}};
+  for (auto [delay, expected] : cases) {
+    CardProfile c;
+    c.Delay = delay;
+    TunerCard card;
+    host.pauses.clear();
+    OpenDefault(card, c);
+    ASSERT_TRUE(card.IsOpen()) << delay;
+    EXPECT_FALSE(host.pauses.empty()) << delay;
+    EXPECT_THAT(host.pauses, ::testing::Each(expected)) << delay;
+    EXPECT_EQ(card.cardProfile.Delay, delay) << "the record keeps what was stored";
+  }
+}
+
 TEST_F(TunerCardTest, TunesWithinOneBandSendThePairOnce) {
   TunerCard card;
   OpenDefault(card);
