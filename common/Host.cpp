@@ -13,3 +13,13 @@ Host* SetHost(Host* host) {
   installed = host;
   return previous;
 }
+
+int64_t Host::NowMicroseconds() {
+  return PlatformNowMicroseconds();
+}
+
+void Host::WaitUntil(int64_t deadline) {
+  for (int64_t left = deadline - PlatformNowMicroseconds(); left > 0;
+       left = deadline - PlatformNowMicroseconds())
+    PlatformSleepMilliseconds(static_cast<unsigned>((left + 999) / 1000));
+}

@@ -3,6 +3,7 @@
 // beep and pauses. The Windows shell installs the real one; tests install a
 // recorder, so that a test sees a warning box or a pause without waiting.
 
+#include <cstdint>
 #include <string>
 
 // Message box styles, with the values of the Windows MB_ flags.
@@ -20,7 +21,17 @@ class Host {
   virtual int ShowMessage(const std::string& text, const std::string& caption, unsigned style) = 0;
   virtual void Beep(unsigned frequencyHz, unsigned durationMs) = 0;
   virtual void Pause(unsigned milliseconds) = 0;
+  // A monotonic clock in microseconds and a wait until a moment on it; the
+  // I2C bus keeps its pauses as deadlines on this clock. By default the
+  // platform's high-resolution clock; a test host may keep one of its own.
+  virtual int64_t NowMicroseconds();
+  virtual void WaitUntil(int64_t deadlineMicroseconds);
 };
+
+// The platform's clocks: a high-resolution monotonic counter and a coarse
+// sleep in whole milliseconds.
+int64_t PlatformNowMicroseconds();
+void PlatformSleepMilliseconds(unsigned milliseconds);
 
 // The host in use. Until SetHost is called: on Windows the real one; in the
 // native build one that writes boxes to stderr and really pauses.

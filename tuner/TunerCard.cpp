@@ -61,7 +61,11 @@ void Bind(void* symbol, Fn& field) {
 
 }  // namespace
 
+// The last transfer's pause is kept also when the card goes away: a card
+// opened after this one (the plug-in opens one per stream) starts with a
+// free bus.
 TunerCard::~TunerCard() {
+  WaitForBus();
   Release();
 }
 
@@ -182,11 +186,20 @@ unsigned TunerCard::TransferPauseMs() const {
 #endif
 }
 
+void TunerCard::WaitForBus() {
+  CurrentHost().WaitUntil(busFreeAt_);
+}
+
+void TunerCard::StartPause() {
+  busFreeAt_ = CurrentHost().NowMicroseconds() + int64_t{TransferPauseMs()} * 1000;
+}
+
 bool TunerCard::I2CWrite(uint8_t address, uint16_t data) {
+  WaitForBus();
   WriteRegister(bt848::INT_STAT, bt848::INT_STAT_I2CDONE);
   WriteRegister(bt848::I2C, (uint32_t{address} << bt848::I2C_DB0_SHIFT) |
                                 (uint32_t{data} << bt848::I2C_DB2_SHIFT) | bt848::I2C_WRITE3);
-  CurrentHost().Pause(TransferPauseMs());
+  StartPause();
   return true;
 }
 
@@ -252,9 +265,11 @@ bool TunerCard::SetMute(int32_t on) {
 #ifndef ETHERON_TUNER_PLUGIN
 
 uint8_t TunerCard::I2CRead(uint8_t address) {
+  WaitForBus();
   WriteRegister(bt848::INT_STAT, bt848::INT_STAT_I2CDONE);
   WriteRegister(bt848::I2C, (uint32_t{address} << bt848::I2C_DB0_SHIFT) | 0x01000000u | bt848::I2C_READ);
-  CurrentHost().Pause(TransferPauseMs());
+  StartPause();
+  WaitForBus();
   if (!(ReadRegister(bt848::INT_STAT) & bt848::INT_STAT_RACK)) throw kErrorReadI2C;
   return static_cast<uint8_t>((ReadRegister(bt848::I2C) >> bt848::I2C_DB2_SHIFT) & 0xFF);
 }

@@ -90,6 +90,13 @@ class TunerCard {
   void SetUpTuner();
   bool InFmBand() const;
   unsigned TransferPauseMs() const;
+  // The bus, not the thread, keeps the pause after a transfer: a transfer
+  // starts the pause and returns, and the next one waits for what is left
+  // of it, so that work off the bus (settings, displays) runs inside it.
+  void WaitForBus();
+  void StartPause();
+
+  int64_t busFreeAt_ = 0;  // on the host's clock, microseconds
 };
 
 // Runs a card operation and absorbs the CExcept it raises, so that a command

@@ -11,9 +11,32 @@ class WindowsHost : public Host {
   void Beep(unsigned frequencyHz, unsigned durationMs) override { ::Beep(frequencyHz, durationMs); }
   void Pause(unsigned milliseconds) override { Sleep(milliseconds); }
 };
+
+int64_t CounterFrequency() {
+  static const int64_t frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<int64_t>(f.QuadPart);
+  }();
+  return frequency;
+}
 }  // namespace
 
+// Never destroyed: the program's card still waits for its bus while static
+// objects go away at exit.
 Host& DefaultHost() {
-  static WindowsHost host;
-  return host;
+  static WindowsHost* host = new WindowsHost;
+  return *host;
+}
+
+int64_t PlatformNowMicroseconds() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  int64_t f = CounterFrequency();
+  int64_t ticks = static_cast<int64_t>(now.QuadPart);
+  return ticks / f * 1000000 + ticks % f * 1000000 / f;
+}
+
+void PlatformSleepMilliseconds(unsigned milliseconds) {
+  Sleep(milliseconds);
 }

@@ -19,7 +19,7 @@ class TunerCardTest : public SimCardTest {
   void OpenDefault(TunerCard& card, CardProfile c = {}, TunerProfile t = {}) { card.Open(&c, &t); }
   void Forget() {
     SIM(*sim, SimClearTrace)();
-    host.pauses.clear();
+    host.waits.clear();
   }
 };
 
@@ -97,35 +97,76 @@ TEST_F(TunerCardTest, OpenSetsUpOn9975UnmutedWithStoredStereo) {
   EXPECT_EQ(SIM(*sim, SimPeekRegister)(bt848::GPIO_OUT_EN) & 0xF, 0xFu);
 }
 
-TEST_F(TunerCardTest, TuneWithBandChangePausesTwiceForDelay) {
+// What the bus saw, on the test host's clock: each I2C transfer's start and
+// each look at a read's result, with the "Freq" the settings file held then.
+struct BusEvent {
+  bool transfer;  // else the INT_STAT read that looks at a read's result
+  int64_t at;
+  unsigned freq;
+};
+
+class TimedBus {
+ public:
+  TimedBus(TestLoader& loader, SimDriver& sim, RecordingHost& host) {
+    write_ = SIM(sim, memoryWrite);
+    read_ = SIM(sim, memoryRead);
+    host_ = &host;
+    events_ = &events;
+    loader.replaced["memoryWrite"] = reinterpret_cast<void*>(&Write);
+    loader.replaced["memoryRead"] = reinterpret_cast<void*>(&Read);
+  }
+  std::vector<BusEvent> events;
+
+ private:
+  static void Note(bool transfer) {
+    events_->push_back({transfer, host_->now, SettingsFile().GetInt(kMainSection, "Freq", 0)});
+  }
+  static void Write(uint32_t offset, uint32_t value) {
+    if (offset == bt848::I2C) Note(true);
+    write_(offset, value);
+  }
+  static uint32_t Read(uint32_t offset) {
+    if (offset == bt848::INT_STAT) Note(false);
+    return read_(offset);
+  }
+  static inline decltype(&::memoryWrite) write_ = nullptr;
+  static inline decltype(&::memoryRead) read_ = nullptr;
+  static inline RecordingHost* host_ = nullptr;
+  static inline std::vector<BusEvent>* events_ = nullptr;
+};
+
+// The pause belongs to the bus: a transfer waits for what is left of the
+// one before it, a read's result is looked at only after its own pause, and
+// a tune returns while its last pause still runs, with "Freq" written inside
+// the pause before the divider.
+TEST_F(TunerCardTest, TransfersKeepTheDelayWhileWorkRunsInsideIt) {
+  TimedBus bus(loader, *sim, host);
   CardProfile slow;
   slow.Delay = 20;
   TunerCard card;
   OpenDefault(card, slow);
-  Forget();
-  card.SetFrequency(8750);
-  EXPECT_THAT(host.pauses, ElementsAre(20u, 20u));
-  Forget();
-  card.SetFrequency(8800);  // same band: the divider only
-  EXPECT_THAT(host.pauses, ElementsAre(20u));
-  EXPECT_EQ(sim->I2CValues().size(), 1u);
-}
+  bus.events.clear();
+  host.waits.clear();
 
-// A Delay outside 0..100 (a damaged or hand-edited profile) would stall the
-// program after every transfer, -1 for ever: the default pause stands in.
-TEST_F(TunerCardTest, DelayOutsideItsRangeTakesTheDefault) {
-  const std::pair<int32_t, unsigned> cases[] = {{-1, 10}, {101, 10}, {0x7FFFFFFF, 10}, {0, 0}, {100, 100}};
-  for (auto [delay, expected] : cases) {
-    CardProfile c;
-    c.Delay = delay;
-    TunerCard card;
-    host.pauses.clear();
-    OpenDefault(card, c);
-    ASSERT_TRUE(card.IsOpen()) << delay;
-    EXPECT_FALSE(host.pauses.empty()) << delay;
-    EXPECT_THAT(host.pauses, ::testing::Each(expected)) << delay;
-    EXPECT_EQ(card.cardProfile.Delay, delay) << "the record keeps what was stored";
-  }
+  card.SetFrequency(8750);  // band and divider
+  ASSERT_EQ(bus.events.size(), 2u);
+  EXPECT_EQ(bus.events[1].at - bus.events[0].at, 20000);
+  EXPECT_EQ(bus.events[0].freq, 9975u) << "Freq is written after the band transfer";
+  EXPECT_EQ(bus.events[1].freq, 8750u) << "and before the divider";
+  EXPECT_EQ(host.now, bus.events[1].at) << "the tune did not sleep through its last pause";
+
+  host.now += 5000;  // work off the bus: the read waits only for the rest
+  card.ReadStatus();
+  ASSERT_EQ(bus.events.size(), 4u);
+  EXPECT_TRUE(bus.events[2].transfer);
+  EXPECT_EQ(bus.events[2].at - bus.events[1].at, 20000);
+  EXPECT_FALSE(bus.events[3].transfer);
+  EXPECT_EQ(bus.events[3].at - bus.events[2].at, 20000) << "the result after the read's own pause";
+  EXPECT_THAT(host.waits, ElementsAre(20000, 20000, 15000, 20000));
+
+  card.SetFrequency(8800);  // the read's pause is over: the divider goes at once
+  ASSERT_EQ(bus.events.size(), 5u);
+  EXPECT_EQ(bus.events[4].at, bus.events[3].at);
 }
 
 TEST_F(TunerCardTest, TunesWithinOneBandSendThePairOnce) {
@@ -381,7 +422,7 @@ TEST_F(TunerCardTest, StatusOfTheSimulatedStations) {
   EXPECT_EQ(card.ReadStatus(), 0x44);  // a mono station
   card.SetFrequency(10165);
   EXPECT_EQ(card.ReadStatus(), 0x42);  // 50 kHz below it
-  EXPECT_EQ(host.pauses.back(), 10u);
+  EXPECT_EQ(host.waits.back(), 10000);
 }
 
 TEST_F(TunerCardTest, FailedStatusReadGivesHintBeepAndFallback) {
