@@ -18,8 +18,18 @@ int64_t Host::NowMicroseconds() {
   return PlatformNowMicroseconds();
 }
 
-void Host::WaitUntil(int64_t deadline) {
-  for (int64_t left = deadline - PlatformNowMicroseconds(); left > 0;
-       left = deadline - PlatformNowMicroseconds())
-    PlatformSleepMilliseconds(static_cast<unsigned>((left + 999) / 1000));
+void Host::WaitUntil(int64_t deadlineMicroseconds) {
+  WaitUntilDeadline(deadlineMicroseconds, &PlatformNowMicroseconds, &PlatformSleepMilliseconds,
+                    &PlatformSpinPause);
+}
+
+void WaitUntilDeadline(int64_t deadline, int64_t (*now)(), void (*sleepMs)(unsigned), void (*spin)()) {
+  for (int64_t left = deadline - now(); left > 0; left = deadline - now()) {
+    int64_t sleepable = (left - kSleepMarginMicroseconds) / 1000;
+    if (sleepable > 0) {
+      sleepMs(static_cast<unsigned>(sleepable));
+    } else {
+      spin();
+    }
+  }
 }

@@ -23,15 +23,27 @@ class Host {
   virtual void Pause(unsigned milliseconds) = 0;
   // A monotonic clock in microseconds and a wait until a moment on it; the
   // I2C bus keeps its pauses as deadlines on this clock. By default the
-  // platform's high-resolution clock; a test host may keep one of its own.
+  // platform's high-resolution clock, and a wait that ends at the deadline
+  // (WaitUntilDeadline below); a test host may keep a clock of its own.
   virtual int64_t NowMicroseconds();
   virtual void WaitUntil(int64_t deadlineMicroseconds);
 };
 
-// The platform's clocks: a high-resolution monotonic counter and a coarse
-// sleep in whole milliseconds.
+// The platform's clocks: a high-resolution monotonic counter, a coarse
+// sleep in whole milliseconds and a short pause of a busy wait.
 int64_t PlatformNowMicroseconds();
 void PlatformSleepMilliseconds(unsigned milliseconds);
+void PlatformSpinPause();
+
+// The margin before a deadline at which the coarse sleep hands over to
+// watching the high-resolution counter.
+constexpr int64_t kSleepMarginMicroseconds = 1000;
+
+// Sleeps until about kSleepMarginMicroseconds before the deadline, then
+// finishes on the counter, so that the wait neither ends early nor carries
+// the sleep's overshoot. Returns at once for a deadline already passed.
+void WaitUntilDeadline(int64_t deadlineMicroseconds, int64_t (*now)(), void (*sleepMs)(unsigned),
+                       void (*spin)());
 
 // The host in use. Until SetHost is called: on Windows the real one; in the
 // native build one that writes boxes to stderr and really pauses.

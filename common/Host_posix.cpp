@@ -32,3 +32,7 @@ int64_t PlatformNowMicroseconds() {
 void PlatformSleepMilliseconds(unsigned milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
+
+void PlatformSpinPause() {
+  std::this_thread::yield();
+}

@@ -40,3 +40,7 @@ int64_t PlatformNowMicroseconds() {
 void PlatformSleepMilliseconds(unsigned milliseconds) {
   Sleep(milliseconds);
 }
+
+void PlatformSpinPause() {
+  YieldProcessor();
+}
