@@ -1,5 +1,7 @@
 #include "common/Host.h"
 
+#include <algorithm>
+
 Host& DefaultHost();  // one per platform: Host_posix.cpp, win/Host_win.cpp
 
 namespace {
@@ -19,17 +21,22 @@ int64_t Host::NowMicroseconds() {
 }
 
 void Host::WaitUntil(int64_t deadlineMicroseconds) {
-  WaitUntilDeadline(deadlineMicroseconds, &PlatformNowMicroseconds, &PlatformSleepMilliseconds,
-                    &PlatformSpinPause);
+  static const WaitClock platform{&PlatformNowMicroseconds, &PlatformSleepMicroseconds, &PlatformSpinPause};
+  thread_local int64_t margin = kFirstSleepMarginMicroseconds;
+  WaitUntilDeadline(deadlineMicroseconds, platform, margin);
 }
 
-void WaitUntilDeadline(int64_t deadline, int64_t (*now)(), void (*sleepMs)(unsigned), void (*spin)()) {
-  for (int64_t left = deadline - now(); left > 0; left = deadline - now()) {
-    int64_t sleepable = (left - kSleepMarginMicroseconds) / 1000;
-    if (sleepable > 0) {
-      sleepMs(static_cast<unsigned>(sleepable));
-    } else {
-      spin();
+void WaitUntilDeadline(int64_t deadline, const WaitClock& clock, int64_t& margin) {
+  for (int64_t left = deadline - clock.now(); left > 0; left = deadline - clock.now()) {
+    int64_t sleepable = left - margin;
+    if (sleepable < kMinSleepMarginMicroseconds) {
+      clock.spin();
+      continue;
     }
+    int64_t before = clock.now();
+    clock.sleepUs(sleepable);
+    int64_t late = clock.now() - before - sleepable;
+    margin = std::clamp(std::max(2 * late + 100, margin - margin / 16), kMinSleepMarginMicroseconds,
+                        kMaxSleepMarginMicroseconds);
   }
 }

@@ -29,21 +29,33 @@ class Host {
   virtual void WaitUntil(int64_t deadlineMicroseconds);
 };
 
-// The platform's clocks: a high-resolution monotonic counter, a coarse
-// sleep in whole milliseconds and a short pause of a busy wait.
+// The platform's clocks: a high-resolution monotonic counter, a sleep (as
+// fine as the platform's own: under Wine to tens of microseconds, on
+// Windows to its timer tick) and a short pause of a busy wait.
 int64_t PlatformNowMicroseconds();
 void PlatformSleepMilliseconds(unsigned milliseconds);
+void PlatformSleepMicroseconds(int64_t microseconds);
 void PlatformSpinPause();
 
-// The margin before a deadline at which the coarse sleep hands over to
-// watching the high-resolution counter.
-constexpr int64_t kSleepMarginMicroseconds = 1000;
+// Where the sleep hands over to watching the counter: at first 1 ms before
+// the deadline, then following the sleep's own lateness (twice the latest
+// seen, shrinking slowly), within 0.2 to 2 ms, so that the busy finish stays
+// short where the sleep is punctual.
+constexpr int64_t kFirstSleepMarginMicroseconds = 1000;
+constexpr int64_t kMinSleepMarginMicroseconds = 200;
+constexpr int64_t kMaxSleepMarginMicroseconds = 2000;
 
-// Sleeps until about kSleepMarginMicroseconds before the deadline, then
-// finishes on the counter, so that the wait neither ends early nor carries
-// the sleep's overshoot. Returns at once for a deadline already passed.
-void WaitUntilDeadline(int64_t deadlineMicroseconds, int64_t (*now)(), void (*sleepMs)(unsigned),
-                       void (*spin)());
+struct WaitClock {
+  int64_t (*now)();
+  void (*sleepUs)(int64_t);
+  void (*spin)();
+};
+
+// Sleeps until `margin` before the deadline, then finishes on the counter,
+// so that the wait neither ends early nor carries the sleep's overshoot;
+// learns the margin for the next wait. Returns at once for a deadline
+// already passed.
+void WaitUntilDeadline(int64_t deadlineMicroseconds, const WaitClock& clock, int64_t& margin);
 
 // The host in use. Until SetHost is called: on Windows the real one; in the
 // native build one that writes boxes to stderr and really pauses.

@@ -33,6 +33,10 @@ void PlatformSleepMilliseconds(unsigned milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+void PlatformSleepMicroseconds(int64_t microseconds) {
+  std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+}
+
 void PlatformSpinPause() {
   std::this_thread::yield();
 }

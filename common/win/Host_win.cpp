@@ -41,6 +41,21 @@ void PlatformSleepMilliseconds(unsigned milliseconds) {
   Sleep(milliseconds);
 }
 
+// Sleep counts whole milliseconds; the system's own delay takes 100 ns
+// units, which Wine honours to tens of microseconds and Windows to its tick.
+void PlatformSleepMicroseconds(int64_t microseconds) {
+  using DelayFn = LONG(WINAPI*)(BOOLEAN, const LARGE_INTEGER*);
+  static const DelayFn delay = reinterpret_cast<DelayFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtDelayExecution")));
+  if (!delay) {
+    Sleep(static_cast<DWORD>(microseconds / 1000));
+    return;
+  }
+  LARGE_INTEGER interval;
+  interval.QuadPart = -microseconds * 10;  // negative: relative
+  delay(FALSE, &interval);
+}
+
 void PlatformSpinPause() {
   YieldProcessor();
 }
