@@ -37,6 +37,10 @@ void PlatformSleepMicroseconds(int64_t microseconds) {
   std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
 }
 
+// A pause instruction, not a yield: a yield on a busy machine can give the
+// processor away for a whole time slice, past the deadline.
 void PlatformSpinPause() {
-  std::this_thread::yield();
+#if defined(__i386__) || defined(__x86_64__)
+  __builtin_ia32_pause();
+#endif
 }
