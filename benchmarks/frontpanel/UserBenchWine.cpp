@@ -177,21 +177,31 @@ void Row(const char* name, double ms, unsigned transfers, double extraMs, double
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--noop") == 0) return 0;
+  if (argc > 1 && std::strcmp(argv[1], "--window") == 0) {
+    // A bare start that also shows a window: Wine's own cost of a first
+    // window (its desktop process) without any of the program's work.
+    HWND w = CreateWindowExA(0, "STATIC", "bare", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
+                             nullptr, nullptr);
+    UpdateWindow(w);
+    DestroyWindow(w);
+    return 0;
+  }
   SetEnvironmentVariableA("ETHERON_SIM_CARD", kSimName);
 
-  // A bare process start under Wine: this program, returning at once.
-  std::vector<double> bare;
+  // A bare process start under Wine: this program, returning at once, and
+  // once more showing a window first.
+  std::vector<double> bare, bareWindow;
   char self[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, self, MAX_PATH);
-  for (int i = 0; i < kStarts; ++i) {
+  for (int i = 0; i < 2 * kStarts; ++i) {
     auto t0 = Clock::now();
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    std::string cmd = std::string("\"") + self + "\" --noop";
+    std::string cmd = std::string("\"") + self + (i % 2 ? "\" --window" : "\" --noop");
     if (!CreateProcessA(self, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 1;
     WaitForSingleObject(pi.hProcess, INFINITE);
-    bare.push_back(Ms(t0));
+    (i % 2 ? bareWindow : bare).push_back(Ms(t0));
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
   }
@@ -231,6 +241,7 @@ int main(int argc, char** argv) {
     process.WaitExit();
   }
   std::printf("bare process start under Wine     median %7.1f ms\n", Median(bare));
+  std::printf("the same, showing a window        median %7.1f ms\n", Median(bareWindow));
   std::printf("start to the panel's window       median %7.1f ms\n", Median(toWindow));
   std::printf("start to a painted panel          median %7.1f ms  (%d starts, %.0f transfers)\n",
               Median(toPainted), kStarts, Median(startTransfers));
@@ -261,6 +272,7 @@ int main(int argc, char** argv) {
     double ms;
     unsigned transfers;
     double cpuMs;
+    double paintMs = 0;  // of ms: the window painting what the commands changed
   };
   std::vector<Run> keys, scans;
   for (int round = 0; round < kRounds; ++round) {
@@ -270,11 +282,14 @@ int main(int argc, char** argv) {
     sim.Clear();
     double cpu0 = CpuMs(host);
     auto t0 = Clock::now();
+    double paintMs = 0;
     for (int i = 1; i <= kKeys; ++i) {
       Command(panel, kRightArrowCommand);
+      auto p0 = Clock::now();
       PaintNow(panel);
+      paintMs += Ms(p0);
     }
-    keys.push_back({Ms(t0), sim.Transfers(), CpuMs(host) - cpu0});
+    keys.push_back({Ms(t0), sim.Transfers(), CpuMs(host) - cpu0, paintMs});
     if (!Painted(panel, "105.40")) {
       std::printf("the keys did not end on 105.40\n");
       return 1;
@@ -302,6 +317,7 @@ int main(int argc, char** argv) {
   };
   Run k = median(keys), sc = median(scans);
   Row("50 Right-arrow commands, painted", k.ms, k.transfers, 0, k.cpuMs);
+  std::printf("%-34s %9.1f ms  (%.2f ms a key)\n", "  of it painting", k.paintMs, k.paintMs / kKeys);
   Row("scan up 87.60 -> 107.90, painted", sc.ms, sc.transfers, kScanSettleMs, sc.cpuMs);
   std::printf("working set after the scan        %7.1f MiB\n", WorkingSetMiB(process.pi.hProcess));
 
