@@ -236,6 +236,10 @@ void TunerCard::SetFrequency(Frequency f) {
   double ifMHz = InFmBand() ? 10.7 : 32.25;
   auto n = static_cast<uint32_t>((kHz * 0.001 + ifMHz + 0.03125) * step.factor + 0.1) & 0x7FFF;
   I2CWrite(t.I2C, static_cast<uint16_t>(n));
+  // A muted card (a channel being selected) stays silent until the tuner
+  // has had the divider's pause to settle; a playing one has nothing to
+  // unmute, and the tune returns while the pause runs.
+  if (muted) WaitForBus();
   SetMute(0);
   WriteRegister(bt848::GPIO_OUT_EN,
                 (ReadRegister(bt848::GPIO_OUT_EN) & ~static_cast<uint32_t>(cardProfile.OutMask)) |

@@ -112,10 +112,12 @@ class TimedBus {
     read_ = SIM(sim, memoryRead);
     host_ = &host;
     events_ = &events;
+    gpio_ = &gpioWrites;
     loader.replaced["memoryWrite"] = reinterpret_cast<void*>(&Write);
     loader.replaced["memoryRead"] = reinterpret_cast<void*>(&Read);
   }
   std::vector<BusEvent> events;
+  std::vector<std::pair<int64_t, uint32_t>> gpioWrites;  // moment, GPIO_DATA
 
  private:
   static void Note(bool transfer) {
@@ -123,6 +125,7 @@ class TimedBus {
   }
   static void Write(uint32_t offset, uint32_t value) {
     if (offset == bt848::I2C) Note(true);
+    if (offset == bt848::GPIO_DATA) gpio_->emplace_back(host_->now, value);
     write_(offset, value);
   }
   static uint32_t Read(uint32_t offset) {
@@ -133,6 +136,7 @@ class TimedBus {
   static inline decltype(&::memoryRead) read_ = nullptr;
   static inline RecordingHost* host_ = nullptr;
   static inline std::vector<BusEvent>* events_ = nullptr;
+  static inline std::vector<std::pair<int64_t, uint32_t>>* gpio_ = nullptr;
 };
 
 // The pause belongs to the bus: a transfer waits for what is left of the
@@ -167,6 +171,80 @@ TEST_F(TunerCardTest, TransfersKeepTheDelayWhileWorkRunsInsideIt) {
   card.SetFrequency(8800);  // the read's pause is over: the divider goes at once
   ASSERT_EQ(bus.events.size(), 5u);
   EXPECT_EQ(bus.events[4].at, bus.events[3].at);
+}
+
+// A channel is selected muted, and the sound comes back only after the
+// tuner had the divider's pause to settle; a tune while playing does not
+// wait for its pause.
+TEST_F(TunerCardTest, SelectedChannelIsUnmutedAfterTheDividersPause) {
+  TimedBus bus(loader, *sim, host);
+  CardProfile slow;
+  slow.Delay = 20;
+  TunerCard card;
+  OpenDefault(card, slow);
+  bus.events.clear();
+  bus.gpioWrites.clear();
+
+  card.SelectChannel(3);  // no K3: 102.90, the divider only
+  ASSERT_EQ(bus.events.size(), 1u);
+  ASSERT_EQ(bus.gpioWrites.size(), 2u);
+  EXPECT_EQ(bus.gpioWrites[0].second & 0xF, 0x2u);
+  EXPECT_LE(bus.gpioWrites[0].first, bus.events[0].at) << "muted before the tune";
+  EXPECT_EQ(bus.gpioWrites[1].second & 0xF, 0x4u);
+  EXPECT_EQ(bus.gpioWrites[1].first - bus.events[0].at, 20000) << "unmuted after the divider's pause";
+
+  card.SetFrequency(10295);
+  ASSERT_EQ(bus.events.size(), 2u);
+  EXPECT_EQ(host.now, bus.events[1].at) << "a tune while playing returns inside its pause";
+}
+
+// On the real clock, through every operation that touches the bus: no two
+// transfers closer than the pause, no result looked at before it.
+TEST_F(TunerCardTest, NoTwoTransfersCloserThanThePauseOnTheRealClock) {
+  Host* recording = SetHost(nullptr);
+  CardProfile c;
+  c.Delay = 3;
+  TunerCard card;
+  OpenDefault(card, c);
+  SettingsFile().WriteInt("Channels", "K2", 8750);
+  for (Frequency f : {10290, 8750, 8800, 10290, 10295}) {
+    card.SetFrequency(f);
+    card.ReadStatus();
+  }
+  card.SetStereo(0);
+  card.SelectChannel(2);
+  card.SetFrequency(10290);
+  card.ReadStatus();
+  SetHost(recording);
+
+  SimBusTiming timing = sim->BusTiming();
+  EXPECT_GE(timing.transfers, 20u);
+  EXPECT_GE(timing.shortestGapUs, 3000u);
+  EXPECT_EQ(timing.resultReads, 6u);
+  EXPECT_GE(timing.shortestResultWaitUs, 3000u);
+}
+
+// A Delay outside 0..100 (a damaged or hand-edited profile) would stall the
+// program after every transfer, -1 for ever: the default pause stands in.
+TEST_F(TunerCardTest, DelayOutsideItsRangeTakesTheDefault) {
+  const std::pair<int32_t, int64_t> cases[] = {{-1, 10}, {101, 10}, {0x7FFFFFFF, 10}, {0, 0}, {100, 100}};
+  for (auto [delay, expected] : cases) {
+    CardProfile c;
+    c.Delay = delay;
+    TunerCard card;
+    OpenDefault(card, c);
+    host.waits.clear();
+    ASSERT_TRUE(card.IsOpen()) << delay;
+    card.SetFrequency(8750);  // band and divider
+    card.ReadStatus();
+    if (expected == 0) {
+      EXPECT_TRUE(host.waits.empty()) << delay;
+    } else {
+      EXPECT_THAT(host.waits, ElementsAre(expected * 1000, expected * 1000, expected * 1000, expected * 1000))
+          << delay;
+    }
+    EXPECT_EQ(card.cardProfile.Delay, delay) << "the record keeps what was stored";
+  }
 }
 
 TEST_F(TunerCardTest, TunesWithinOneBandSendThePairOnce) {
