@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "SimFixture.h"
 #include "channels/ChannelStore.h"
 #include "common/Settings.h"
@@ -139,63 +141,71 @@ class TimedBus {
   static inline std::vector<std::pair<int64_t, uint32_t>>* gpio_ = nullptr;
 };
 
+// A card opened with a 20 ms pause on a bus that notes its moments, with
+// what the set-up did forgotten. The card goes before the simulated card's
+// library does.
+class SlowBusTest : public TunerCardTest {
+ protected:
+  void SetUp() override {
+    TunerCardTest::SetUp();
+    bus = std::make_unique<TimedBus>(loader, *sim, host);
+    card = std::make_unique<TunerCard>();
+    CardProfile slow;
+    slow.Delay = 20;
+    OpenDefault(*card, slow);
+    bus->events.clear();
+    bus->gpioWrites.clear();
+    host.waits.clear();
+  }
+  void TearDown() override {
+    card.reset();
+    TunerCardTest::TearDown();
+  }
+  std::unique_ptr<TimedBus> bus;
+  std::unique_ptr<TunerCard> card;
+};
+
 // The pause belongs to the bus: a transfer waits for what is left of the
 // one before it, a read's result is looked at only after its own pause, and
 // a tune returns while its last pause still runs, with "Freq" written inside
 // the pause before the divider.
-TEST_F(TunerCardTest, TransfersKeepTheDelayWhileWorkRunsInsideIt) {
-  TimedBus bus(loader, *sim, host);
-  CardProfile slow;
-  slow.Delay = 20;
-  TunerCard card;
-  OpenDefault(card, slow);
-  bus.events.clear();
-  host.waits.clear();
-
-  card.SetFrequency(8750);  // band and divider
-  ASSERT_EQ(bus.events.size(), 2u);
-  EXPECT_EQ(bus.events[1].at - bus.events[0].at, 20000);
-  EXPECT_EQ(bus.events[0].freq, 9975u) << "Freq is written after the band transfer";
-  EXPECT_EQ(bus.events[1].freq, 8750u) << "and before the divider";
-  EXPECT_EQ(host.now, bus.events[1].at) << "the tune did not sleep through its last pause";
+TEST_F(SlowBusTest, TransfersKeepTheDelayWhileWorkRunsInsideIt) {
+  card->SetFrequency(8750);  // band and divider
+  ASSERT_EQ(bus->events.size(), 2u);
+  EXPECT_EQ(bus->events[1].at - bus->events[0].at, 20000);
+  EXPECT_EQ(bus->events[0].freq, 9975u) << "Freq is written after the band transfer";
+  EXPECT_EQ(bus->events[1].freq, 8750u) << "and before the divider";
+  EXPECT_EQ(host.now, bus->events[1].at) << "the tune did not sleep through its last pause";
 
   host.now += 5000;  // work off the bus: the read waits only for the rest
-  card.ReadStatus();
-  ASSERT_EQ(bus.events.size(), 4u);
-  EXPECT_TRUE(bus.events[2].transfer);
-  EXPECT_EQ(bus.events[2].at - bus.events[1].at, 20000);
-  EXPECT_FALSE(bus.events[3].transfer);
-  EXPECT_EQ(bus.events[3].at - bus.events[2].at, 20000) << "the result after the read's own pause";
+  card->ReadStatus();
+  ASSERT_EQ(bus->events.size(), 4u);
+  EXPECT_TRUE(bus->events[2].transfer);
+  EXPECT_EQ(bus->events[2].at - bus->events[1].at, 20000);
+  EXPECT_FALSE(bus->events[3].transfer);
+  EXPECT_EQ(bus->events[3].at - bus->events[2].at, 20000) << "the result after the read's own pause";
   EXPECT_THAT(host.waits, ElementsAre(20000, 20000, 15000, 20000));
 
-  card.SetFrequency(8800);  // the read's pause is over: the divider goes at once
-  ASSERT_EQ(bus.events.size(), 5u);
-  EXPECT_EQ(bus.events[4].at, bus.events[3].at);
+  card->SetFrequency(8800);  // the read's pause is over: the divider goes at once
+  ASSERT_EQ(bus->events.size(), 5u);
+  EXPECT_EQ(bus->events[4].at, bus->events[3].at);
 }
 
 // A channel is selected muted, and the sound comes back only after the
 // tuner had the divider's pause to settle; a tune while playing does not
 // wait for its pause.
-TEST_F(TunerCardTest, SelectedChannelIsUnmutedAfterTheDividersPause) {
-  TimedBus bus(loader, *sim, host);
-  CardProfile slow;
-  slow.Delay = 20;
-  TunerCard card;
-  OpenDefault(card, slow);
-  bus.events.clear();
-  bus.gpioWrites.clear();
+TEST_F(SlowBusTest, SelectedChannelIsUnmutedAfterTheDividersPause) {
+  card->SelectChannel(3);  // no K3: 102.90, the divider only
+  ASSERT_EQ(bus->events.size(), 1u);
+  ASSERT_EQ(bus->gpioWrites.size(), 2u);
+  EXPECT_EQ(bus->gpioWrites[0].second & 0xF, 0x2u);
+  EXPECT_LE(bus->gpioWrites[0].first, bus->events[0].at) << "muted before the tune";
+  EXPECT_EQ(bus->gpioWrites[1].second & 0xF, 0x4u);
+  EXPECT_EQ(bus->gpioWrites[1].first - bus->events[0].at, 20000) << "unmuted after the divider's pause";
 
-  card.SelectChannel(3);  // no K3: 102.90, the divider only
-  ASSERT_EQ(bus.events.size(), 1u);
-  ASSERT_EQ(bus.gpioWrites.size(), 2u);
-  EXPECT_EQ(bus.gpioWrites[0].second & 0xF, 0x2u);
-  EXPECT_LE(bus.gpioWrites[0].first, bus.events[0].at) << "muted before the tune";
-  EXPECT_EQ(bus.gpioWrites[1].second & 0xF, 0x4u);
-  EXPECT_EQ(bus.gpioWrites[1].first - bus.events[0].at, 20000) << "unmuted after the divider's pause";
-
-  card.SetFrequency(10295);
-  ASSERT_EQ(bus.events.size(), 2u);
-  EXPECT_EQ(host.now, bus.events[1].at) << "a tune while playing returns inside its pause";
+  card->SetFrequency(10295);
+  ASSERT_EQ(bus->events.size(), 2u);
+  EXPECT_EQ(host.now, bus->events[1].at) << "a tune while playing returns inside its pause";
 }
 
 // On the real clock, through every operation that touches the bus: no two
