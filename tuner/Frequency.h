@@ -5,3 +5,9 @@
 #include <cstdint>
 
 using Frequency = int32_t;
+
+// A stretch of frequencies, both ends included.
+struct FrequencyRange {
+  Frequency low = 0;
+  Frequency high = 0;
+};

@@ -109,6 +109,7 @@ FrontPanel::FrontPanel(HWND parent)
   MapCommandRange(kCmdDigitFirst, kCmdDigitLast, &FrontPanel::OnCore);
   MapCommandRange(kCmdVolumeUp, kCmdVolumeDown, &FrontPanel::OnVolumeStep);
   MapCommandRange(kCmdMute, kCmdPressStereo, &FrontPanel::OnCore);
+  MapCommandRange(kCmdFindStations, kCmdFindStations, &FrontPanel::OnCore);
 }
 
 FrontPanel::~FrontPanel() {
@@ -328,6 +329,19 @@ void FrontPanel::SetChannelLine(const std::string& text) {
 
 void FrontPanel::SelectChannelRow(int n) {
   if (channelList_) channelList_->SelectChannelRow(n);
+}
+
+void FrontPanel::ShowChannelList() {
+  if (!channelList_) OnChannels();
+}
+
+void FrontPanel::ShowSurveyProgress(const SurveyProgress& progress) {
+  if (channelList_) channelList_->ShowSurveyProgress(progress);
+  if (ThePanelWindows().bandChanged) ThePanelWindows().bandChanged();
+}
+
+void FrontPanel::ChannelStored(int n) {
+  if (channelList_) channelList_->ChannelStored(n);
 }
 
 void FrontPanel::SendToChannelList(int command) {
