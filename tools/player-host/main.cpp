@@ -1,14 +1,43 @@
-// player-host PLUGIN.dll ADDRESS OUT.wav MILLISECONDS
-// Plays the address through the plug-in for the given time and writes what
-// reached the output into a WAV file: a recording of the station.
+// player-host PLUGIN.dll ADDRESS|PLAYLIST OUT.wav MILLISECONDS
+// Plays the address through the plug-in for the given time, or each entry of
+// a playlist (extended M3U or PLS) in turn for that time, and writes what
+// reached the output into a WAV file: a recording of the stations.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "PlayerHost.h"
+#include "channels/Playlist.h"
+#include "common/FileSystem.h"
+
+namespace {
+
+// What to play: the address itself when the plug-in claims it, else the
+// addresses of the playlist file of that name.
+bool Addresses(PlayerHost& host, const char* given, std::vector<std::string>& addresses) {
+  if (host.Module()->IsOurFile(given)) {
+    addresses = {given};
+    return true;
+  }
+  std::string text;
+  if (!ReadWholeFile(given, text)) {
+    std::fprintf(stderr, "player-host: the plug-in does not claim %s, and it is no playlist file\n", given);
+    return false;
+  }
+  addresses = PlaylistAddresses(text);
+  if (addresses.empty()) {
+    std::fprintf(stderr, "player-host: %s holds no entries\n", given);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 5) {
-    std::fprintf(stderr, "usage: player-host PLUGIN.dll ADDRESS OUT.wav MILLISECONDS\n");
+    std::fprintf(stderr, "usage: player-host PLUGIN.dll ADDRESS|PLAYLIST OUT.wav MILLISECONDS\n");
     return 2;
   }
   PlayerHost host;
@@ -17,17 +46,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "player-host: %s\n", error.c_str());
     return 2;
   }
-  if (!host.Module()->IsOurFile(argv[2])) {
-    std::fprintf(stderr, "player-host: the plug-in does not claim %s\n", argv[2]);
-    return 2;
+  std::vector<std::string> addresses;
+  if (!Addresses(host, argv[2], addresses)) return 2;
+  auto ms = static_cast<DWORD>(std::atoi(argv[4]));
+  for (size_t i = 0; i < addresses.size(); ++i) {
+    const char* address = addresses[i].c_str();
+    if (!host.Module()->IsOurFile(address)) {
+      std::fprintf(stderr, "player-host: the plug-in does not claim %s\n", address);
+      return 2;
+    }
+    std::printf("entry %zu of %zu: %s\ntitle: %s\n", i + 1, addresses.size(), address, host.Title(address).c_str());
+    std::fflush(stdout);
+    if (host.Play(address) != 0) {
+      std::fprintf(stderr, "player-host: Play failed\n");
+      return 1;
+    }
+    Sleep(ms);
+    host.Stop();
   }
-  std::printf("title: %s\n", host.Title(argv[2]).c_str());
-  if (host.Play(argv[2]) != 0) {
-    std::fprintf(stderr, "player-host: Play failed\n");
-    return 1;
-  }
-  Sleep(static_cast<DWORD>(std::atoi(argv[4])));
-  host.Stop();
   HostCounts c = host.Counts();
   std::printf("blocks: %d, bytes: %zu, visualisation: %d/%d, dsp: %d, rule breaches: %d\n", c.writes,
               host.Written().size(), c.saCalls, c.vsaCalls, c.dspCalls,
