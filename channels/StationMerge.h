@@ -8,6 +8,13 @@
 
 #include "tuner/Frequency.h"
 
+// A station that the band survey found.
+struct FoundStation {
+  Frequency frequency = 0;
+  bool stereo = false;
+  bool operator==(const FoundStation& o) const { return frequency == o.frequency && stereo == o.stereo; }
+};
+
 constexpr Frequency kSameStationDistance = 5;  // 50 kHz
 // New channels take numbers 1 to 99, which the list shows in numeric order.
 constexpr int kHighestNewChannel = 99;

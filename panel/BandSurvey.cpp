@@ -1,6 +1,7 @@
 #include "panel/BandSurvey.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "panel/StationScan.h"
 
@@ -108,4 +109,19 @@ std::vector<FoundStation> SurveyBand(PanelRadio& radio, const std::vector<Freque
 std::vector<FoundStation>& LastSurvey() {
   static std::vector<FoundStation> stations;
   return stations;
+}
+
+std::string SurveyProgressText(const SurveyProgress& p) {
+  char text[128];
+  int mhz = p.reached / 100, hundredths = p.reached % 100;
+  if (p.running) {
+    std::snprintf(text, sizeof text, "Finding stations: %d.%02d MHz, %d found", mhz, hundredths, p.found);
+    return text;
+  }
+  char result[96];
+  std::snprintf(result, sizeof result, "%d station%s found, %d new channel%s", p.found, p.found == 1 ? "" : "s",
+                p.stored, p.stored == 1 ? "" : "s");
+  if (!p.stopped) return result;
+  std::snprintf(text, sizeof text, "Stopped at %d.%02d MHz: %s", mhz, hundredths, result);
+  return text;
 }

@@ -7,19 +7,15 @@
 // second survey command stop it; what it found so far is kept.
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "channels/StationMerge.h"
 #include "panel/PanelInterfaces.h"
 
 constexpr int kStatusLockBit = 0x40;
 constexpr int kStatusStereoBit = 0x10;
 constexpr Frequency kSurveyStep = 10;  // 100 kHz
-
-struct FoundStation {
-  Frequency frequency = 0;
-  bool stereo = false;
-  bool operator==(const FoundStation& o) const { return frequency == o.frequency && stereo == o.stereo; }
-};
 
 struct SurveyEvents {
   // After every sweep point: how far the sweep got, how many it found.
@@ -33,6 +29,10 @@ struct SurveyEvents {
 // the stereo bit, and gives the user's mono choice back at the end.
 std::vector<FoundStation> SurveyBand(PanelRadio& radio, const std::vector<FrequencyRange>& ranges,
                                      ScanPump& pump, PanelCounters& counters, const SurveyEvents& events = {});
+
+// "Finding stations: 98.50 MHz, 5 found" while it runs; "12 stations found,
+// 10 new channels" (or "stopped at 98.50 MHz: ...") when it ended.
+std::string SurveyProgressText(const SurveyProgress& progress);
 
 // The stations of the last survey, kept for the band view across panels.
 std::vector<FoundStation>& LastSurvey();

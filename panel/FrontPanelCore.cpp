@@ -168,11 +168,13 @@ void FrontPanelCore::FindStations() {
   bool completed = counters_.scanning != 0;
   counters_.scanning = 0;
   progress.running = false;
+  progress.stopped = !completed;
   // A completed survey gives the user back the station it started on; a
   // stopped one stays where it stood, as a scan does (the panel may be
   // ending, and must stay muted then).
   if (completed) SetFrequencyOnPanel(start);
   view_.ShowSurveyProgress(progress);
+  view_.SetHintLine(SurveyProgressText(progress));
 }
 
 void FrontPanelCore::OnPanelCancel() {

@@ -63,6 +63,7 @@ class ChannelLookup {
 // Where a band survey stands.
 struct SurveyProgress {
   bool running = false;
+  bool stopped = false;   // ended before the top of the band
   Frequency reached = 0;  // the highest frequency swept so far
   int found = 0;          // stations found
   int stored = 0;         // of them new channels

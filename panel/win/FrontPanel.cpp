@@ -100,6 +100,7 @@ FrontPanel::FrontPanel(HWND parent)
   MapCommand(kCmdReverbMenu, &FrontPanel::OnReverbMenu);
   MapCommand(kCmdMinimise, &FrontPanel::OnMinimise);
   MapCommand(kCmdAbout, &FrontPanel::OnAbout);
+  MapCommand(kCmdBandView, &FrontPanel::OnBandView);
   MapCommandRange(kCmdNextSkin, kCmdClose, &FrontPanel::OnCore);
   MapCommandRange(kCmdStereo, kCmdStereo, &FrontPanel::OnCore);
   MapCommandRange(kCmdScanDown, kCmdScanUp, &FrontPanel::OnCore);
@@ -206,6 +207,10 @@ void FrontPanel::OnChannels() {
   }
   channels_.lit = channelList_ != nullptr;
   channels_.Invalidate();
+}
+
+void FrontPanel::OnBandView() {
+  if (ThePanelWindows().openBandView) ThePanelWindows().openBandView(*this);
 }
 
 void FrontPanel::OnChannelListClosed() {
@@ -342,6 +347,7 @@ void FrontPanel::ShowSurveyProgress(const SurveyProgress& progress) {
 
 void FrontPanel::ChannelStored(int n) {
   if (channelList_) channelList_->ChannelStored(n);
+  if (ThePanelWindows().bandChanged) ThePanelWindows().bandChanged();
 }
 
 void FrontPanel::SendToChannelList(int command) {

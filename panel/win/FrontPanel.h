@@ -35,6 +35,8 @@ struct PanelWindows {
   ChannelListWindow* (*openChannelList)(FrontPanel& panel) = nullptr;
   // Runs the configuration sheet modally.
   void (*runConfigSheet)(FrontPanel& panel) = nullptr;
+  // Opens the band view (modeless, owned by the panel).
+  void (*openBandView)(FrontPanel& panel) = nullptr;
   // Tells the open band view that the survey or the channels changed.
   void (*bandChanged)() = nullptr;
 };
@@ -117,6 +119,7 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
   // Commands.
   void OnCore(int id);
   void OnChannels();
+  void OnBandView();
   void OnReverbMenu();
   void OnMinimise();
   void OnAbout();

@@ -2,6 +2,8 @@
 #include <mmsystem.h>
 
 #include "audio/win/AudioWin.h"
+#include "channels/win/BandView.h"
+#include "panel/win/FrontPanel.h"
 #include "panel/win/EtheronApp.h"
 
 namespace {
@@ -14,6 +16,8 @@ constexpr UINT kTimerResolutionMs = 1;
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  ThePanelWindows().openBandView = [](FrontPanel& panel) { OpenBandView(panel); };
+  ThePanelWindows().bandChanged = &RefreshBandView;
   timeBeginPeriod(kTimerResolutionMs);
   int code = application.Run(instance);
   timeEndPeriod(kTimerResolutionMs);

@@ -83,6 +83,7 @@ TEST_F(BandSurveyTest, FindsExactlyTheStationsWithTheirStereoFlags) {
   EXPECT_EQ(view.progress.back().reached, 11000);
   EXPECT_EQ(view.progress.back().found, 12);
   EXPECT_TRUE(view.listOpen);
+  EXPECT_EQ(view.hint, "12 stations found, 12 new channels");
 }
 
 TEST_F(BandSurveyTest, FindsNothingInAnEmptyBandAndSweepsOnce) {
@@ -146,6 +147,9 @@ TEST_F(BandSurveyTest, EscapeOrASecondFindStopsPartwayAndKeepsWhatItFound) {
     EXPECT_EQ(ReadChannelList().size(), 8u) << stop;
     EXPECT_EQ(counters.scanning, 0) << stop;
     EXPECT_FALSE(view.progress.back().running) << stop;
+    EXPECT_TRUE(view.progress.back().stopped) << stop;
+    EXPECT_EQ(view.hint.rfind("Stopped at ", 0), 0u) << view.hint;
+    EXPECT_NE(view.hint.find(": 8 stations found, 8 new channels"), std::string::npos) << view.hint;
     // Stopped, the tuner stays where the survey stood, as a scan does.
     EXPECT_GT(card.frequency, 9550) << stop;
     EXPECT_LT(card.frequency, 9850) << stop;
