@@ -73,6 +73,6 @@ BandChart LayOutBand(const std::vector<FrequencyRange>& ranges, const std::vecto
   }
   std::sort(chart.marks.begin() + static_cast<long>(firstChannel), chart.marks.end(),
             [](const BandMark& a, const BandMark& b) { return a.frequency < b.frequency; });
-  AssignRows(chart.marks, firstChannel, g.labelWidth + 12);
+  AssignRows(chart.marks, firstChannel, g.channelLabelWidth);
   return chart;
 }

@@ -37,7 +37,8 @@ struct BandGeometry {
   int width = 0;
   int margin = 16;      // left and right of the axis
   int gap = 24;         // between two ranges
-  int labelWidth = 48;  // a label is centred on its mark
+  int labelWidth = 48;  // a station's label, centred on its mark
+  int channelLabelWidth = 60;
 };
 
 // "102.90".

@@ -19,6 +19,9 @@ constexpr int kRowHeight = 16;
 constexpr int kTick = 8;
 constexpr int kFirstMarkId = 100;
 constexpr int kMarkGap = 2;
+constexpr int kStationLabel = 60;  // "102.90 ST"
+constexpr int kChannelLabel = 60;  // "05 102.90"
+constexpr int kAxisLabel = 40;
 // The view follows tuning and edits of the list on its own.
 constexpr UINT_PTR kFollowTimer = 1;
 constexpr UINT kFollowMs = 250;
@@ -66,7 +69,8 @@ class BandView {
     colors = SkinColors();
     BandGeometry g;
     g.width = client.right - client.left;
-    g.labelWidth = 44;
+    g.labelWidth = kStationLabel;
+    g.channelLabelWidth = kChannelLabel;
     std::vector<FoundStation> stations = LastSurvey();
     BandChart next = LayOutBand(FmRanges(TheTunerCard().tunerProfile), stations, ReadChannelList(), g);
     bool changed = !SameMarks(next) || next.segments.size() != chart.segments.size();
@@ -74,7 +78,7 @@ class BandView {
       for (HWND m : marks) DestroyWindow(m);
       marks.clear();
       chart = next;
-      for (size_t i = 0; i < chart.marks.size(); ++i) marks.push_back(CreateMark(i, g.labelWidth));
+      for (size_t i = 0; i < chart.marks.size(); ++i) marks.push_back(CreateMark(i));
     }
     if (changed || shownFrequency != TheTunerCard().frequency) {
       shownFrequency = TheTunerCard().frequency;
@@ -91,10 +95,10 @@ class BandView {
     return true;
   }
 
-  HWND CreateMark(size_t index, int labelWidth) {
+  HWND CreateMark(size_t index) {
     const BandMark& m = chart.marks[index];
     int axis = AxisY();
-    int w = m.channel ? labelWidth + 12 : labelWidth;
+    int w = (m.channel ? kChannelLabel : kStationLabel) - kMarkGap;
     int y = m.channel ? axis + kTick + m.row * (kRowHeight + kMarkGap)
                       : axis - kTick - (m.row + 1) * (kRowHeight + kMarkGap);
     HWND child = CreateWindowExA(0, kBandMarkClass, m.text.c_str(), WS_CHILD | WS_VISIBLE, m.x - w / 2, y, w,
@@ -142,10 +146,23 @@ class BandView {
         MoveToEx(dc, x, axis - h, nullptr);
         LineTo(dc, x, axis + h + 1);
       }
-      for (Frequency f : {s.range.low, s.range.high}) {
-        std::string text = FrequencyText(f);
-        RECT t{BandX(chart, f) - 30, r.bottom - kRowHeight - 2, BandX(chart, f) + 30, r.bottom - 2};
+    }
+    // The ends of each range at their outermost grid points and every 5 MHz
+    // between, each where it does not run into the one before.
+    int labelEnd = -1000;
+    for (const BandSegment& s : chart.segments) {
+      Frequency low = (s.range.low + 4) / 5 * 5, high = s.range.high / 5 * 5;
+      std::vector<Frequency> labels{low};
+      for (Frequency f = (low + 499) / 500 * 500; f < high; f += 500)
+        if (f != low) labels.push_back(f);
+      labels.push_back(high);
+      for (Frequency f : labels) {
+        int x = BandX(chart, f);
+        if (x - kAxisLabel / 2 < labelEnd) continue;
+        std::string text = f % 100 == 0 ? std::to_string(f / 100) : FrequencyText(f);
+        RECT t{x - kAxisLabel / 2, r.bottom - kRowHeight - 2, x + kAxisLabel / 2, r.bottom - 2};
         DrawTextA(dc, text.c_str(), -1, &t, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+        labelEnd = x + kAxisLabel / 2 + 4;
       }
     }
     for (const BandMark& m : chart.marks) {

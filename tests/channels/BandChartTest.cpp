@@ -12,6 +12,7 @@ BandGeometry Geometry() {
   g.margin = 10;
   g.gap = 30;
   g.labelWidth = 40;
+  g.channelLabelWidth = 52;
   return g;
 }
 
