@@ -2,6 +2,7 @@
 #include <mmsystem.h>
 
 #include "audio/win/AudioWin.h"
+#include "channels/win/ChannelListDialog.h"
 #include "panel/win/EtheronApp.h"
 
 namespace {
@@ -14,6 +15,7 @@ constexpr UINT kTimerResolutionMs = 1;
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  ThePanelWindows().openChannelList = &ChannelListDialog::Open;
   timeBeginPeriod(kTimerResolutionMs);
   int code = application.Run(instance);
   timeEndPeriod(kTimerResolutionMs);
