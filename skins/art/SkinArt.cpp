@@ -527,7 +527,7 @@ int main(int argc, char** argv) {
              230,
              272,
              19,
-             14};
+             13};
   amber.insets = {{12, 28, 336, 104}};
   amber.captions = {{12, 9, "ETHERON", 1}, {206, 90, "MHZ", 2},  {12, 170, "VOL", 1},
                     {12, 190, "TRE", 1},   {186, 170, "BAS", 1}, {186, 190, "REV", 1}};
