@@ -5,12 +5,6 @@
 
 #include "common/Text.h"
 
-std::string FrequencyText(Frequency f) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%d.%02d", f / 100, f % 100);
-  return text;
-}
-
 int BandX(const BandChart& chart, Frequency f) {
   for (const BandSegment& s : chart.segments) {
     if (f < s.range.low || f > s.range.high) continue;
@@ -58,7 +52,7 @@ BandChart LayOutBand(const std::vector<FrequencyRange>& ranges, const std::vecto
             [](const FoundStation& a, const FoundStation& b) { return a.frequency < b.frequency; });
   for (const FoundStation& s : sortedStations) {
     int at = BandX(chart, s.frequency);
-    if (at >= 0) chart.marks.push_back({false, s.frequency, s.stereo, 0, FrequencyText(s.frequency), at, 0});
+    if (at >= 0) chart.marks.push_back({false, s.frequency, s.stereo, 0, MhzText(s.frequency), at, 0});
   }
   AssignRows(chart.marks, 0, g.labelWidth);
 
@@ -68,7 +62,7 @@ BandChart LayOutBand(const std::vector<FrequencyRange>& ranges, const std::vecto
     int at = f > 0 ? BandX(chart, f) : -1;
     if (at < 0) continue;
     int number = TextToNumber(row.number);
-    std::string text = ZeroPad(std::to_string(number), 2) + " " + FrequencyText(f);
+    std::string text = ZeroPad(std::to_string(number), 2) + " " + MhzText(f);
     chart.marks.push_back({true, f, false, number, text, at, 0});
   }
   std::sort(chart.marks.begin() + static_cast<long>(firstChannel), chart.marks.end(),

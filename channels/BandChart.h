@@ -41,9 +41,6 @@ struct BandGeometry {
   int channelLabelWidth = 60;
 };
 
-// "102.90".
-std::string FrequencyText(Frequency f);
-
 // Channels outside every range, and rows whose frequency is no number, are
 // not on the axis and are left out.
 BandChart LayOutBand(const std::vector<FrequencyRange>& ranges, const std::vector<FoundStation>& stations,

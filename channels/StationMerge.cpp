@@ -7,10 +7,14 @@
 #include "channels/ChannelStore.h"
 #include "common/Text.h"
 
-std::string FoundStationName(Frequency f) {
+std::string MhzText(Frequency f) {
   char text[32];
-  std::snprintf(text, sizeof text, "FM %d.%02d", f / 100, f % 100);
+  std::snprintf(text, sizeof text, "%d.%02d", f / 100, f % 100);
   return text;
+}
+
+std::string FoundStationName(Frequency f) {
+  return "FM " + MhzText(f);
 }
 
 int StoreFoundStation(Frequency f) {

@@ -19,6 +19,8 @@ constexpr Frequency kSameStationDistance = 5;  // 50 kHz
 // New channels take numbers 1 to 99, which the list shows in numeric order.
 constexpr int kHighestNewChannel = 99;
 
+// "102.90" for 10290.
+std::string MhzText(Frequency f);
 // "FM 102.90" for 10290.
 std::string FoundStationName(Frequency f);
 

@@ -1,7 +1,6 @@
 #include "panel/BandSurvey.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "panel/StationScan.h"
 
@@ -112,16 +111,9 @@ std::vector<FoundStation>& LastSurvey() {
 }
 
 std::string SurveyProgressText(const SurveyProgress& p) {
-  char text[128];
-  int mhz = p.reached / 100, hundredths = p.reached % 100;
-  if (p.running) {
-    std::snprintf(text, sizeof text, "Finding stations: %d.%02d MHz, %d found", mhz, hundredths, p.found);
-    return text;
-  }
-  char result[96];
-  std::snprintf(result, sizeof result, "%d station%s found, %d new channel%s", p.found, p.found == 1 ? "" : "s",
-                p.stored, p.stored == 1 ? "" : "s");
-  if (!p.stopped) return result;
-  std::snprintf(text, sizeof text, "Stopped at %d.%02d MHz: %s", mhz, hundredths, result);
-  return text;
+  std::string reached = MhzText(p.reached) + " MHz";
+  if (p.running) return "Finding stations: " + reached + ", " + std::to_string(p.found) + " found";
+  std::string result = std::to_string(p.found) + (p.found == 1 ? " station" : " stations") + " found, " +
+                       std::to_string(p.stored) + (p.stored == 1 ? " new channel" : " new channels");
+  return p.stopped ? "Stopped at " + reached + ": " + result : result;
 }

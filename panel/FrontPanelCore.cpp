@@ -193,6 +193,7 @@ void FrontPanelCore::NextSkin() {
   SettingsFile().WriteString(kMainSection, "Skin", next.c_str());
   SetPrivateProfilePoint(kMainSection, "xy", xy, SettingsFile());
   StopAnyScan();
+  counters_.listAcrossSkins = view_.ChannelListOpen() ? 1 : 0;
   if (view_.ChannelListOpen()) view_.SendToChannelList(kCmdCancel);
   view_.EndPanel(4);
 }

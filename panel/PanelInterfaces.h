@@ -123,6 +123,9 @@ struct PanelCounters {
   int scanning = 0;    // 1 while a scan runs; clearing it stops the scan
   int pumpCalls = 0;   // pump calls since messages were last processed
   uint32_t ticks = 0;  // status timer runs, never reset
+  // The channel list was open when the panel changed skin: the next panel
+  // opens it again, whatever the new skin's file remembers.
+  int listAcrossSkins = 0;
 };
 
 PanelCounters& ProcessPanelCounters();

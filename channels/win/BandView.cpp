@@ -159,7 +159,7 @@ class BandView {
       for (Frequency f : labels) {
         int x = BandX(chart, f);
         if (x - kAxisLabel / 2 < labelEnd) continue;
-        std::string text = f % 100 == 0 ? std::to_string(f / 100) : FrequencyText(f);
+        std::string text = f % 100 == 0 ? std::to_string(f / 100) : MhzText(f);
         RECT t{x - kAxisLabel / 2, r.bottom - kRowHeight - 2, x + kAxisLabel / 2, r.bottom - 2};
         DrawTextA(dc, text.c_str(), -1, &t, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
         labelEnd = x + kAxisLabel / 2 + 4;

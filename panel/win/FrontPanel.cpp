@@ -1,6 +1,7 @@
 #include "panel/win/FrontPanel.h"
 
 #include <string>
+#include <utility>
 
 #include "common/Host.h"
 #include "panel/CommandIds.h"
@@ -162,7 +163,9 @@ BOOL FrontPanel::OnInitDialog() {
   core_.SelectChannelOnPanel(card.channel, 1);
   stereo_.lit = card.stereo == 0;
   stereo_.Invalidate();
-  if (SkinIniFile::Profile().GetInt("Channels", "Hide", 1) == 0) PostCommand(kCmdChannelList);
+  bool listAcrossSkins = std::exchange(ProcessPanelCounters().listAcrossSkins, 0) != 0;
+  if (SkinIniFile::Profile().GetInt("Channels", "Hide", 1) == 0 || listAcrossSkins)
+    PostCommand(kCmdChannelList);
   timer_ = SetTimer(hwnd_, kStatusTimerId, kStatusTimerPeriodMs, nullptr);
   core_.OnTimer();
   return TRUE;
@@ -213,8 +216,9 @@ void FrontPanel::OnBandView() {
   if (ThePanelWindows().openBandView) ThePanelWindows().openBandView(*this);
 }
 
-void FrontPanel::OnChannelListClosed() {
+void FrontPanel::OnChannelListClosed(bool resetButton) {
   channelList_ = nullptr;
+  if (!resetButton) return;
   channels_.lit = false;
   channels_.Invalidate();
 }
@@ -318,6 +322,9 @@ LRESULT FrontPanel::OnRButtonUp(WPARAM, LPARAM) {
 }
 
 LRESULT FrontPanel::OnDestroy(WPARAM, LPARAM) {
+  // A panel ended without its cancel (its OK) leaves no list behind that
+  // would call back into it.
+  SendToChannelList(kCmdCancel);
   ProgramMixer().DetachPanel();
   if (displayInstalled_) SetPanelDisplay(previousDisplay_);
   displayInstalled_ = false;

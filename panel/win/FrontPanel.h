@@ -66,8 +66,9 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
 
   void SelectChannelOnPanel(int n, int syncList) { core_.SelectChannelOnPanel(n, syncList); }
   void SetFrequencyOnPanel(Frequency f) { core_.SetFrequencyOnPanel(f); }
-  // The list tells the panel that it closed.
-  void OnChannelListClosed();
+  // The list tells the panel that it closed; the channels button goes dark
+  // unless the list closed for the panel's own ending (Cancel).
+  void OnChannelListClosed(bool resetButton = true);
   ChannelListWindow* ChannelList() const { return channelList_; }
 
   BOOL PreTranslateMessage(MSG* msg) override;

@@ -3,6 +3,7 @@
 
 #include "audio/win/AudioWin.h"
 #include "channels/win/BandView.h"
+#include "channels/win/ChannelListDialog.h"
 #include "panel/win/FrontPanel.h"
 #include "panel/win/EtheronApp.h"
 
@@ -16,6 +17,7 @@ constexpr UINT kTimerResolutionMs = 1;
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  ThePanelWindows().openChannelList = &ChannelListDialog::Open;
   ThePanelWindows().openBandView = [](FrontPanel& panel) { OpenBandView(panel); };
   ThePanelWindows().bandChanged = &RefreshBandView;
   timeBeginPeriod(kTimerResolutionMs);

@@ -1,0 +1,208 @@
+#pragma once
+// The channel list window of a running Etheron.exe, driven as automation
+// does: its list view read and set through the list view's own messages in
+// memory of the program's process, the edit dialog through its edits, the
+// settings and skin files read back.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EtheronDriver.h"
+#include "TempDir.h"
+#include "win/SimCardControl.h"
+
+
+constexpr int kList = 1004;
+
+inline bool WaitFor(const std::function<bool()>& done, DWORD ms = kWaitMs) {
+  for (DWORD waited = 0; waited < ms; waited += 20) {
+    if (done()) return true;
+    Sleep(20);
+  }
+  return done();
+}
+
+inline std::string Text(HWND w) {
+  char buf[256] = {};
+  SendMessageTimeoutA(w, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_NORMAL, kWaitMs,
+                      nullptr);
+  return buf;
+}
+
+// A list view of another process, through a page of that process's memory.
+class RemoteList {
+ public:
+  explicit RemoteList(HWND list) : list_(list) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(list, &pid);
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    page_ = process_ ? static_cast<char*>(VirtualAllocEx(process_, nullptr, 4096, MEM_COMMIT, PAGE_READWRITE))
+                     : nullptr;
+  }
+  ~RemoteList() {
+    if (page_) VirtualFreeEx(process_, page_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  RemoteList(const RemoteList&) = delete;
+  RemoteList& operator=(const RemoteList&) = delete;
+
+  bool Ready() const { return page_ != nullptr; }
+  int Count() const { return static_cast<int>(Send(LVM_GETITEMCOUNT, 0, 0)); }
+  int Selected() const {
+    return static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  }
+  std::string Cell(int item, int column) const {
+    LVITEMA it{};
+    it.iSubItem = column;
+    it.pszText = page_ + 1024;
+    it.cchTextMax = 256;
+    Put(it);
+    Send(LVM_GETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(page_));
+    char text[256] = {};
+    ReadProcessMemory(process_, page_ + 1024, text, sizeof text - 1, nullptr);
+    return text;
+  }
+  int SelectedCount() const { return static_cast<int>(Send(LVM_GETSELECTEDCOUNT, 0, 0)); }
+  std::string Row(int item) const { return Cell(item, 0) + "|" + Cell(item, 1) + "|" + Cell(item, 2); }
+  std::vector<std::string> Rows() const {
+    std::vector<std::string> rows;
+    for (int i = 0; i < Count(); ++i) rows.push_back(Row(i));
+    return rows;
+  }
+  // What a user's click or arrow key does to a row: selected and focused.
+  void Focus(int item) const { SetState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED); }
+  void SetState(int item, UINT state, UINT mask) const {
+    LVITEMA it{};
+    it.state = state;
+    it.stateMask = mask;
+    Put(it);
+    Send(LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(page_));
+  }
+  RECT ItemRect(int item) const {
+    RECT r{LVIR_BOUNDS, 0, 0, 0};
+    WriteProcessMemory(process_, page_, &r, sizeof r, nullptr);
+    Send(LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(page_));
+    ReadProcessMemory(process_, page_, &r, sizeof r, nullptr);
+    return r;
+  }
+
+ private:
+  template <class T>
+  void Put(const T& value) const {
+    WriteProcessMemory(process_, page_, &value, sizeof value, nullptr);
+  }
+  LRESULT Send(UINT msg, WPARAM w, LPARAM l) const {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(list_, msg, w, l, SMTO_NORMAL, kWaitMs, &result);
+    return static_cast<LRESULT>(result);
+  }
+  HWND list_;
+  HANDLE process_ = nullptr;
+  char* page_ = nullptr;
+};
+
+constexpr const char* kStore =
+    "[Channels]\r\nK3=9850 ; Dance Wave\r\nK1=10470 ; Rock Line\r\nK12=6680 ; Old Radio\r\nK5=10650\r\n";
+
+class ChannelListWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string card =
+        std::string("EtheronList_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    SetEnvironmentVariableA("ETHERON_SIM_CARD", card.c_str());
+    sim_ = std::make_unique<SimCard>("hwiodrv.dll");
+  }
+
+  // Starts the program; `hide` is written as the skin's "Hide" unless null.
+  HWND Start(const std::string& mainLines, const std::string& channels = kStore, const char* hide = nullptr,
+             const char* skin = "Graphite") {
+    in_.WriteSettings(in_.app,
+                      std::string("[Etheron]\r\nSkin=") + skin + "\r\nxy=20,20\r\n" + mainLines + channels);
+    if (hide) WritePrivateProfileStringA("Channels", "Hide", hide, in_.SkinFile(skin).c_str());
+    process_ = std::make_unique<Process>(in_.File("Etheron.exe"), in_.app);
+    panel_ = WaitPanel(*process_);
+    return panel_;
+  }
+  // The list window of the running program, once it shows.
+  HWND WaitList(DWORD ms = kWaitMs) {
+    HWND found = nullptr;
+    WaitFor(
+        [&] {
+          found = FindProcessWindow(process_->pi.dwProcessId, "#32770", "Channels");
+          return found && IsWindowVisible(found);
+        },
+        ms);
+    list_ = found && IsWindowVisible(found) ? found : nullptr;
+    rows_ = list_ ? std::make_unique<RemoteList>(GetDlgItem(list_, kList)) : nullptr;
+    return list_;
+  }
+  bool ListGone() {
+    return WaitFor([&] { return !FindProcessWindow(process_->pi.dwProcessId, "#32770", "Channels"); });
+  }
+  HWND OpenList() {
+    PostMessageA(panel_, WM_COMMAND, 1001, 0);
+    return WaitList();
+  }
+  HWND WaitEditDialog() {
+    HWND found = nullptr;
+    WaitFor([&] {
+      return (found = FindProcessWindow(process_->pi.dwProcessId, "#32770", "Edit Channel")) != nullptr;
+    });
+    return found;
+  }
+  // Sends a list command, types into the edit dialog it opens and ends it.
+  std::vector<std::string> EditThrough(int command, const char* number, const char* frequency,
+                                       const char* name, int end = IDOK) {
+    PostMessageA(list_, WM_COMMAND, command, 0);
+    HWND dialog = WaitEditDialog();
+    if (!dialog) return {"no dialog"};
+    std::vector<std::string> shown;
+    const char* typed[] = {number, frequency, name};
+    for (int i = 0; i < 3; ++i) {
+      HWND edit = GetDlgItem(dialog, 1024 + i);
+      shown.push_back(Text(edit));
+      if (typed[i]) SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed[i]));
+    }
+    PostMessageA(dialog, WM_COMMAND, end, 0);
+    WaitFor([&] { return !IsWindow(dialog); });
+    Settle();
+    return shown;
+  }
+  void Settle() const {
+    Sleep(30);
+    SendMessageTimeoutA(panel_, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, nullptr);
+    if (list_ && IsWindow(list_)) SendMessageTimeoutA(list_, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, nullptr);
+  }
+  std::string Setting(const char* key, const char* section = "Etheron") const {
+    return ReadIni(in_.File("Etheron.ini"), key, section);
+  }
+  std::string Hide(const char* skin = "Graphite") const {
+    return ReadIni(in_.SkinFile(skin), "Hide", "Channels");
+  }
+  bool PresetLit() const { return SendMessageA(GetDlgItem(panel_, 1001), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+  std::string ChannelLine() const { return Text(GetDlgItem(panel_, 1012)); }
+  void Key(HWND w, UINT vk) const {
+    PostMessageA(w, WM_KEYDOWN, vk, 1);
+    PostMessageA(w, WM_KEYUP, vk, 0xC0000001);
+  }
+  bool Exits() const { return process_->WaitExit(); }
+  // I2C transfers to the tuner's write address: tuning, unlike a status read.
+  int TunerWrites() const {
+    int n = 0;
+    for (const SimTraceEntry& e : sim_->Trace()) n += e.offset == 0x110 && (e.value >> 24) == 0xC2;
+    return n;
+  }
+
+  std::unique_ptr<SimCard> sim_;
+  Install in_;
+  std::unique_ptr<Process> process_;
+  HWND panel_ = nullptr;
+  HWND list_ = nullptr;
+  std::unique_ptr<RemoteList> rows_;
+};
