@@ -6,12 +6,15 @@
 
 #include "channels/ChannelListIds.h"
 #include "common/Text.h"
+#include "panel/CommandIds.h"
 
 namespace {
 
 constexpr unsigned kKeyInsert = 0x2D;  // VK_INSERT
 constexpr unsigned kKeyDelete = 0x2E;  // VK_DELETE
 constexpr unsigned kKeyE = 'E';
+constexpr unsigned kKeyF3 = 0x72;  // VK_F3, the panel's key too
+constexpr unsigned kKeyF4 = 0x73;
 
 struct DockRule {
   int flag;
@@ -148,6 +151,8 @@ int ChannelListKeyCommand(unsigned virtualKey, bool ctrl, bool shift, bool alt) 
   if (!ctrl && virtualKey == kKeyInsert) return kChannelAdd;
   if (!ctrl && virtualKey == kKeyDelete) return kChannelDelete;
   if (ctrl && virtualKey == kKeyE) return kChannelEdit;
+  if (!ctrl && virtualKey == kKeyF3) return kCmdFindStations;
+  if (!ctrl && virtualKey == kKeyF4) return kCmdBandView;
   return 0;
 }
 
@@ -157,12 +162,25 @@ const std::vector<ChannelMenuItem>& ChannelListMenu() {
       {kChannelEdit, "&Edit...\tCtrl+E", true},
       {kChannelStore, "&Store current frequency", true},
       {kChannelDelete, "&Delete\tDel", true},
+      {0, nullptr, false},
+      {kCmdFindStations, "&Find stations\tF3", false},
+      {kCmdBandView, "&Band view\tF4", false},
+      {kCmdExportPlaylist, "Export &playlist\x85", false},
   };
   return menu;
 }
 
 void ChannelListCore::Fill() {
   for (const ChannelRow& stored : ReadChannelList()) rows_.Insert(RowOfStoredChannel(stored));
+}
+
+void ChannelListCore::AddStoredChannel(int n) {
+  if (rows_.Find(ChannelNumberText(n)) >= 0) return;
+  for (const ChannelRow& stored : ReadChannelList()) {
+    if (TextToNumber(stored.number) != n) continue;
+    rows_.Insert(RowOfStoredChannel(stored));
+    return;
+  }
 }
 
 void ChannelListCore::SelectChannelRow(int n) {

@@ -92,7 +92,8 @@ struct DockPoint {
 DockPoint DockPosition(const DockRect& panel, int w, int h, DockPoint start, int flags, int dx, int dy);
 
 // The keys of the list window (virtual-key codes), 0 for none: Insert adds,
-// Delete deletes, Ctrl+E edits (F2 belongs to the panel).
+// Delete deletes, Ctrl+E edits, F3 finds stations and F4 opens the band
+// view as on the panel (F2 belongs to the panel).
 int ChannelListKeyCommand(unsigned virtualKey, bool ctrl, bool shift, bool alt);
 
 // The context menu, in order; command 0 is a separator. Items that act on a
@@ -114,6 +115,9 @@ class ChannelListCore {
 
   // One row per stored channel.
   void Fill();
+  // The row of stored channel n, unless the list shows one already (a
+  // channel the band survey stored).
+  void AddStoredChannel(int n);
   // Selects and focuses the row of channel n; no row is selected when it
   // has none.
   void SelectChannelRow(int n);

@@ -4,6 +4,9 @@
 
 #include "channels/ChannelListIds.h"
 #include "channels/win/ChannelEditDialog.h"
+#include "channels/win/PlaylistExport.h"
+#include "channels/win/SurveyLine.h"
+#include "panel/BandSurvey.h"
 #include "panel/CommandIds.h"
 #include "prop/PropProfile.h"
 #include "tuner/TunerCard.h"
@@ -100,6 +103,9 @@ ChannelListDialog::ChannelListDialog(FrontPanel& owner)
   MapCommand(kChannelStore, &ChannelListDialog::OnStore);
   MapCommand(kChannelCloseButton, &ChannelListDialog::OnCloseButton);
   MapCommand(kCmdEscape, &ChannelListDialog::OnEscape);
+  MapCommandRange(kCmdFindStations, kCmdFindStations, &ChannelListDialog::OnPanelCommand);
+  MapCommandRange(kCmdBandView, kCmdBandView, &ChannelListDialog::OnPanelCommand);
+  MapCommand(kCmdExportPlaylist, &ChannelListDialog::OnExportPlaylist);
   MapNotify(kChannelListControl, LVN_ITEMCHANGED, &ChannelListDialog::OnItemChanged);
   MapNotify(kChannelListControl, NM_CLICK, &ChannelListDialog::OnClick);
   MapNotify(kChannelListControl, NM_DBLCLK, &ChannelListDialog::OnDoubleClick);
@@ -118,6 +124,7 @@ BOOL ChannelListDialog::OnInitDialog() {
   SetWindowTextA(hwnd_, kSection);
   CRSkinDlg::OnInitDialog();
   WriteHide(0);
+  surveyLine_ = CreateSurveyLine(hwnd_);
   Dock();
   Layout();
   list_.SetExtendedStyle(LVS_EX_FULLROWSELECT);
@@ -157,8 +164,12 @@ void ChannelListDialog::Layout() {
   if (!list_.GetSafeHwnd()) return;
   RECT client;
   GetClientRect(hwnd_, &client);
-  list_.SetWindowPos(nullptr, leftEdge, topEdge, client.right - leftEdge - rightEdge,
-                     client.bottom - topEdge - bottomEdge, SWP_NOZORDER);
+  // A survey's line, once shown, takes the bottom of the frame's inside.
+  int line = surveyLine_ && IsWindowVisible(surveyLine_) ? kSurveyLineHeight : 0;
+  int width = client.right - leftEdge - rightEdge;
+  int height = client.bottom - topEdge - bottomEdge - line;
+  list_.SetWindowPos(nullptr, leftEdge, topEdge, width, height, SWP_NOZORDER);
+  if (line) ::SetWindowPos(surveyLine_, nullptr, leftEdge, topEdge + height, width, line, SWP_NOZORDER);
   if (HWND hidden = GetDlgItem(IDOK))
     ::SetWindowPos(hidden, nullptr, client.right + kHiddenButtonGap, kHiddenButtonY, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -183,6 +194,20 @@ BOOL ChannelListDialog::PreTranslateMessage(MSG* msg) {
     }
   }
   return CRSkinDlg::PreTranslateMessage(msg);
+}
+
+void ChannelListDialog::ShowSurveyProgress(const SurveyProgress& progress) {
+  if (!surveyLine_) return;
+  SetWindowTextA(surveyLine_, SurveyProgressText(progress).c_str());
+  if (!IsWindowVisible(surveyLine_)) {
+    ShowWindow(surveyLine_, SW_SHOWNA);
+    Layout();
+  }
+}
+
+void ChannelListDialog::OnExportPlaylist() {
+  ExportPlaylist(hwnd_);
+  SetFocus(hwnd_);
 }
 
 void ChannelListDialog::OnAdd() {

@@ -42,6 +42,8 @@ class ChannelListDialog : public CRSkinDlg, public ChannelListWindow {
   HWND Window() const override { return hwnd_; }
   void SelectChannelRow(int n) override { core_.SelectChannelRow(n); }
   int DockFlags() const override { return dockFlags; }
+  void ShowSurveyProgress(const SurveyProgress& progress) override;
+  void ChannelStored(int n) override { core_.AddStoredChannel(n); }
 
   BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -88,6 +90,10 @@ class ChannelListDialog : public CRSkinDlg, public ChannelListWindow {
   void OnDelete() { core_.Delete(); }
   void OnCloseButton() { Close(Closing::Ok); }
   void OnEscape() { Close(Closing::Escape); }
+  // The survey and the band view run in the panel; posted, so that this
+  // window may close while they run.
+  void OnPanelCommand(int id) { PostMessageA(owner_.GetSafeHwnd(), WM_COMMAND, static_cast<WPARAM>(id), 0); }
+  void OnExportPlaylist();
   // Messages.
   LRESULT OnItemChanged(NMHDR* header);
   LRESULT OnClick(NMHDR*);
@@ -99,6 +105,7 @@ class ChannelListDialog : public CRSkinDlg, public ChannelListWindow {
   void InsertColumns();
 
   FrontPanel& owner_;
+  HWND surveyLine_ = nullptr;
   CBMPButton close_;
   CBMPButton add_;
   CListCtl list_;

@@ -12,6 +12,7 @@
 
 #include "TempDir.h"
 #include "channels/ChannelListIds.h"
+#include "panel/CommandIds.h"
 #include "common/Settings.h"
 
 namespace {
@@ -213,6 +214,8 @@ TEST(ChannelKeys, InsertDeleteAndCtrlE) {
   EXPECT_EQ(ChannelListKeyCommand('E', false, false, false), 0);  // typing finds rows
   EXPECT_EQ(ChannelListKeyCommand(0x2E, false, true, false), 0);
   EXPECT_EQ(ChannelListKeyCommand(0x71, false, false, false), 0);  // F2 is the panel's
+  EXPECT_EQ(ChannelListKeyCommand(0x72, false, false, false), kCmdFindStations);
+  EXPECT_EQ(ChannelListKeyCommand(0x73, false, false, false), kCmdBandView);
   EXPECT_EQ(ChannelListKeyCommand(0x0D, false, false, false), 0);  // Enter closes
 }
 
@@ -220,8 +223,23 @@ TEST(ChannelMenu, RowCommandsNeedARowAndAddDoesNot) {
   std::vector<std::pair<int, bool>> items;
   for (const auto& item : ChannelListMenu()) items.push_back({item.command, item.needsRow});
   EXPECT_EQ(items,
-            (std::vector<std::pair<int, bool>>{
-                {kChannelAdd, false}, {kChannelEdit, true}, {kChannelStore, true}, {kChannelDelete, true}}));
+            (std::vector<std::pair<int, bool>>{{kChannelAdd, false},
+                                               {kChannelEdit, true},
+                                               {kChannelStore, true},
+                                               {kChannelDelete, true},
+                                               {0, false},
+                                               {kCmdFindStations, false},
+                                               {kCmdBandView, false},
+                                               {kCmdExportPlaylist, false}}));
+}
+
+TEST_F(ChannelListTest, AChannelTheSurveyStoredGetsItsRowOnce) {
+  Open("K1=10290 ; Europa+\r\n");
+  SettingsFile().WriteString(kChannelsSection, "K12", "9870 ; FM 98.70");
+  core.AddStoredChannel(12);
+  core.AddStoredChannel(12);
+  core.AddStoredChannel(7);  // not stored: no row
+  EXPECT_EQ(Shown(), (std::vector<ChannelTexts>{{"01", "10290", "Europa+"}, {"12", "09870", "FM 98.70"}}));
 }
 
 TEST_F(ChannelListTest, FillsPaddedRowsInNumberOrder) {
