@@ -95,13 +95,15 @@ PlaylistFormat PlaylistFormatOf(const std::string& path) {
   return pls ? PlaylistFormat::Pls : PlaylistFormat::M3u;
 }
 
-bool WritePlaylist(const std::string& path, const std::vector<PlaylistEntry>& entries, PlaylistFormat format) {
+bool WritePlaylist(const std::string& path, const std::vector<PlaylistEntry>& entries,
+                   PlaylistFormat format) {
   return ReplaceFileContent(path, PlaylistText(entries, format));
 }
 
 std::vector<std::string> PlaylistAddresses(const std::string& text) {
   std::vector<std::string> lines = Lines(text);
-  auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return !TrimSpaces(l).empty(); });
+  auto first =
+      std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return !TrimSpaces(l).empty(); });
   bool pls = first != lines.end() && Lower(TrimSpaces(*first)) == "[playlist]";
   std::vector<std::string> addresses;
   if (!pls) {

@@ -128,7 +128,8 @@ Figure ScanWalk() {
 void SetStations() {
   Sim<void (*)()>("SimReset")();
   Sim<void (*)()>("SimClearStations")();
-  for (const auto& s : kStations) Sim<int (*)(int32_t, int32_t, const char*)>("SimSetStation")(s.frequency, s.stereo, "");
+  for (const auto& s : kStations)
+    Sim<int (*)(int32_t, int32_t, const char*)>("SimSetStation")(s.frequency, s.stereo, "");
 }
 
 }  // namespace

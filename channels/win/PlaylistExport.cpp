@@ -45,8 +45,7 @@ bool ExportPlaylist(HWND owner) {
   ofn.lpstrDefExt = "m3u";
   // The write itself finds out whether the folder takes the file, and says
   // so in its own words.
-  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER |
-              OFN_NOTESTFILECREATE;
+  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_NOTESTFILECREATE;
   if (!GetSaveFileNameA(&ofn)) return false;
   return WriteChannelPlaylist(path, ofn.nFilterIndex == kPlsFilter);
 }

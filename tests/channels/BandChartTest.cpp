@@ -29,15 +29,18 @@ TEST(BandChartTest, EachRangeTakesItsShareOfTheAxisAndFrequenciesFallInside) {
   struct {
     Frequency f;
     int x;
-  } cases[] = {{6400, 10}, {7700, 384}, {7050, 197}, {9001, 414}, {11000, 989}, {8000, -1}, {6399, -1}, {11001, -1}};
+  } cases[] = {{6400, 10},   {7700, 384}, {7050, 197}, {9001, 414},
+               {11000, 989}, {8000, -1},  {6399, -1},  {11001, -1}};
   for (const auto& c : cases) EXPECT_EQ(BandX(chart, c.f), c.x) << c.f;
 }
 
 TEST(BandChartTest, StationsAndChannelsWithTheirTextsAndRowsThatDoNotOverlap) {
-  std::vector<FoundStation> stations = {{10290, true}, {9500, true}, {9515, false}, {9530, true}, {7700, false}};
-  std::vector<ChannelRow> channels = {
-      {"5", "10290", std::string("Europa+")}, {"12", "8000", std::nullopt},  // in the gap: not shown
-      {"x", "junk", std::nullopt}, {"02", "9500", std::nullopt}};
+  std::vector<FoundStation> stations = {
+      {10290, true}, {9500, true}, {9515, false}, {9530, true}, {7700, false}};
+  std::vector<ChannelRow> channels = {{"5", "10290", std::string("Europa+")},
+                                      {"12", "8000", std::nullopt},  // in the gap: not shown
+                                      {"x", "junk", std::nullopt},
+                                      {"02", "9500", std::nullopt}};
   BandChart chart = LayOutBand(kRanges, stations, channels, Geometry());
   std::vector<std::string> texts;
   std::vector<int> rows;
@@ -45,7 +48,8 @@ TEST(BandChartTest, StationsAndChannelsWithTheirTextsAndRowsThatDoNotOverlap) {
     texts.push_back(m.text);
     rows.push_back(m.row);
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{"77.00", "95.00", "95.15", "95.30", "102.90", "02 95.00", "05 102.90"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"77.00", "95.00", "95.15", "95.30", "102.90", "02 95.00",
+                                             "05 102.90"}));
   // 150 kHz apart is about four pixels here: the close three take three rows.
   EXPECT_EQ(rows, (std::vector<int>{0, 0, 1, 2, 0, 0, 0}));
   EXPECT_TRUE(chart.marks[3].stereo);

@@ -222,15 +222,14 @@ TEST(ChannelKeys, InsertDeleteAndCtrlE) {
 TEST(ChannelMenu, RowCommandsNeedARowAndAddDoesNot) {
   std::vector<std::pair<int, bool>> items;
   for (const auto& item : ChannelListMenu()) items.push_back({item.command, item.needsRow});
-  EXPECT_EQ(items,
-            (std::vector<std::pair<int, bool>>{{kChannelAdd, false},
-                                               {kChannelEdit, true},
-                                               {kChannelStore, true},
-                                               {kChannelDelete, true},
-                                               {0, false},
-                                               {kCmdFindStations, false},
-                                               {kCmdBandView, false},
-                                               {kCmdExportPlaylist, false}}));
+  EXPECT_EQ(items, (std::vector<std::pair<int, bool>>{{kChannelAdd, false},
+                                                      {kChannelEdit, true},
+                                                      {kChannelStore, true},
+                                                      {kChannelDelete, true},
+                                                      {0, false},
+                                                      {kCmdFindStations, false},
+                                                      {kCmdBandView, false},
+                                                      {kCmdExportPlaylist, false}}));
 }
 
 TEST_F(ChannelListTest, AChannelTheSurveyStoredGetsItsRowOnce) {

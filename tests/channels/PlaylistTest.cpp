@@ -16,7 +16,7 @@ std::vector<ChannelRow> Rows() {
       {"10", "10650", std::string("Sunrise FM")},
       {"02", "10290", std::string("Europa+")},
       {"5", "9850", std::string("Line\r\nbreak\tand tab")},
-      {"7", "7010", std::nullopt},        // a value without ';'
+      {"7", "7010", std::nullopt},  // a value without ';'
       {"8", "not a number", std::string("gone")},
       {"1", "6680", std::string("  ")},  // blank name
   };
@@ -67,8 +67,9 @@ TEST(PlaylistTest, AddressesReadBackFromEitherFormat) {
   for (PlaylistFormat format : {PlaylistFormat::M3u, PlaylistFormat::Pls})
     EXPECT_EQ(PlaylistAddresses(PlaylistText(entries, format)), expected);
   // PLS entries play in the order of their numbers, not of their lines.
-  EXPECT_EQ(PlaylistAddresses("\n[Playlist]\nFile2=fm://2\nfile10=fm://10\nFile1=fm://1\nNumberOfEntries=3\n"),
-            (std::vector<std::string>{"fm://1", "fm://2", "fm://10"}));
+  EXPECT_EQ(
+      PlaylistAddresses("\n[Playlist]\nFile2=fm://2\nfile10=fm://10\nFile1=fm://1\nNumberOfEntries=3\n"),
+      (std::vector<std::string>{"fm://1", "fm://2", "fm://10"}));
   EXPECT_EQ(PlaylistAddresses("fm://9850\n\n# comment\nfm://10290"),
             (std::vector<std::string>{"fm://9850", "fm://10290"}));
 }

@@ -23,8 +23,8 @@ struct Station {
 // ends of each, pairs 150 and 200 kHz apart, stations between two sweep
 // points and on them, mono ones.
 const Station kStations[] = {
-    {6400, true},  {6690, false}, {7010, true},  {7025, true},  {7700, false}, {9005, true},
-    {9500, true},  {9515, false}, {9850, true},  {9870, true},  {10290, true}, {11000, true},
+    {6400, true}, {6690, false}, {7010, true}, {7025, true}, {7700, false}, {9005, true},
+    {9500, true}, {9515, false}, {9850, true}, {9870, true}, {10290, true}, {11000, true},
 };
 
 std::vector<FoundStation> Expected() {

@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "player-host: the plug-in does not claim %s\n", address);
       return 2;
     }
-    std::printf("entry %zu of %zu: %s\ntitle: %s\n", i + 1, addresses.size(), address, host.Title(address).c_str());
+    std::printf("entry %zu of %zu: %s\ntitle: %s\n", i + 1, addresses.size(), address,
+                host.Title(address).c_str());
     std::fflush(stdout);
     if (host.Play(address) != 0) {
       std::fprintf(stderr, "player-host: Play failed\n");

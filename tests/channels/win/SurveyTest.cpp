@@ -40,8 +40,8 @@ constexpr const char* kStationsIni =
 // between two.
 constexpr const char* kStored = "[Channels]\r\nK1=10290 ; Europa+\r\nK3=9853 ; Mine\r\nK5=7000 ; Old\r\n";
 const std::vector<std::string> kMergedRows = {
-    "01|10290|Europa+",  "02|06400|FM 64.00", "03|09853|Mine",      "04|06690|FM 66.90",  "05|07000|Old",
-    "06|07010|FM 70.10", "07|07025|FM 70.25", "08|07700|FM 77.00",  "09|09005|FM 90.05",  "10|09500|FM 95.00",
+    "01|10290|Europa+",  "02|06400|FM 64.00", "03|09853|Mine",     "04|06690|FM 66.90", "05|07000|Old",
+    "06|07010|FM 70.10", "07|07025|FM 70.25", "08|07700|FM 77.00", "09|09005|FM 90.05", "10|09500|FM 95.00",
     "11|09515|FM 95.15", "12|09870|FM 98.70", "13|11000|FM 110.00"};
 
 std::vector<std::string> ChannelEntries(const std::string& ini) {
@@ -81,7 +81,8 @@ BOOL CALLBACK CollectQuestion(HWND w, LPARAM lp) {
   auto* s = reinterpret_cast<QuestionSearch*>(lp);
   DWORD pid = 0;
   GetWindowThreadProcessId(w, &pid);
-  if (pid == s->pid && IsWindowVisible(w) && FindWindowExA(w, nullptr, "Button", "&Yes")) s->found.push_back(w);
+  if (pid == s->pid && IsWindowVisible(w) && FindWindowExA(w, nullptr, "Button", "&Yes"))
+    s->found.push_back(w);
   return TRUE;
 }
 std::vector<HWND> Questions(DWORD pid) {
@@ -117,7 +118,8 @@ class SurveyTest : public ::testing::Test {
   DWORD Pid() const { return process_->pi.dwProcessId; }
   HWND WaitList() {
     HWND found = nullptr;
-    WaitFor([&] { return (found = FindProcessWindow(Pid(), "#32770", "Channels")) && IsWindowVisible(found); });
+    WaitFor(
+        [&] { return (found = FindProcessWindow(Pid(), "#32770", "Channels")) && IsWindowVisible(found); });
     list_ = found;
     rows_ = list_ ? std::make_unique<RemoteList>(GetDlgItem(list_, kList)) : nullptr;
     return list_;
@@ -139,13 +141,15 @@ class SurveyTest : public ::testing::Test {
   bool Export(const std::string& path) {
     PostMessageA(list_, WM_COMMAND, kCmdExportPlaylist, 0);
     HWND dialog = nullptr;
-    if (!WaitFor([&] { return (dialog = FindProcessWindow(Pid(), "#32770", "Save As")) != nullptr; })) return false;
+    if (!WaitFor([&] { return (dialog = FindProcessWindow(Pid(), "#32770", "Save As")) != nullptr; }))
+      return false;
     HWND name = GetDlgItem(dialog, 1148);  // the file name box
     if (HWND edit = name ? FindWindowExA(name, nullptr, "Edit", nullptr) : nullptr) name = edit;
     if (!name) name = GetDlgItem(dialog, 1152);
     if (!name) return false;
     SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
     // The question whether to replace a file that is there.
     WaitFor(
         [&] {
@@ -183,11 +187,12 @@ TEST_F(SurveyTest, FindsTheStationsIntoTheListWhileTheTimerAndTheRemoteWork) {
     return line;
   };
   ASSERT_TRUE(WaitFor([&] { return watch().rfind("Finding stations: 7", 0) == 0; }, kSurveyWaitMs))
-      << SurveyLine();  // past 70 MHz
+      << SurveyLine();         // past 70 MHz
   sim_->HoldRemoteKey(1, 27);  // the "TVPhone" remote's next channel
   EXPECT_TRUE(WaitFor([&] { return Text(GetDlgItem(panel_, 1012)) != "1. Europa+"; }, kSurveyWaitMs));
   sim_->HoldRemoteKey(1, -1);
-  ASSERT_TRUE(WaitFor([&] { return watch().rfind("12 stations found", 0) == 0; }, kSurveyWaitMs)) << SurveyLine();
+  ASSERT_TRUE(WaitFor([&] { return watch().rfind("12 stations found", 0) == 0; }, kSurveyWaitMs))
+      << SurveyLine();
   EXPECT_EQ(SurveyLine(), "12 stations found, 10 new channels");
   EXPECT_EQ(Hint(), "12 stations found, 10 new channels");
   EXPECT_GE(clocks.size(), 2u) << "the clock's separator blinks during the survey";
@@ -201,9 +206,9 @@ TEST_F(SurveyTest, FindsTheStationsIntoTheListWhileTheTimerAndTheRemoteWork) {
   EXPECT_EQ(rows_->Rows(), kMergedRows);
   EXPECT_EQ(Channels(), (std::vector<std::string>{
                             "K1=10290 ; Europa+", "K3=9853 ; Mine", "K5=7000 ; Old", "K2=6400 ; FM 64.00",
-                            "K4=6690 ; FM 66.90", "K6=7010 ; FM 70.10", "K7=7025 ; FM 70.25", "K8=7700 ; FM 77.00",
-                            "K9=9005 ; FM 90.05", "K10=9500 ; FM 95.00", "K11=9515 ; FM 95.15",
-                            "K12=9870 ; FM 98.70", "K13=11000 ; FM 110.00"}));
+                            "K4=6690 ; FM 66.90", "K6=7010 ; FM 70.10", "K7=7025 ; FM 70.25",
+                            "K8=7700 ; FM 77.00", "K9=9005 ; FM 90.05", "K10=9500 ; FM 95.00",
+                            "K11=9515 ; FM 95.15", "K12=9870 ; FM 98.70", "K13=11000 ; FM 110.00"}));
   // The survey gave back the frequency it started on.
   EXPECT_EQ(sim_->TunedKHz(), 102900);
   PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
@@ -276,7 +281,8 @@ TEST_F(SurveyTest, EscapeOrASecondFindStopsItPartwayAndKeepsWhatItFound) {
     ASSERT_LT(kept.size(), 12u);
     // The stations from the bottom of the band up to where it stopped, and
     // nothing beyond, numbered from 1, in the list as in the file.
-    const char* all[] = {"6400", "6690", "7010", "7025", "7700", "9005", "9500", "9515", "9850", "9870", "10290"};
+    const char* all[] = {"6400", "6690", "7010", "7025", "7700", "9005",
+                         "9500", "9515", "9850", "9870", "10290"};
     for (size_t i = 0; i < kept.size(); ++i) {
       std::string f = all[i];
       std::string name = "FM " + f.substr(0, f.size() - 2) + "." + f.substr(f.size() - 2);
@@ -328,7 +334,8 @@ TEST_F(SurveyTest, TheExportedPlaylistPlayedThroughThePlayerTunesEachChannelInTu
   }
   EXPECT_EQ(in_.temp.Read("radio.m3u"), expected);
   std::string plsText = in_.temp.Read("radio.pls");
-  EXPECT_EQ(plsText.rfind("[playlist]\r\nFile1=fm://10290 Europa+\r\nTitle1=Europa+\r\nLength1=-1\r\n", 0), 0u)
+  EXPECT_EQ(plsText.rfind("[playlist]\r\nFile1=fm://10290 Europa+\r\nTitle1=Europa+\r\nLength1=-1\r\n", 0),
+            0u)
       << plsText;
   EXPECT_NE(plsText.find("File13=fm://11000 FM 110.00\r\n"), std::string::npos);
   EXPECT_NE(plsText.find("NumberOfEntries=13\r\n"), std::string::npos);
@@ -343,7 +350,8 @@ TEST_F(SurveyTest, TheExportedPlaylistPlayedThroughThePlayerTunesEachChannelInTu
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, in_.app.c_str(), &si, &pi));
+  ASSERT_TRUE(
+      CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, in_.app.c_str(), &si, &pi));
   DWORD code = 999;
   EXPECT_EQ(WaitForSingleObject(pi.hProcess, kSurveyWaitMs), WAIT_OBJECT_0);
   GetExitCodeProcess(pi.hProcess, &code);
@@ -353,7 +361,8 @@ TEST_F(SurveyTest, TheExportedPlaylistPlayedThroughThePlayerTunesEachChannelInTu
   std::vector<uint32_t> played;
   uint32_t divider = 0;
   for (const SimTraceEntry& e : sim_->Trace()) {
-    if (e.offset == 0x110 && (e.value >> 24) == 0xC2 && !((e.value >> 16) & 0x80)) divider = (e.value >> 8) & 0x7FFF;
+    if (e.offset == 0x110 && (e.value >> 24) == 0xC2 && !((e.value >> 16) & 0x80))
+      divider = (e.value >> 8) & 0x7FFF;
     bool mute = e.offset == 0x200 && (e.value & 0xF) == 0x2;  // GPIO_DATA to the mute setting
     if (mute && divider && (played.empty() || played.back() != divider)) played.push_back(divider);
   }
