@@ -4,13 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "PanelFakes.h"
-#include "SimFixture.h"
+#include "PanelOnCard.h"
 #include "channels/ChannelStore.h"
 #include "common/Settings.h"
-#include "panel/CardRadio.h"
 #include "panel/CommandIds.h"
-#include "panel/FrontPanelCore.h"
 
 namespace {
 
@@ -33,32 +30,18 @@ std::vector<FoundStation> Expected() {
   return found;
 }
 
-class BandSurveyTest : public SimCardTest {
+class BandSurveyTest : public PanelOnCardTest {
  protected:
   void SetUp() override {
-    SimCardTest::SetUp();
+    PanelOnCardTest::SetUp();
     SIM(*sim, SimClearStations)();
     for (const Station& s : kStations) SIM(*sim, SimSetStation)(s.frequency, s.stereo, "");
   }
-  void Open() {
-    CardProfile c;
-    TunerProfile t;
-    card.Open(&c, &t);
-  }
-  Frequency TunedOnCard() const { return SIM(*sim, SimTunedFrequencyKHz)() / 10; }
   std::string ChannelsText() const {
     std::string text;
     for (const std::string& entry : SettingsFile().GetSection(kChannelsSection)) text += entry + "\n";
     return text;
   }
-
-  TunerCard card;
-  CardRadio radio{card};
-  StoreChannels channels;
-  FakeView view;
-  FakePump pump;
-  PanelCounters counters;
-  FrontPanelCore panel{radio, channels, view, pump, counters};
 };
 
 }  // namespace
