@@ -17,7 +17,6 @@
 #include "TempDir.h"
 #include "win/SimCardControl.h"
 
-
 constexpr int kList = 1004;
 
 inline bool WaitFor(const std::function<bool()>& done, DWORD ms = kWaitMs) {
@@ -192,6 +191,21 @@ class ChannelListWindowTest : public ::testing::Test {
     PostMessageA(w, WM_KEYUP, vk, 0xC0000001);
   }
   bool Exits() const { return process_->WaitExit(); }
+  // Opens the context menu as Shift+F10 does and picks an item by its
+  // underlined letter; false when no menu came or it stayed open.
+  bool PickFromMenu(char letter) {
+    PostMessageA(list_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetDlgItem(list_, kList)),
+                 MAKELPARAM(-1, -1));
+    HWND menu = nullptr;
+    if (!WaitFor([&] {
+          return (menu = FindProcessWindow(process_->pi.dwProcessId, "#32768", "")) && IsWindowVisible(menu);
+        }))
+      return false;
+    PostMessageA(menu, WM_CHAR, static_cast<WPARAM>(letter), 1);
+    bool closed = WaitFor([&] { return !IsWindowVisible(menu); });
+    Settle();
+    return closed;
+  }
   // I2C transfers to the tuner's write address: tuning, unlike a status read.
   int TunerWrites() const {
     int n = 0;

@@ -40,8 +40,8 @@ Picture Capture(const RECT& r, const std::string& bmpPath) {
   for (int y = 0; y < p.h; ++y)
     std::copy_n(&rows[static_cast<size_t>(p.h - 1 - y) * stride], p.w * 3,
                 &p.bgr[static_cast<size_t>(y) * p.w * 3]);
-  BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof info + rows.size()), 0, 0,
-                        sizeof(BITMAPFILEHEADER) + sizeof info};
+  BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof info + rows.size()), 0,
+                        0, sizeof(BITMAPFILEHEADER) + sizeof info};
   std::ofstream out(bmpPath, std::ios::binary);
   out.write(reinterpret_cast<const char*>(&file), sizeof file);
   out.write(reinterpret_cast<const char*>(&info), sizeof info);

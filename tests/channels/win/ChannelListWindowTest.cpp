@@ -53,6 +53,31 @@ TEST_F(ChannelListWindowTest, OpensBesideThePanelWithThePaddedSortedChannels) {
   SendMessageTimeoutA(panel_, WM_ACTIVATE, WA_ACTIVE, 0, SMTO_NORMAL, kWaitMs, nullptr);
   EXPECT_EQ(GetWindow(panel_, GW_HWNDNEXT), list_);
 
+  // A press on the list puts the panel right behind it.
+  PostMessageA(list_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 10));
+  PostMessageA(list_, WM_LBUTTONUP, 0, MAKELPARAM(60, 10));
+  Settle();
+  EXPECT_EQ(GetWindow(list_, GW_HWNDNEXT), panel_);
+
+  // Dragging the panel by its body takes the docked list along.
+  GetWindowRect(panel_, &panel);
+  GetWindowRect(list_, &list);
+  POINT grab{panel.left + 200, panel.top + 8};
+  SetCursorPos(grab.x, grab.y);
+  PostMessageA(panel_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 8));
+  Settle();
+  SetCursorPos(grab.x + 30, grab.y + 40);
+  PostMessageA(panel_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(230, 48));
+  PostMessageA(panel_, WM_LBUTTONUP, 0, MAKELPARAM(230, 48));
+  Settle();
+  RECT movedPanel, movedList;
+  GetWindowRect(panel_, &movedPanel);
+  GetWindowRect(list_, &movedList);
+  EXPECT_EQ(movedPanel.left - panel.left, 30);
+  EXPECT_EQ(movedPanel.top - panel.top, 40);
+  EXPECT_EQ(movedList.left - list.left, 30);
+  EXPECT_EQ(movedList.top - list.top, 40);
+
   // The Close button: "Hide" 1, the Preset button dark, the list stays
   // closed at the next start.
   PostMessageA(list_, WM_COMMAND, 1017, 0);
@@ -178,6 +203,8 @@ TEST_F(ChannelListWindowTest, AddEditStoreAndDeleteWriteTheStoreAtOnce) {
   Settle();
   PostMessageA(list_, WM_COMMAND, 1030, 0);
   PostMessageA(list_, WM_COMMAND, 1028, 0);
+  ASSERT_TRUE(PickFromMenu('e'));
+  EXPECT_FALSE(FindProcessWindow(process_->pi.dwProcessId, "#32770", "Edit Channel")) << "Edit is greyed";
   EXPECT_EQ(EditThrough(1029, nullptr, "10470", "Rock"), (std::vector<std::string>{"", "", ""}));
   EXPECT_EQ(in_.temp.Read("app\\Etheron.ini"), before);
   EXPECT_EQ(rows_->Count(), 2);
@@ -207,6 +234,12 @@ TEST_F(ChannelListWindowTest, AddEditStoreAndDeleteWriteTheStoreAtOnce) {
   EXPECT_EQ(rows_->Rows(), std::vector<std::string>{"01|09850|Dance Wave"});
   EXPECT_EQ(Setting("K7", "Channels"), "<none>");
   EXPECT_EQ(Setting("Channel"), "7");
+  // The context menu's Delete, with a row.
+  rows_->Focus(0);
+  Settle();
+  ASSERT_TRUE(PickFromMenu('d'));
+  EXPECT_EQ(rows_->Count(), 0);
+  EXPECT_EQ(Setting("K1", "Channels"), "<none>");
   PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(Exits());
 }
