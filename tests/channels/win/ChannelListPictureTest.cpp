@@ -92,6 +92,10 @@ TEST_P(ChannelListPicture, DockedBesideThePanel) {
   ClientToScreen(lv, &selected);
   EXPECT_EQ(shot.At(unselected.x, unselected.y), SkinColour(skinFile, "list.back"));
   EXPECT_EQ(shot.At(selected.x, selected.y), SkinColour(skinFile, "list.selBack"));
+  // The headings in the skin's colours, not the system's.
+  RECT heading;
+  GetWindowRect(reinterpret_cast<HWND>(SendMessageA(lv, LVM_GETHEADER, 0, 0)), &heading);
+  EXPECT_EQ(shot.At(heading.right - 2, heading.top + 2), SkinColour(skinFile, "list.headBack"));
   // The frame: its top edge drawn across the whole width behind the buttons.
   int midX = (list.left + list.right) / 2;
   EXPECT_NE(shot.At(midX, list.top + 2), SkinColour(skinFile, "back")) << "the frame's top edge";
