@@ -197,8 +197,11 @@ void ChannelListDialog::OnEdit() {
 
 LRESULT ChannelListDialog::OnItemChanged(NMHDR* header) {
   auto* change = reinterpret_cast<NMLISTVIEW*>(header);
-  if ((change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_FOCUSED) && change->iItem >= 0)
-    core_.OnItemFocused(change->iItem);
+  // Only the row that gains the focus tunes: the list reports a focus move
+  // and the selection that comes with it (and our own) one change at a
+  // time, and each tune mutes and retunes the card.
+  bool gained = (change->uNewState & LVIS_FOCUSED) && !(change->uOldState & LVIS_FOCUSED);
+  if ((change->uChanged & LVIF_STATE) && gained && change->iItem >= 0) core_.OnItemFocused(change->iItem);
   return 0;
 }
 

@@ -100,10 +100,11 @@ TEST_F(ChannelListWindowTest, RowsAndPanelFollowEachOther) {
   Settle();
   ASSERT_EQ(rows_->Selected(), 0);
   // Focusing a row tunes to its channel, as the arrow keys in the list do.
+  sim_->ClearTrace();
   rows_->Focus(2);
   Settle();
-
   EXPECT_EQ(sim_->TunedKHz(), 106500);
+  EXPECT_EQ(TunerWrites(), 1) << "one tune for the row, not one per state change";
   EXPECT_EQ(ChannelLine(), "5.  - -");
   EXPECT_EQ(Setting("Channel"), "5");
   Key(GetDlgItem(list_, kList), VK_DOWN);
