@@ -219,6 +219,20 @@ TEST_F(ChannelListWindowTest, AddEditStoreAndDeleteWriteTheStoreAtOnce) {
   EXPECT_EQ(Setting("K7", "Channels"), "9850 ; Dance Wave");
   EXPECT_EQ(Setting("K1", "Channels"), "9850 ; Dance Wave");
 
+  // A double click on a row edits it.
+  RECT second = rows_->ItemRect(1);
+  LPARAM at = MAKELPARAM(second.left + 30, (second.top + second.bottom) / 2);
+  HWND lv = GetDlgItem(list_, kList);
+  PostMessageA(lv, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageA(lv, WM_LBUTTONUP, 0, at);
+  PostMessageA(lv, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  PostMessageA(lv, WM_LBUTTONUP, 0, at);
+  dialog = WaitEditDialog();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(Text(GetDlgItem(dialog, 1024)), "07");
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+
   // Store: the current frequency into the selected row's channel.
   rows_->Focus(1);
   Key(panel_, VK_RIGHT);
