@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "channels/ChannelListIds.h"
 #include "channels/win/ChannelEditDialog.h"
 #include "panel/CommandIds.h"
@@ -157,8 +159,9 @@ void ChannelListDialog::Layout() {
   if (!list_.GetSafeHwnd()) return;
   RECT client;
   GetClientRect(hwnd_, &client);
-  list_.SetWindowPos(nullptr, leftEdge, topEdge, client.right - leftEdge - rightEdge,
-                     client.bottom - topEdge - bottomEdge, SWP_NOZORDER);
+  // A window dragged smaller than its frame leaves the list empty, never inside out.
+  list_.SetWindowPos(nullptr, leftEdge, topEdge, std::max(0, int(client.right) - leftEdge - rightEdge),
+                     std::max(0, int(client.bottom) - topEdge - bottomEdge), SWP_NOZORDER);
   if (HWND hidden = GetDlgItem(IDOK))
     ::SetWindowPos(hidden, nullptr, client.right + kHiddenButtonGap, kHiddenButtonY, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

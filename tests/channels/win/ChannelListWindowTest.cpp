@@ -281,10 +281,12 @@ TEST_F(ChannelListWindowTest, ReopensWithTheNextSkin) {
   GetWindowRect(list_, &list);
   EXPECT_EQ(list.left, panel.right);
   EXPECT_EQ(list.bottom - list.top, 272) << "Amber's list";
-  PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
+  // The system's close of the list is its Cancel: it closes the program
+  // through the panel's cancel, which mutes; the list opens again next time.
+  PostMessageA(list_, WM_CLOSE, 0, 0);
   ASSERT_TRUE(Exits());
   EXPECT_EQ(sim_->Muted(), 1);
-  EXPECT_EQ(Hide("Amber"), "0") << "closed by the panel: open again next time";
+  EXPECT_EQ(Hide("Amber"), "0");
 }
 
 }  // namespace
