@@ -108,6 +108,11 @@ ChannelListDialog::ChannelListDialog(FrontPanel& owner)
   MapMessage(WM_CONTEXTMENU, &ChannelListDialog::OnContextMenu);
 }
 
+void ChannelListDialog::PostNcDestroy() {
+  for (ModalGuard* guard = modal_; guard; guard = guard->outer) guard->closed = true;
+  delete this;
+}
+
 void ChannelListDialog::DoDataExchange(DataExchange& dx) {
   dx.Control(kChannelCloseButton, close_);
   dx.Control(kChannelAdd, add_);
@@ -189,13 +194,15 @@ BOOL ChannelListDialog::PreTranslateMessage(MSG* msg) {
 }
 
 void ChannelListDialog::OnAdd() {
+  ModalGuard guard(modal_);
   core_.Add();
-  SetFocus(hwnd_);
+  if (!guard.closed) SetFocus(hwnd_);
 }
 
 void ChannelListDialog::OnEdit() {
+  ModalGuard guard(modal_);
   core_.Edit();
-  SetFocus(hwnd_);
+  if (!guard.closed) SetFocus(hwnd_);
 }
 
 LRESULT ChannelListDialog::OnItemChanged(NMHDR* header) {
@@ -238,9 +245,10 @@ LRESULT ChannelListDialog::OnContextMenu(WPARAM, LPARAM lParam) {
     UINT flags = MF_STRING | (item.needsRow && selected < 0 ? MF_GRAYED : 0);
     AppendMenuA(menu, flags, static_cast<UINT_PTR>(item.command), item.text);
   }
+  ModalGuard guard(modal_);
   int command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd_, nullptr);
   DestroyMenu(menu);
-  if (command) SendMessageA(hwnd_, WM_COMMAND, static_cast<WPARAM>(command), 0);
+  if (command && !guard.closed) SendMessageA(hwnd_, WM_COMMAND, static_cast<WPARAM>(command), 0);
   return 0;
 }
 

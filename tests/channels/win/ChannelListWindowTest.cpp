@@ -259,6 +259,21 @@ TEST_F(ChannelListWindowTest, AddEditStoreAndDeleteWriteTheStoreAtOnce) {
   EXPECT_TRUE(Exits());
 }
 
+TEST_F(ChannelListWindowTest, ThePanelClosesTheListWhileItsEditDialogIsOpen) {
+  ASSERT_TRUE(Start("Channel=1\r\n", kStore, "0"));
+  ASSERT_TRUE(WaitList());
+  std::string before = in_.temp.Read("app\\Etheron.ini");
+  PostMessageA(list_, WM_COMMAND, 1027, 0);
+  ASSERT_TRUE(WaitEditDialog());
+  Key(panel_, VK_ESCAPE);  // the list goes, and with it the dialog; then the program
+  ASSERT_TRUE(Exits());
+  DWORD code = 0;
+  GetExitCodeProcess(process_->pi.hProcess, &code);
+  EXPECT_EQ(code, 0u) << "ended normally";
+  EXPECT_EQ(in_.temp.Read("app\\Etheron.ini"), before);
+  EXPECT_EQ(Hide(), "0");
+}
+
 TEST_F(ChannelListWindowTest, ReopensWithTheNextSkin) {
   ASSERT_TRUE(Start("Channel=3\r\n", kStore, "0"));
   HWND first = WaitList();
