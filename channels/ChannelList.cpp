@@ -16,23 +16,49 @@ constexpr unsigned kKeyE = 'E';
 constexpr unsigned kKeyF3 = 0x72;  // VK_F3, the panel's key too
 constexpr unsigned kKeyF4 = 0x73;
 
+struct DockArea {
+  const DockRect& m;
+  int w, h, dx, dy;
+};
 struct DockRule {
   int flag;
-  // Each side of the new point: what it becomes, or left as it is.
-  enum Axis { Keep, PanelLeftPlusDx, PanelLeftLessW, PanelRight, PanelRightLessW, PanelLeft } x;
-  enum AxisY { KeepY, PanelBottom, PanelTopLessH, PanelTopPlusDy, PanelBottomLessH, PanelTop } y;
+  DockPoint (*apply)(DockPoint p, const DockArea& a);
 };
 
 // In the order in which they apply.
 const DockRule kDockRules[] = {
-    {0x40, DockRule::PanelLeftPlusDx, DockRule::PanelBottom},
-    {0x80, DockRule::PanelLeftPlusDx, DockRule::PanelTopLessH},
-    {0x20, DockRule::PanelLeftLessW, DockRule::PanelTopPlusDy},
-    {0x10, DockRule::PanelRight, DockRule::PanelTopPlusDy},
-    {0x08, DockRule::Keep, DockRule::PanelBottomLessH},
-    {0x04, DockRule::Keep, DockRule::PanelTop},
-    {0x02, DockRule::PanelRightLessW, DockRule::KeepY},
-    {0x01, DockRule::PanelLeft, DockRule::KeepY},
+    {0x40,
+     [](DockPoint, const DockArea& a) {
+       return DockPoint{a.m.left + a.dx, a.m.bottom};
+     }},
+    {0x80,
+     [](DockPoint, const DockArea& a) {
+       return DockPoint{a.m.left + a.dx, a.m.top - a.h};
+     }},
+    {0x20,
+     [](DockPoint, const DockArea& a) {
+       return DockPoint{a.m.left - a.w, a.m.top + a.dy};
+     }},
+    {0x10,
+     [](DockPoint, const DockArea& a) {
+       return DockPoint{a.m.right, a.m.top + a.dy};
+     }},
+    {0x08,
+     [](DockPoint p, const DockArea& a) {
+       return DockPoint{p.x, a.m.bottom - a.h};
+     }},
+    {0x04,
+     [](DockPoint p, const DockArea& a) {
+       return DockPoint{p.x, a.m.top};
+     }},
+    {0x02,
+     [](DockPoint p, const DockArea& a) {
+       return DockPoint{a.m.right - a.w, p.y};
+     }},
+    {0x01,
+     [](DockPoint p, const DockArea& a) {
+       return DockPoint{a.m.left, p.y};
+     }},
 };
 
 int CompareIgnoringCase(const std::string& a, const std::string& b) {
@@ -101,48 +127,10 @@ ChannelTexts RowAsStored(const ChannelTexts& typed) {
 }
 
 DockPoint DockPosition(const DockRect& m, int w, int h, DockPoint start, int flags, int dx, int dy) {
+  DockArea area{m, w, h, dx, dy};
   DockPoint p = start;
-  for (const DockRule& rule : kDockRules) {
-    if (!(flags & rule.flag)) continue;
-    switch (rule.x) {
-      case DockRule::Keep:
-        break;
-      case DockRule::PanelLeftPlusDx:
-        p.x = m.left + dx;
-        break;
-      case DockRule::PanelLeftLessW:
-        p.x = m.left - w;
-        break;
-      case DockRule::PanelRight:
-        p.x = m.right;
-        break;
-      case DockRule::PanelRightLessW:
-        p.x = m.right - w;
-        break;
-      case DockRule::PanelLeft:
-        p.x = m.left;
-        break;
-    }
-    switch (rule.y) {
-      case DockRule::KeepY:
-        break;
-      case DockRule::PanelBottom:
-        p.y = m.bottom;
-        break;
-      case DockRule::PanelTopLessH:
-        p.y = m.top - h;
-        break;
-      case DockRule::PanelTopPlusDy:
-        p.y = m.top + dy;
-        break;
-      case DockRule::PanelBottomLessH:
-        p.y = m.bottom - h;
-        break;
-      case DockRule::PanelTop:
-        p.y = m.top;
-        break;
-    }
-  }
+  for (const DockRule& rule : kDockRules)
+    if (flags & rule.flag) p = rule.apply(p, area);
   return p;
 }
 

@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "channels/ChannelListIds.h"
 #include "channels/win/ChannelEditDialog.h"
 #include "channels/win/PlaylistExport.h"
@@ -112,6 +114,11 @@ ChannelListDialog::ChannelListDialog(FrontPanel& owner)
   MapMessage(WM_CONTEXTMENU, &ChannelListDialog::OnContextMenu);
 }
 
+void ChannelListDialog::PostNcDestroy() {
+  for (ModalGuard* guard = modal_; guard; guard = guard->outer) guard->closed = true;
+  delete this;
+}
+
 void ChannelListDialog::DoDataExchange(DataExchange& dx) {
   dx.Control(kChannelCloseButton, close_);
   dx.Control(kChannelAdd, add_);
@@ -164,10 +171,12 @@ void ChannelListDialog::Layout() {
   if (!list_.GetSafeHwnd()) return;
   RECT client;
   GetClientRect(hwnd_, &client);
-  // A survey's line, once shown, takes the bottom of the frame's inside.
+  // A survey's line, once shown, takes the bottom of the frame's inside. A
+  // window dragged smaller than its frame leaves the list empty, never
+  // inside out.
   int line = surveyLine_ && IsWindowVisible(surveyLine_) ? kSurveyLineHeight : 0;
-  int width = client.right - leftEdge - rightEdge;
-  int height = client.bottom - topEdge - bottomEdge - line;
+  int width = std::max(0, int(client.right) - leftEdge - rightEdge);
+  int height = std::max(0, int(client.bottom) - topEdge - bottomEdge - line);
   list_.SetWindowPos(nullptr, leftEdge, topEdge, width, height, SWP_NOZORDER);
   if (line) ::SetWindowPos(surveyLine_, nullptr, leftEdge, topEdge + height, width, line, SWP_NOZORDER);
   if (HWND hidden = GetDlgItem(IDOK))
@@ -206,24 +215,30 @@ void ChannelListDialog::ShowSurveyProgress(const SurveyProgress& progress) {
 }
 
 void ChannelListDialog::OnExportPlaylist() {
+  ModalGuard guard(modal_);
   ExportPlaylist(hwnd_);
-  SetFocus(hwnd_);
+  if (!guard.closed) SetFocus(hwnd_);
 }
 
 void ChannelListDialog::OnAdd() {
+  ModalGuard guard(modal_);
   core_.Add();
-  SetFocus(hwnd_);
+  if (!guard.closed) SetFocus(hwnd_);
 }
 
 void ChannelListDialog::OnEdit() {
+  ModalGuard guard(modal_);
   core_.Edit();
-  SetFocus(hwnd_);
+  if (!guard.closed) SetFocus(hwnd_);
 }
 
 LRESULT ChannelListDialog::OnItemChanged(NMHDR* header) {
   auto* change = reinterpret_cast<NMLISTVIEW*>(header);
-  if ((change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_FOCUSED) && change->iItem >= 0)
-    core_.OnItemFocused(change->iItem);
+  // Only the row that gains the focus tunes: the list reports a focus move
+  // and the selection that comes with it (and our own) one change at a
+  // time, and each tune mutes and retunes the card.
+  bool gained = (change->uNewState & LVIS_FOCUSED) && !(change->uOldState & LVIS_FOCUSED);
+  if ((change->uChanged & LVIF_STATE) && gained && change->iItem >= 0) core_.OnItemFocused(change->iItem);
   return 0;
 }
 
@@ -257,9 +272,10 @@ LRESULT ChannelListDialog::OnContextMenu(WPARAM, LPARAM lParam) {
     UINT flags = MF_STRING | (item.needsRow && selected < 0 ? MF_GRAYED : 0);
     AppendMenuA(menu, flags, static_cast<UINT_PTR>(item.command), item.text);
   }
+  ModalGuard guard(modal_);
   int command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd_, nullptr);
   DestroyMenu(menu);
-  if (command) SendMessageA(hwnd_, WM_COMMAND, static_cast<WPARAM>(command), 0);
+  if (command && !guard.closed) SendMessageA(hwnd_, WM_COMMAND, static_cast<WPARAM>(command), 0);
   return 0;
 }
 

@@ -54,7 +54,7 @@ class ChannelListDialog : public CRSkinDlg, public ChannelListWindow {
   void OnCancel() override { Close(Closing::Cancel); }
   void OnSize(UINT type, int cx, int cy) override;
   void OnLButtonDown(UINT flags, POINT point) override;
-  void PostNcDestroy() override { delete this; }
+  void PostNcDestroy() override;
 
  private:
   explicit ChannelListDialog(FrontPanel& owner);
@@ -76,6 +76,19 @@ class ChannelListDialog : public CRSkinDlg, public ChannelListWindow {
 
    private:
     ChannelListDialog& list_;
+  };
+
+  // Marks a handler's frame while a modal loop runs inside it (the edit
+  // dialog, the menu): the panel may close the list meanwhile, and the
+  // handler must not touch the deleted window object afterwards.
+  struct ModalGuard {
+    explicit ModalGuard(ModalGuard*& top) : top_(top), outer(top) { top = this; }
+    ~ModalGuard() {
+      if (!closed) top_ = outer;
+    }
+    ModalGuard*& top_;
+    ModalGuard* outer;
+    bool closed = false;
   };
 
   // OK writes "Hide" = 1; Escape and Cancel leave it 0 and hand their
@@ -105,6 +118,7 @@ class ChannelListDialog : public CRSkinDlg, public ChannelListWindow {
   void InsertColumns();
 
   FrontPanel& owner_;
+  ModalGuard* modal_ = nullptr;
   HWND surveyLine_ = nullptr;
   CBMPButton close_;
   CBMPButton add_;

@@ -411,6 +411,8 @@ void WriteSkin(const std::string& root, const Skin& s) {
   line("list.back=" + rgb(p.lcdBack));
   line("list.selColor=" + rgb(p.lcdBack));
   line("list.selBack=" + rgb(p.lcdOn));
+  line("list.headColor=" + rgb(p.text));
+  line("list.headBack=" + rgb(p.face));
   line("list.fontSize=" + std::to_string(s.listFontSize));
   line("list.rowHeight=" + std::to_string(s.rowHeight));
   line("1004=" + std::to_string(kFrameLeft) + "," + std::to_string(kFrameTop) + "," +

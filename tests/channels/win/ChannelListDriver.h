@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "EtheronDriver.h"
+#include "RemoteList.h"
 #include "TempDir.h"
 #include "win/SimCardControl.h"
-
 
 constexpr int kList = 1004;
 
@@ -34,78 +34,6 @@ inline std::string Text(HWND w) {
                       nullptr);
   return buf;
 }
-
-// A list view of another process, through a page of that process's memory.
-class RemoteList {
- public:
-  explicit RemoteList(HWND list) : list_(list) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(list, &pid);
-    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    page_ = process_ ? static_cast<char*>(VirtualAllocEx(process_, nullptr, 4096, MEM_COMMIT, PAGE_READWRITE))
-                     : nullptr;
-  }
-  ~RemoteList() {
-    if (page_) VirtualFreeEx(process_, page_, 0, MEM_RELEASE);
-    if (process_) CloseHandle(process_);
-  }
-  RemoteList(const RemoteList&) = delete;
-  RemoteList& operator=(const RemoteList&) = delete;
-
-  bool Ready() const { return page_ != nullptr; }
-  int Count() const { return static_cast<int>(Send(LVM_GETITEMCOUNT, 0, 0)); }
-  int Selected() const {
-    return static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-  }
-  std::string Cell(int item, int column) const {
-    LVITEMA it{};
-    it.iSubItem = column;
-    it.pszText = page_ + 1024;
-    it.cchTextMax = 256;
-    Put(it);
-    Send(LVM_GETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(page_));
-    char text[256] = {};
-    ReadProcessMemory(process_, page_ + 1024, text, sizeof text - 1, nullptr);
-    return text;
-  }
-  int SelectedCount() const { return static_cast<int>(Send(LVM_GETSELECTEDCOUNT, 0, 0)); }
-  std::string Row(int item) const { return Cell(item, 0) + "|" + Cell(item, 1) + "|" + Cell(item, 2); }
-  std::vector<std::string> Rows() const {
-    std::vector<std::string> rows;
-    for (int i = 0; i < Count(); ++i) rows.push_back(Row(i));
-    return rows;
-  }
-  // What a user's click or arrow key does to a row: selected and focused.
-  void Focus(int item) const { SetState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED); }
-  void SetState(int item, UINT state, UINT mask) const {
-    LVITEMA it{};
-    it.state = state;
-    it.stateMask = mask;
-    Put(it);
-    Send(LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(page_));
-  }
-  RECT ItemRect(int item) const {
-    RECT r{LVIR_BOUNDS, 0, 0, 0};
-    WriteProcessMemory(process_, page_, &r, sizeof r, nullptr);
-    Send(LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(page_));
-    ReadProcessMemory(process_, page_, &r, sizeof r, nullptr);
-    return r;
-  }
-
- private:
-  template <class T>
-  void Put(const T& value) const {
-    WriteProcessMemory(process_, page_, &value, sizeof value, nullptr);
-  }
-  LRESULT Send(UINT msg, WPARAM w, LPARAM l) const {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(list_, msg, w, l, SMTO_NORMAL, kWaitMs, &result);
-    return static_cast<LRESULT>(result);
-  }
-  HWND list_;
-  HANDLE process_ = nullptr;
-  char* page_ = nullptr;
-};
 
 constexpr const char* kStore =
     "[Channels]\r\nK3=9850 ; Dance Wave\r\nK1=10470 ; Rock Line\r\nK12=6680 ; Old Radio\r\nK5=10650\r\n";
@@ -192,6 +120,21 @@ class ChannelListWindowTest : public ::testing::Test {
     PostMessageA(w, WM_KEYUP, vk, 0xC0000001);
   }
   bool Exits() const { return process_->WaitExit(); }
+  // Opens the context menu as Shift+F10 does and picks an item by its
+  // underlined letter; false when no menu came or it stayed open.
+  bool PickFromMenu(char letter) {
+    PostMessageA(list_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetDlgItem(list_, kList)),
+                 MAKELPARAM(-1, -1));
+    HWND menu = nullptr;
+    if (!WaitFor([&] {
+          return (menu = FindProcessWindow(process_->pi.dwProcessId, "#32768", "")) && IsWindowVisible(menu);
+        }))
+      return false;
+    PostMessageA(menu, WM_CHAR, static_cast<WPARAM>(letter), 1);
+    bool closed = WaitFor([&] { return !IsWindowVisible(menu); });
+    Settle();
+    return closed;
+  }
   // I2C transfers to the tuner's write address: tuning, unlike a status read.
   int TunerWrites() const {
     int n = 0;

@@ -2,55 +2,12 @@
 // virtual display: the picture is kept as test output, and the list shows
 // the skin's frame, row height and colours.
 #include <cstdio>
-#include <fstream>
 
 #include "ChannelListDriver.h"
 #include "prop/PropProfile.h"
+#include "win/ScreenPicture.h"
 
 namespace {
-
-// The screen within r, as 24-bit rows top-down, also kept as a BMP file.
-struct Picture {
-  RECT at{};
-  int w = 0, h = 0;
-  std::vector<unsigned char> bgr;
-  // A pixel at screen coordinates.
-  COLORREF At(int x, int y) const {
-    size_t i = (static_cast<size_t>(y - at.top) * w + (x - at.left)) * 3;
-    return RGB(bgr[i + 2], bgr[i + 1], bgr[i]);
-  }
-};
-
-Picture Capture(const RECT& r, const std::string& bmpPath) {
-  Picture p;
-  p.at = r;
-  p.w = r.right - r.left;
-  p.h = r.bottom - r.top;
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, p.w, p.h);
-  HGDIOBJ old = SelectObject(mem, bitmap);
-  BitBlt(mem, 0, 0, p.w, p.h, screen, r.left, r.top, SRCCOPY);
-  SelectObject(mem, old);
-  BITMAPINFOHEADER info{sizeof info, p.w, p.h, 1, 24, BI_RGB};
-  int stride = (p.w * 3 + 3) & ~3;
-  std::vector<unsigned char> rows(static_cast<size_t>(stride) * p.h);  // bottom-up
-  GetDIBits(mem, bitmap, 0, p.h, rows.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
-  p.bgr.resize(static_cast<size_t>(p.w) * p.h * 3);
-  for (int y = 0; y < p.h; ++y)
-    std::copy_n(&rows[static_cast<size_t>(p.h - 1 - y) * stride], p.w * 3,
-                &p.bgr[static_cast<size_t>(y) * p.w * 3]);
-  BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof info + rows.size()), 0, 0,
-                        sizeof(BITMAPFILEHEADER) + sizeof info};
-  std::ofstream out(bmpPath, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&file), sizeof file);
-  out.write(reinterpret_cast<const char*>(&info), sizeof info);
-  out.write(reinterpret_cast<const char*>(rows.data()), static_cast<std::streamsize>(rows.size()));
-  DeleteObject(bitmap);
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
-  return p;
-}
 
 COLORREF SkinColour(const std::string& skinFile, const char* key) {
   ProfileFile skin(skinFile);
@@ -76,7 +33,7 @@ TEST_P(ChannelListPicture, DockedBesideThePanel) {
   UnionRect(&both, &panel, &list);
   CreateDirectoryA((std::string(ETHERON_BINARY_DIR) + "/test-output").c_str(), nullptr);
   std::string out = std::string(ETHERON_BINARY_DIR) + "/test-output/channels-" + skin + ".bmp";
-  Picture shot = Capture(both, out);
+  ScreenPicture shot = CaptureScreen(both, out);
   std::printf("picture: %s\n", out.c_str());
 
   std::string skinFile = in_.SkinFile(skin);
@@ -90,12 +47,17 @@ TEST_P(ChannelListPicture, DockedBesideThePanel) {
   POINT selected{second.right - 4, (second.top + second.bottom) / 2};
   ClientToScreen(lv, &unselected);
   ClientToScreen(lv, &selected);
-  EXPECT_EQ(shot.At(unselected.x, unselected.y), SkinColour(skinFile, "list.back"));
-  EXPECT_EQ(shot.At(selected.x, selected.y), SkinColour(skinFile, "list.selBack"));
+  EXPECT_EQ(shot.AtScreen(unselected.x, unselected.y), SkinColour(skinFile, "list.back"));
+  EXPECT_EQ(shot.AtScreen(selected.x, selected.y), SkinColour(skinFile, "list.selBack"));
+  // The headings in the skin's colours, not the system's.
+  RECT heading;
+  GetWindowRect(reinterpret_cast<HWND>(SendMessageA(lv, LVM_GETHEADER, 0, 0)), &heading);
+  EXPECT_EQ(shot.AtScreen(heading.right - 2, heading.top + 2), SkinColour(skinFile, "list.headBack"));
   // The frame: its top edge drawn across the whole width behind the buttons.
   int midX = (list.left + list.right) / 2;
-  EXPECT_NE(shot.At(midX, list.top + 2), SkinColour(skinFile, "back")) << "the frame's top edge";
-  EXPECT_EQ(shot.At(midX, list.top + 2), shot.At(list.left + 40, list.top + 2)) << "stretched evenly";
+  EXPECT_NE(shot.AtScreen(midX, list.top + 2), SkinColour(skinFile, "back")) << "the frame's top edge";
+  EXPECT_EQ(shot.AtScreen(midX, list.top + 2), shot.AtScreen(list.left + 40, list.top + 2))
+      << "stretched evenly";
   PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(Exits());
 }

@@ -53,6 +53,31 @@ TEST_F(ChannelListWindowTest, OpensBesideThePanelWithThePaddedSortedChannels) {
   SendMessageTimeoutA(panel_, WM_ACTIVATE, WA_ACTIVE, 0, SMTO_NORMAL, kWaitMs, nullptr);
   EXPECT_EQ(GetWindow(panel_, GW_HWNDNEXT), list_);
 
+  // A press on the list puts the panel right behind it.
+  PostMessageA(list_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 10));
+  PostMessageA(list_, WM_LBUTTONUP, 0, MAKELPARAM(60, 10));
+  Settle();
+  EXPECT_EQ(GetWindow(list_, GW_HWNDNEXT), panel_);
+
+  // Dragging the panel by its body takes the docked list along.
+  GetWindowRect(panel_, &panel);
+  GetWindowRect(list_, &list);
+  POINT grab{panel.left + 200, panel.top + 8};
+  SetCursorPos(grab.x, grab.y);
+  PostMessageA(panel_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 8));
+  Settle();
+  SetCursorPos(grab.x + 30, grab.y + 40);
+  PostMessageA(panel_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(230, 48));
+  PostMessageA(panel_, WM_LBUTTONUP, 0, MAKELPARAM(230, 48));
+  Settle();
+  RECT movedPanel, movedList;
+  GetWindowRect(panel_, &movedPanel);
+  GetWindowRect(list_, &movedList);
+  EXPECT_EQ(movedPanel.left - panel.left, 30);
+  EXPECT_EQ(movedPanel.top - panel.top, 40);
+  EXPECT_EQ(movedList.left - list.left, 30);
+  EXPECT_EQ(movedList.top - list.top, 40);
+
   // The Close button: "Hide" 1, the Preset button dark, the list stays
   // closed at the next start.
   PostMessageA(list_, WM_COMMAND, 1017, 0);
@@ -75,10 +100,11 @@ TEST_F(ChannelListWindowTest, RowsAndPanelFollowEachOther) {
   Settle();
   ASSERT_EQ(rows_->Selected(), 0);
   // Focusing a row tunes to its channel, as the arrow keys in the list do.
+  sim_->ClearTrace();
   rows_->Focus(2);
   Settle();
-
   EXPECT_EQ(sim_->TunedKHz(), 106500);
+  EXPECT_EQ(TunerWrites(), 1) << "one tune for the row, not one per state change";
   EXPECT_EQ(ChannelLine(), "5.  - -");
   EXPECT_EQ(Setting("Channel"), "5");
   Key(GetDlgItem(list_, kList), VK_DOWN);
@@ -178,6 +204,8 @@ TEST_F(ChannelListWindowTest, AddEditStoreAndDeleteWriteTheStoreAtOnce) {
   Settle();
   PostMessageA(list_, WM_COMMAND, 1030, 0);
   PostMessageA(list_, WM_COMMAND, 1028, 0);
+  ASSERT_TRUE(PickFromMenu('e'));
+  EXPECT_FALSE(FindProcessWindow(process_->pi.dwProcessId, "#32770", "Edit Channel")) << "Edit is greyed";
   EXPECT_EQ(EditThrough(1029, nullptr, "10470", "Rock"), (std::vector<std::string>{"", "", ""}));
   EXPECT_EQ(in_.temp.Read("app\\Etheron.ini"), before);
   EXPECT_EQ(rows_->Count(), 2);
@@ -190,6 +218,20 @@ TEST_F(ChannelListWindowTest, AddEditStoreAndDeleteWriteTheStoreAtOnce) {
   EXPECT_EQ(rows_->Rows(), (std::vector<std::string>{"01|09850|Dance Wave", "07|09850|Dance Wave"}));
   EXPECT_EQ(Setting("K7", "Channels"), "9850 ; Dance Wave");
   EXPECT_EQ(Setting("K1", "Channels"), "9850 ; Dance Wave");
+
+  // A double click on a row edits it.
+  RECT second = rows_->ItemRect(1);
+  LPARAM at = MAKELPARAM(second.left + 30, (second.top + second.bottom) / 2);
+  HWND lv = GetDlgItem(list_, kList);
+  PostMessageA(lv, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageA(lv, WM_LBUTTONUP, 0, at);
+  PostMessageA(lv, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  PostMessageA(lv, WM_LBUTTONUP, 0, at);
+  dialog = WaitEditDialog();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(Text(GetDlgItem(dialog, 1024)), "07");
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
 
   // Store: the current frequency into the selected row's channel.
   rows_->Focus(1);
@@ -207,8 +249,29 @@ TEST_F(ChannelListWindowTest, AddEditStoreAndDeleteWriteTheStoreAtOnce) {
   EXPECT_EQ(rows_->Rows(), std::vector<std::string>{"01|09850|Dance Wave"});
   EXPECT_EQ(Setting("K7", "Channels"), "<none>");
   EXPECT_EQ(Setting("Channel"), "7");
+  // The context menu's Delete, with a row.
+  rows_->Focus(0);
+  Settle();
+  ASSERT_TRUE(PickFromMenu('d'));
+  EXPECT_EQ(rows_->Count(), 0);
+  EXPECT_EQ(Setting("K1", "Channels"), "<none>");
   PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(Exits());
+}
+
+TEST_F(ChannelListWindowTest, ThePanelClosesTheListWhileItsEditDialogIsOpen) {
+  ASSERT_TRUE(Start("Channel=1\r\n", kStore, "0"));
+  ASSERT_TRUE(WaitList());
+  std::string before = in_.temp.Read("app\\Etheron.ini");
+  PostMessageA(list_, WM_COMMAND, 1027, 0);
+  ASSERT_TRUE(WaitEditDialog());
+  Key(panel_, VK_ESCAPE);  // the list goes, and with it the dialog; then the program
+  ASSERT_TRUE(Exits());
+  DWORD code = 0;
+  GetExitCodeProcess(process_->pi.hProcess, &code);
+  EXPECT_EQ(code, 0u) << "ended normally";
+  EXPECT_EQ(in_.temp.Read("app\\Etheron.ini"), before);
+  EXPECT_EQ(Hide(), "0");
 }
 
 TEST_F(ChannelListWindowTest, ReopensWithTheNextSkin) {
@@ -233,10 +296,12 @@ TEST_F(ChannelListWindowTest, ReopensWithTheNextSkin) {
   GetWindowRect(list_, &list);
   EXPECT_EQ(list.left, panel.right);
   EXPECT_EQ(list.bottom - list.top, 272) << "Amber's list";
-  PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
+  // The system's close of the list is its Cancel: it closes the program
+  // through the panel's cancel, which mutes; the list opens again next time.
+  PostMessageA(list_, WM_CLOSE, 0, 0);
   ASSERT_TRUE(Exits());
   EXPECT_EQ(sim_->Muted(), 1);
-  EXPECT_EQ(Hide("Amber"), "0") << "closed by the panel: open again next time";
+  EXPECT_EQ(Hide("Amber"), "0");
 }
 
 }  // namespace
