@@ -18,7 +18,7 @@ constexpr UINT kTimerResolutionMs = 1;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   ThePanelWindows().openChannelList = &ChannelListDialog::Open;
-  ThePanelWindows().openBandView = [](FrontPanel& panel) { OpenBandView(panel); };
+  ThePanelWindows().openBandView = &OpenBandView;
   ThePanelWindows().bandChanged = &RefreshBandView;
   timeBeginPeriod(kTimerResolutionMs);
   int code = application.Run(instance);
