@@ -20,14 +20,6 @@
 
 constexpr int kList = 1004;
 
-inline bool WaitFor(const std::function<bool()>& done, DWORD ms = kWaitMs) {
-  for (DWORD waited = 0; waited < ms; waited += 20) {
-    if (done()) return true;
-    Sleep(20);
-  }
-  return done();
-}
-
 inline std::string Text(HWND w) {
   char buf[256] = {};
   SendMessageTimeoutA(w, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_NORMAL, kWaitMs,
