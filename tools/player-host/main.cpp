@@ -2,8 +2,14 @@
 // Plays the address through the plug-in for the given time, or each entry of
 // a playlist (extended M3U or PLS) in turn for that time, and writes what
 // reached the output into a WAV file: a recording of the stations.
+//
+// It runs where nobody may see a window, so a message box of the plug-in
+// (from any of its threads) is never waited for: its caption and text go to
+// stderr, the box is closed and the recording fails.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +18,33 @@
 #include "common/FileSystem.h"
 
 namespace {
+std::atomic<int> boxesSeen{0};
+std::set<HWND> reported;
+
+BOOL CALLBACK ReportBox(HWND hwnd, LPARAM) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  char cls[16] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  if (pid != GetCurrentProcessId() || std::string(cls) != "#32770") return TRUE;
+  if (reported.insert(hwnd).second) {
+    char caption[256] = {}, text[1024] = {};
+    GetWindowTextA(hwnd, caption, sizeof caption);
+    GetDlgItemTextA(hwnd, 0xFFFF, text, sizeof text);  // a message box's text
+    std::fprintf(stderr, "player-host: message box \"%s\": %s\n", caption, text);
+    std::fflush(stderr);
+    ++boxesSeen;
+  }
+  PostMessageA(hwnd, WM_COMMAND, IDOK, 0);
+  return TRUE;
+}
+
+DWORD WINAPI WatchForBoxes(void*) {
+  for (;;) {
+    EnumWindows(ReportBox, 0);
+    Sleep(50);
+  }
+}
 
 // What to play: the address itself when the plug-in claims it, else the
 // addresses of the playlist file of that name.
@@ -32,7 +65,6 @@ bool Addresses(PlayerHost& host, const char* given, std::vector<std::string>& ad
   }
   return true;
 }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,6 +72,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: player-host PLUGIN.dll ADDRESS|PLAYLIST OUT.wav MILLISECONDS\n");
     return 2;
   }
+  if (HANDLE watcher = CreateThread(nullptr, 0, WatchForBoxes, nullptr, 0, nullptr)) CloseHandle(watcher);
   PlayerHost host;
   std::string error;
   if (!host.Load(argv[1], error)) {
@@ -48,22 +81,26 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> addresses;
   if (!Addresses(host, argv[2], addresses)) return 2;
-  auto ms = static_cast<DWORD>(std::atoi(argv[4]));
-  for (size_t i = 0; i < addresses.size(); ++i) {
+  const DWORD length = static_cast<DWORD>(std::atoi(argv[4]));
+  for (size_t i = 0; i < addresses.size() && boxesSeen == 0; ++i) {
     const char* address = addresses[i].c_str();
     if (!host.Module()->IsOurFile(address)) {
       std::fprintf(stderr, "player-host: the plug-in does not claim %s\n", address);
       return 2;
     }
-    std::printf("entry %zu of %zu: %s\ntitle: %s\n", i + 1, addresses.size(), address,
-                host.Title(address).c_str());
+    if (addresses.size() > 1) std::printf("entry %zu of %zu: %s\n", i + 1, addresses.size(), address);
+    std::printf("title: %s\n", host.Title(address).c_str());
     std::fflush(stdout);
     if (host.Play(address) != 0) {
       std::fprintf(stderr, "player-host: Play failed\n");
       return 1;
     }
-    Sleep(ms);
+    for (DWORD start = GetTickCount(); GetTickCount() - start < length && boxesSeen == 0;) Sleep(10);
     host.Stop();
+  }
+  if (boxesSeen != 0) {
+    std::fprintf(stderr, "player-host: the plug-in reported a failure; nothing recorded\n");
+    return 1;
   }
   HostCounts c = host.Counts();
   std::printf("blocks: %d, bytes: %zu, visualisation: %d/%d, dsp: %d, rule breaches: %d\n", c.writes,
