@@ -72,15 +72,18 @@ TEST_F(BandSurveyTest, FindsExactlyTheStationsWithTheirStereoFlags) {
 TEST_F(BandSurveyTest, FindsNothingInAnEmptyBandAndSweepsOnce) {
   SIM(*sim, SimClearStations)();
   Open();
-  size_t pausesBefore = host.pauses.size();
+  int64_t before = host.now;
   panel.OnCommand(kCmdFindStations);
   EXPECT_TRUE(LastSurvey().empty());
   EXPECT_EQ(ChannelsText(), "");
   // 64.00-77.00 and 90.05-110.00 in 100 kHz steps, plus each range's top:
-  // a tune and a status read per point, the two band switches and the tune
-  // back.
-  size_t points = 131 + 200 + 1;
-  EXPECT_LE(host.pauses.size() - pausesBefore, 2 * points + 4);
+  // a tune and a status read per point and the tune back, each transfer
+  // holding the bus for the card profile's 10 ms (the host's clock moves
+  // only by the bus's waits).
+  int64_t points = 131 + 200 + 1;
+  int64_t transfers = 2 * points + 2;
+  EXPECT_LE(host.now - before, transfers * 10000);
+  EXPECT_GT(host.now - before, (transfers - 4) * 10000);
 }
 
 TEST_F(BandSurveyTest, NewStationsTakeTheFreeNumbersAndStoredChannelsStayAsTheyAre) {
