@@ -255,7 +255,7 @@ TEST_F(SurveyTest, TheBandViewShowsTheSurveyAndTheChannelsAndAClickTunes) {
   PostMessageA(mono, BM_CLICK, 0, 0);
   EXPECT_TRUE(WaitFor([&] { return sim_->TunedKHz() == 95150; })) << sim_->TunedKHz();
   EXPECT_TRUE(WaitFor([&] { return Text(GetDlgItem(panel_, 2000)).find("95.15") != std::string::npos; }));
-  EXPECT_EQ(ReadIni(in_.File("Etheron.ini"), "Freq"), "9515");
+  EXPECT_TRUE(WaitFor([&] { return ReadIni(in_.File("Etheron.ini"), "Freq") == "9515"; }));
   PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
   ASSERT_TRUE(process_->WaitExit());
 }
@@ -332,8 +332,12 @@ TEST_F(SurveyTest, TheExportedPlaylistPlayedThroughThePlayerTunesEachChannelInTu
     order.push_back(frequency);
     expected += "#EXTINF:-1," + name + "\r\nfm://" + std::to_string(frequency) + " " + name + "\r\n";
   }
-  EXPECT_EQ(in_.temp.Read("radio.m3u"), expected);
-  std::string plsText = in_.temp.Read("radio.pls");
+  // The program writes once its dialog has gone: the files are waited for.
+  EXPECT_TRUE(WaitFor([&] { return in_.temp.Exists("radio.m3u") && in_.temp.Read("radio.m3u") == expected; }))
+      << (in_.temp.Exists("radio.m3u") ? in_.temp.Read("radio.m3u") : "no file");
+  std::string plsText;
+  EXPECT_TRUE(WaitFor(
+      [&] { return in_.temp.Exists("radio.pls") && !(plsText = in_.temp.Read("radio.pls")).empty(); }));
   EXPECT_EQ(plsText.rfind("[playlist]\r\nFile1=fm://10290 Europa+\r\nTitle1=Europa+\r\nLength1=-1\r\n", 0),
             0u)
       << plsText;
