@@ -59,6 +59,19 @@ class RemoteList {
     Put(it);
     Send(LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(page_));
   }
+  // Returns once the list's thread has handled every message posted to its
+  // queue before (posted messages are handled in order): a text colour
+  // change, which the owner-drawn list does not show, is posted and awaited.
+  bool Flush() const {
+    static COLORREF mark = 0x010101;
+    mark = mark == 0x7F7F7F ? 0x010101 : mark + 1;
+    PostMessageA(list_, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(mark));
+    for (DWORD waited = 0; waited < kRemoteListWaitMs; ++waited) {
+      if (static_cast<COLORREF>(Send(LVM_GETTEXTCOLOR, 0, 0)) == mark) return true;
+      Sleep(1);
+    }
+    return false;
+  }
   RECT ItemRect(int item) const {
     RECT r{LVIR_BOUNDS, 0, 0, 0};
     WriteProcessMemory(process_, page_, &r, sizeof r, nullptr);
