@@ -255,6 +255,11 @@ TEST_F(ChannelListWindowTest, AddEditStoreAndDeleteWriteTheStoreAtOnce) {
   ASSERT_TRUE(PickFromMenu('d'));
   EXPECT_EQ(rows_->Count(), 0);
   EXPECT_EQ(Setting("K1", "Channels"), "<none>");
+  // The panel's channels command closes the list as its Close button does.
+  PostMessageA(panel_, WM_COMMAND, 1001, 0);
+  ASSERT_TRUE(ListGone());
+  EXPECT_EQ(Hide(), "1");
+  EXPECT_FALSE(PresetLit());
   PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(Exits());
 }
