@@ -17,16 +17,9 @@
 #include "RemoteList.h"
 #include "TempDir.h"
 #include "win/SimCardControl.h"
+#include "win/Wait.h"
 
 constexpr int kList = 1004;
-
-inline bool WaitFor(const std::function<bool()>& done, DWORD ms = kWaitMs) {
-  for (DWORD waited = 0; waited < ms; waited += 20) {
-    if (done()) return true;
-    Sleep(20);
-  }
-  return done();
-}
 
 inline std::string Text(HWND w) {
   char buf[256] = {};

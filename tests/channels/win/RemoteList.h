@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-constexpr DWORD kRemoteListWaitMs = 15000;
+#include "win/Wait.h"
 
 // A list view of another process, through a page of that process's memory.
 class RemoteList {
@@ -66,11 +66,7 @@ class RemoteList {
     static COLORREF mark = 0x010101;
     mark = mark == 0x7F7F7F ? 0x010101 : mark + 1;
     PostMessageA(list_, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(mark));
-    for (DWORD waited = 0; waited < kRemoteListWaitMs; ++waited) {
-      if (static_cast<COLORREF>(Send(LVM_GETTEXTCOLOR, 0, 0)) == mark) return true;
-      Sleep(1);
-    }
-    return false;
+    return WaitFor([&] { return static_cast<COLORREF>(Send(LVM_GETTEXTCOLOR, 0, 0)) == mark; });
   }
   RECT ItemRect(int item) const {
     RECT r{LVIR_BOUNDS, 0, 0, 0};
@@ -87,7 +83,7 @@ class RemoteList {
   }
   LRESULT Send(UINT msg, WPARAM w, LPARAM l) const {
     DWORD_PTR result = 0;
-    SendMessageTimeoutA(list_, msg, w, l, SMTO_NORMAL, kRemoteListWaitMs, &result);
+    SendMessageTimeoutA(list_, msg, w, l, SMTO_NORMAL, kWaitMs, &result);
     return static_cast<LRESULT>(result);
   }
   HWND list_;
