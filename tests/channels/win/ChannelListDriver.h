@@ -17,6 +17,7 @@
 #include "RemoteList.h"
 #include "TempDir.h"
 #include "win/SimCardControl.h"
+#include "win/Wait.h"
 
 constexpr int kList = 1004;
 
@@ -94,10 +95,16 @@ class ChannelListWindowTest : public ::testing::Test {
     Settle();
     return shown;
   }
+  // The program's thread has handled what was posted to the panel or the
+  // list before (one thread runs both); without a list, a sent message at
+  // least waits for what it is handling now.
   void Settle() const {
+    if (rows_ && list_ && IsWindow(list_)) {
+      rows_->Flush();
+      return;
+    }
     Sleep(30);
     SendMessageTimeoutA(panel_, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, nullptr);
-    if (list_ && IsWindow(list_)) SendMessageTimeoutA(list_, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, nullptr);
   }
   std::string Setting(const char* key, const char* section = "Etheron") const {
     return ReadIni(in_.File("Etheron.ini"), key, section);

@@ -88,7 +88,9 @@ TEST_F(ChannelListWindowTest, OpensBesideThePanelWithThePaddedSortedChannels) {
   PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
   ASSERT_TRUE(Exits());
   ASSERT_TRUE(Start("Channel=3\r\n"));
-  Settle();
+  // A grid step posted now is handled after what the start-up posted.
+  Key(panel_, VK_RIGHT);
+  ASSERT_TRUE(WaitFor([&] { return Setting("Freq") == "9855"; }));
   EXPECT_FALSE(FindProcessWindow(process_->pi.dwProcessId, "#32770", "Channels"));
   PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(Exits());
@@ -255,6 +257,11 @@ TEST_F(ChannelListWindowTest, AddEditStoreAndDeleteWriteTheStoreAtOnce) {
   ASSERT_TRUE(PickFromMenu('d'));
   EXPECT_EQ(rows_->Count(), 0);
   EXPECT_EQ(Setting("K1", "Channels"), "<none>");
+  // The panel's channels command closes the list as its Close button does.
+  PostMessageA(panel_, WM_COMMAND, 1001, 0);
+  ASSERT_TRUE(ListGone());
+  EXPECT_EQ(Hide(), "1");
+  EXPECT_FALSE(PresetLit());
   PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(Exits());
 }

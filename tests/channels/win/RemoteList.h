@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-constexpr DWORD kRemoteListWaitMs = 15000;
+#include "win/Wait.h"
 
 // A list view of another process, through a page of that process's memory.
 class RemoteList {
@@ -59,6 +59,15 @@ class RemoteList {
     Put(it);
     Send(LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(page_));
   }
+  // Returns once the list's thread has handled every message posted to its
+  // queue before (posted messages are handled in order): a text colour
+  // change, which the owner-drawn list does not show, is posted and awaited.
+  bool Flush() const {
+    static COLORREF mark = 0x010101;
+    mark = mark == 0x7F7F7F ? 0x010101 : mark + 1;
+    PostMessageA(list_, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(mark));
+    return WaitFor([&] { return static_cast<COLORREF>(Send(LVM_GETTEXTCOLOR, 0, 0)) == mark; });
+  }
   RECT ItemRect(int item) const {
     RECT r{LVIR_BOUNDS, 0, 0, 0};
     WriteProcessMemory(process_, page_, &r, sizeof r, nullptr);
@@ -74,7 +83,7 @@ class RemoteList {
   }
   LRESULT Send(UINT msg, WPARAM w, LPARAM l) const {
     DWORD_PTR result = 0;
-    SendMessageTimeoutA(list_, msg, w, l, SMTO_NORMAL, kRemoteListWaitMs, &result);
+    SendMessageTimeoutA(list_, msg, w, l, SMTO_NORMAL, kWaitMs, &result);
     return static_cast<LRESULT>(result);
   }
   HWND list_;
