@@ -36,22 +36,29 @@ inline double Power(const std::vector<double>& x) {
 }
 
 // The mean-square power of a sine at hz, estimated through a Hann window
-// (Goertzel): a tone of amplitude a gives a * a / 2 wherever it lies.
+// (Goertzel) over pieces of about 93 ms, averaged: a tone of amplitude a
+// gives a * a / 2 wherever it lies, also when the recording's clock runs a
+// little off the player's (a fraction of a hertz would cost a one-second
+// window a tenth of the power).
 inline double TonePower(const std::vector<double>& x, double hz) {
-  size_t n = x.size();
-  if (n < 2) return 0;
+  constexpr size_t kPiece = 4096;
   const double pi = 3.14159265358979323846;
-  double coeff = 2 * std::cos(2 * pi * hz / kRate), s1 = 0, s2 = 0, windowSum = 0;
-  for (size_t i = 0; i < n; ++i) {
-    double w = 0.5 - 0.5 * std::cos(2 * pi * i / (n - 1));
-    windowSum += w;
-    double s = w * x[i] + coeff * s1 - s2;
-    s2 = s1;
-    s1 = s;
+  size_t n = x.size() < kPiece ? x.size() : kPiece, pieces = n < 2 ? 0 : x.size() / n;
+  double coeff = 2 * std::cos(2 * pi * hz / kRate), sum = 0;
+  for (size_t p = 0; p < pieces; ++p) {
+    double s1 = 0, s2 = 0, windowSum = 0;
+    for (size_t i = 0; i < n; ++i) {
+      double w = 0.5 - 0.5 * std::cos(2 * pi * i / (n - 1));
+      windowSum += w;
+      double s = w * x[p * n + i] + coeff * s1 - s2;
+      s2 = s1;
+      s1 = s;
+    }
+    double magnitude2 = s1 * s1 + s2 * s2 - coeff * s1 * s2;
+    double amplitude = 2 * std::sqrt(std::fmax(magnitude2, 0)) / windowSum;
+    sum += amplitude * amplitude / 2;
   }
-  double magnitude2 = s1 * s1 + s2 * s2 - coeff * s1 * s2;
-  double amplitude = 2 * std::sqrt(std::fmax(magnitude2, 0)) / windowSum;
-  return amplitude * amplitude / 2;
+  return pieces ? sum / pieces : 0;
 }
 
 // The share of the channel's power that the tones carry (0 to about 1).
