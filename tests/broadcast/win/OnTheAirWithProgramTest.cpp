@@ -97,7 +97,10 @@ TEST_F(OnTheAirWithProgram, PanelKeyRetunesWhatThePlayerRecords) {
 // is heard in the recording. With ETHERON_SCAN_RECORDING set, the recording
 // is kept there (scripts/scan-spectrogram.sh draws it).
 TEST_F(OnTheAirWithProgram, ScanUpAcrossTheBandIsHeardStationByStation) {
-  HWND panel = StartProgram("Channel=1\r\n[Channels]\r\nK1=9000 ; Bottom\r\n");
+  // The default card profile but for a longer I2C pause, so that each step
+  // lasts long enough to be seen in the picture (about 0.1 s).
+  HWND panel =
+      StartProgram("Channel=1\r\nTVCard=Slow\r\n[Channels]\r\nK1=9000 ; Bottom\r\n[Slow]\r\nDelay=40\r\n");
   ASSERT_TRUE(panel);
   ASSERT_EQ(Play("fm://9000"), 0);
   Listen(host, 1000);  // hiss before the first scan
