@@ -3,7 +3,10 @@
 # is missing, builds build/windows (Release), lays out build/run with the
 # program, the card, the skins and a ready settings file, starts it on
 # $DISPLAY (or, with none, on the bench's virtual display), saves a
-# screenshot and waits until the panel closes.
+# screenshot and waits until the panel closes. The broadcaster plays the
+# simulated card's sound into the bench's sink (the radio's line input) from
+# the start until the panel closes; where the session has a sound server of
+# its own, the sink is also forwarded there, so that you hear the radio.
 #   scripts/run.sh [SCREENSHOT.png]     (default build/run/etheron.png)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,11 +17,11 @@ case "$shot" in /*) ;; *) shot="$PWD/$shot" ;; esac
 build=${ETHERON_BUILD_DIR:-build/windows}  # another build tree, for trying changes
 bash scripts/install-deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
-cmake --build "$build" --target Etheron hwiodrv
+cmake --build "$build" --target Etheron hwiodrv broadcaster
 
 run=$root/build/run
 mkdir -p "$run"
-cp "$build/panel/win/Etheron.exe" "$build/sim/hwiodrv.dll" "$run/"
+cp "$build/panel/win/Etheron.exe" "$build/sim/hwiodrv.dll" "$build/tools/broadcaster/broadcaster.exe" "$run/"
 rm -rf "$run/skins" && cp -r skins "$run/skins" && rm -rf "$run/skins/art"
 # A settings file of the user's own is kept from one run to the next.
 if [ ! -f "$run/Etheron.ini" ]; then
@@ -38,6 +41,10 @@ fi
 bench=$root/$build/wine-bench
 mkdir -p "$bench"
 user_display=${DISPLAY:-}
+user_pulse=${PULSE_SERVER:-}
+user_cookie=${PULSE_COOKIE:-${HOME:-/root}/.config/pulse/cookie}
+user_socket=${XDG_RUNTIME_DIR:-/run/user/$(id -u)}/pulse/native
+[ -z "$user_pulse" ] && [ -S "$user_socket" ] && user_pulse=unix:$user_socket
 export WINE_BENCH_DISPLAY=x11
 # shellcheck source=wine-bench-env.sh
 source scripts/wine-bench-env.sh
@@ -49,6 +56,31 @@ else
 fi
 bench_ensure_prefix
 export ETHERON_SIM_CARD=EtheronRun
+
+# The session's own sound server hears the bench's sink through a tunnel;
+# the sink's monitor stays the radio's line input.
+modules=()
+if [ -n "$user_pulse" ] && [ "$user_pulse" != "$PULSE_SERVER" ]; then
+  cookie=()
+  [ -f "$user_cookie" ] && cookie=("cookie=$user_cookie")
+  if tunnel=$(pactl load-module module-tunnel-sink "server=$user_pulse" sink_name=etheron_user \
+    sink_properties=device.description=EtheronToSession "${cookie[@]}" 2>/dev/null); then
+    modules+=("$tunnel")
+    loop=$(pactl load-module module-loopback source=etheron_null.monitor sink=etheron_user latency_msec=250) &&
+      modules+=("$loop")
+    pactl set-default-sink etheron_null
+    echo "the radio plays on $user_pulse too"
+  else
+    echo "run: cannot reach the sound server $user_pulse; the radio plays on the bench only" >&2
+  fi
+fi
+(cd "$run" && exec wine broadcaster.exe >/dev/null) &
+broadcaster=$!
+on_exit() {
+  kill "$broadcaster" 2>/dev/null || true
+  for m in "${modules[@]}"; do pactl unload-module "$m" 2>/dev/null || true; done
+}
+trap on_exit EXIT
 
 echo "Etheron on display $DISPLAY (run folder $run)"
 (cd "$run" && exec wine Etheron.exe) &
