@@ -17,8 +17,10 @@
 namespace {
 
 // Blocks of 10 ms, four queued: each is rendered from the card's state of
-// the moment it is queued. (The device copies a block into a buffer of its
-// own at once; fewer or paced blocks did not shorten the latency measured.)
+// the moment it is queued. Under Wine the device copies a block into a
+// buffer of its own at once, so that fewer blocks, blocks paced by the play
+// position, or a DirectSound buffer kept 40 ms ahead did not shorten the
+// latency measured (docs/PERFORMANCE.md).
 constexpr int kBlockFrames = kSimAudioRate / 100;
 constexpr int kBlocks = 4;
 

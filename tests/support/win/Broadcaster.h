@@ -52,6 +52,7 @@ class Broadcaster {
   Broadcaster& operator=(const Broadcaster&) = delete;
 
   bool OnAir() const { return onAir_; }
+  DWORD ProcessId() const { return pi_.dwProcessId; }
   const std::string& Output() const { return output_; }
 
  private:
