@@ -17,10 +17,8 @@
 namespace {
 
 // Blocks of 10 ms, four queued: each is rendered from the card's state of
-// the moment it is queued. Under Wine the device copies a block into a
-// buffer of its own at once, so that fewer blocks, blocks paced by the play
-// position, or a DirectSound buffer kept 40 ms ahead did not shorten the
-// latency measured (docs/PERFORMANCE.md).
+// the moment it is queued, so that a register write is heard after the
+// queue and the device's own latency (docs/PERFORMANCE.md).
 constexpr int kBlockFrames = kSimAudioRate / 100;
 constexpr int kBlocks = 4;
 
@@ -57,8 +55,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "broadcaster: no wave-out device (error %u)\n", opened);
     return 1;
   }
-  // Late blocks are gaps in the sound: the refill comes before other work.
-  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+  // The thread keeps the normal priority: raised to time-critical under
+  // Wine it made the device take the blocks in bursts, and a change was
+  // heard after 230 ms instead of 70 ms.
   std::printf("broadcaster: on the air from %s\n", driver.c_str());
   std::fflush(stdout);
 

@@ -89,7 +89,6 @@ std::vector<double> DeviceLatencies(PlayerHost& host) {
       waveOutPrepareHeader(out, &headers[i], sizeof(WAVEHDR));
       play(i);
     }
-    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
     for (int next = 0; !stop; next = (next + 1) % 4) {
       while (!(headers[next].dwFlags & WHDR_DONE) && !stop) WaitForSingleObject(done, 100);
       play(next);
@@ -145,16 +144,11 @@ int main() {
     return 1;
   }
   if (host.Play("fm://10290 Europa+") != 0) return 1;
-  // Retunes while the recording process only records (as the player host
-  // does), then a tone of its own written to a wave-out device (the card
-  // muted, so that the tone is alone in the sink), then retunes again now
-  // that it has had a wave-out device open, as a player that plays what it
-  // records has.
   std::vector<double> retune = RetuneLatencies(host, sim);
+  // The card muted, so that the tone is alone in the sink.
   sim.Write(bt848::GPIO_DATA, 0x2);
   std::vector<double> device = DeviceLatencies(host);
   sim.Write(bt848::GPIO_DATA, 0x4);
-  std::vector<double> retuneAfter = RetuneLatencies(host, sim);
 
   // CPU over ten seconds of playing a stereo station.
   HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, air.ProcessId());
@@ -165,7 +159,7 @@ int main() {
   CloseHandle(process);
   host.Stop();
 
-  if (retune.empty() || device.empty() || retuneAfter.empty()) {
+  if (retune.empty() || device.empty()) {
     std::fprintf(stderr, "broadcast_bench: no change was heard\n");
     return 1;
   }
@@ -176,7 +170,6 @@ int main() {
   };
   report("register write (retune) -> change in the recording", retune);
   report("wave-out write (silence to tone) -> change in the recording", device);
-  report("register write (retune), after that wave-out device", retuneAfter);
   std::printf("broadcaster CPU while playing: %.2f %% of one core\n", cpuShare * 100);
   return 0;
 }
