@@ -92,7 +92,8 @@ TEST(SimBroadcast, ChangeRampsWithinOneBlock) {
   broadcast.Render(OnAir(0, 1, 1), block.data(), 441);
   broadcast.Render(OnAir(0, 1, 1), next.data(), 441);
   int largestStep = 0;
-  for (size_t i = 2; i < block.size(); ++i) largestStep = std::max(largestStep, std::abs(block[i] - block[i - 2]));
+  for (size_t i = 2; i < block.size(); ++i)
+    largestStep = std::max(largestStep, std::abs(block[i] - block[i - 2]));
   EXPECT_LT(largestStep, 32768 / 8);
   EXPECT_EQ(block[block.size() - 2], 0);
   EXPECT_EQ(next, std::vector<int16_t>(next.size(), 0));

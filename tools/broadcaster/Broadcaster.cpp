@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
   WAVEFORMATEX format = {WAVE_FORMAT_PCM, 2, kSimAudioRate, kSimAudioRate * 4, 4, 16, 0};
   HANDLE done = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   HWAVEOUT out = nullptr;
-  MMRESULT opened = waveOutOpen(&out, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(done), 0,
-                                CALLBACK_EVENT);
+  MMRESULT opened =
+      waveOutOpen(&out, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(done), 0, CALLBACK_EVENT);
   if (opened != MMSYSERR_NOERROR) {
     std::fprintf(stderr, "broadcaster: no wave-out device (error %u)\n", opened);
     return 1;

@@ -23,18 +23,6 @@ namespace {
 
 constexpr int kSwitches = 10;
 
-// The first frame from `from` on whose 20 ms window holds the programme's
-// left tones against the other's.
-size_t ChangeTo(const sound::Channels& c, size_t from, const Programme& to, const Programme& away) {
-  constexpr size_t kWindow = 882, kHop = 44;
-  for (size_t at = from; at + kWindow <= c.left.size(); at += kHop) {
-    std::vector<double> w(c.left.begin() + at, c.left.begin() + at + kWindow);
-    double mine = sound::ToneShare(w, to.left), theirs = sound::ToneShare(w, away.left);
-    if (mine > 0.5 && mine > 10 * theirs) return at;
-  }
-  return SIZE_MAX;
-}
-
 struct Spread {
   double median, min, max;
 };
@@ -70,8 +58,7 @@ std::vector<double> DeviceLatencies(PlayerHost& host) {
     WAVEFORMATEX format = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
     HANDLE done = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     HWAVEOUT out = nullptr;
-    if (waveOutOpen(&out, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(done), 0, CALLBACK_EVENT))
-      return;
+    if (waveOutOpen(&out, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(done), 0, CALLBACK_EVENT)) return;
     std::vector<std::vector<int16_t>> buffers(4, std::vector<int16_t>(882));
     std::vector<WAVEHDR> headers(4);
     uint64_t t = 0;
@@ -118,14 +105,17 @@ std::vector<double> DeviceLatencies(PlayerHost& host) {
 double CpuSeconds(HANDLE process) {
   FILETIME created, exited, kernel, user;
   GetProcessTimes(process, &created, &exited, &kernel, &user);
-  auto seconds = [](FILETIME f) { return (static_cast<uint64_t>(f.dwHighDateTime) << 32 | f.dwLowDateTime) / 1e7; };
+  auto seconds = [](FILETIME f) {
+    return (static_cast<uint64_t>(f.dwHighDateTime) << 32 | f.dwLowDateTime) / 1e7;
+  };
   return seconds(kernel) + seconds(user);
 }
 
 }  // namespace
 
 int main() {
-  SetEnvironmentVariableA("ETHERON_SIM_CARD", ("etheron-air-bench-" + std::to_string(GetCurrentProcessId())).c_str());
+  SetEnvironmentVariableA("ETHERON_SIM_CARD",
+                          ("etheron-air-bench-" + std::to_string(GetCurrentProcessId())).c_str());
   TempDir dir;
   CreateDirectoryA(dir.File("player").c_str(), nullptr);
   CopyFileA(HWIODRV_PATH, dir.File("player\\hwiodrv.dll").c_str(), FALSE);

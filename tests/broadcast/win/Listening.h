@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,18 @@ inline bool WaitToHear(PlayerHost& host, const Programme& p, DWORD limitMs = 150
   for (DWORD start = GetTickCount(); GetTickCount() - start < limitMs;)
     if (Holds(Listen(host, 200), p)) return true;
   return false;
+}
+
+// The first frame from `from` on whose 20 ms window holds the programme (the
+// left channel's tones against those of the one before); SIZE_MAX if none.
+inline size_t ChangeTo(const sound::Channels& c, size_t from, const Programme& to, const Programme& away) {
+  constexpr size_t kWindow = 882, kHop = 44;
+  for (size_t at = from; at + kWindow <= c.left.size(); at += kHop) {
+    std::vector<double> w(c.left.begin() + at, c.left.begin() + at + kWindow);
+    double mine = sound::ToneShare(w, to.left), theirs = sound::ToneShare(w, away.left);
+    if (mine > 0.5 && mine > 10 * theirs) return at;
+  }
+  return SIZE_MAX;
 }
 
 // Tunes the card's tuner as another program on the card would: the divider

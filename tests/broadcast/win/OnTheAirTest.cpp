@@ -127,18 +127,6 @@ TEST_F(OnTheAir, MonoBandByteMixesLeftAndRightIntoBothChannels) {
   EXPECT_GT(sound::ToneShare(c.right, kEuropa.left), 0.3) << "the left channel's tones on the right";
 }
 
-// Where in the recording, from frame `from` on, 20 ms windows first hold the
-// programme (the left channel's tones against the other's); SIZE_MAX if never.
-size_t ChangeTo(const sound::Channels& c, size_t from, const Programme& to, const Programme& away) {
-  constexpr size_t kWindow = 882, kHop = 110;
-  for (size_t at = from; at + kWindow <= c.left.size(); at += kHop) {
-    std::vector<double> w(c.left.begin() + at, c.left.begin() + at + kWindow);
-    double mine = sound::ToneShare(w, to.left), theirs = sound::ToneShare(w, away.left);
-    if (mine > 0.5 && mine > 10 * theirs) return at;
-  }
-  return SIZE_MAX;
-}
-
 TEST_F(OnTheAir, TuningAwayAndBackChangesTheProgrammeWithinTheLatency) {
   ASSERT_EQ(host.Play("fm://10290 Europa+"), 0);
   ASSERT_TRUE(WaitToHear(host, kEuropa));
