@@ -16,6 +16,10 @@ constexpr int32_t kCleanHz = 25000;
 constexpr int32_t kLockRangeHz = 150000;
 constexpr float kProgrammeAtEdge = 0.4f;
 
+int16_t Sample(float value) {
+  return static_cast<int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+}
+
 }  // namespace
 
 SimBroadcast::SimBroadcast() : sine_(kSimAudioRate) {
@@ -72,11 +76,12 @@ void SimBroadcast::Render(const SimAir& air, int16_t* out, int frames) {
       left = Tones(air.programme.toneHz[0], clock_);
       right = Tones(air.programme.toneHz[1], clock_);
     }
+    // Without stereo one sample goes to both channels: computed twice, the
+    // x87 unit of a 32-bit build could round the two differently.
     float noiseLeft = hiss > 0 ? Noise() : 0.0f;
-    float noiseRight = air.stereo && hiss > 0 ? Noise() : noiseLeft;
-    if (!air.stereo) left = right = (left + right) / 2;
-    float sample[2] = {programme * left + hiss * noiseLeft, programme * right + hiss * noiseRight};
-    for (int c = 0; c < 2; ++c)
-      out[2 * i + c] = static_cast<int16_t>(std::lround(std::clamp(sample[c], -1.0f, 1.0f) * 32767.0f));
+    if (!air.stereo) left = (left + right) / 2;
+    int16_t l = Sample(programme * left + hiss * noiseLeft);
+    out[2 * i] = l;
+    out[2 * i + 1] = air.stereo ? Sample(programme * right + hiss * (hiss > 0 ? Noise() : 0.0f)) : l;
   }
 }
