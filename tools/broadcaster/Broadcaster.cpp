@@ -55,9 +55,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "broadcaster: no wave-out device (error %u)\n", opened);
     return 1;
   }
-  // The thread keeps the normal priority: raised to time-critical under
-  // Wine it made the device take the blocks in bursts, and a change was
-  // heard after 230 ms instead of 70 ms.
+  // The thread keeps the normal priority: raised (above normal or
+  // time-critical) under Wine it made the device take the blocks in bursts,
+  // and a change was heard after 230 ms instead of 70 ms.
   std::printf("broadcaster: on the air from %s\n", driver.c_str());
   std::fflush(stdout);
 
