@@ -58,11 +58,12 @@ TEST(SimBroadcast, HissGrowsWithTheOffsetAndAloneWithoutAStation) {
     EXPECT_GT(sound::ToneShare(c.left, {440, 660, 550, 825}), 0.3) << "the programme is still heard";
     last = hiss;
   }
-  EXPECT_LT(Hiss(Render(broadcast, OnAir(20000, 0)).left, {440, 660, 550, 825}), 1e-6);
+  SimBroadcast centre, nearCentre;  // within 25 kHz: the same sound, no hiss at all
+  EXPECT_EQ(Render(centre, OnAir(0, 0)).left, Render(nearCentre, OnAir(-20000, 0)).left);
 
   auto none = Render(broadcast, SimAir{0, 0, 0, 0, kProgramme});
   EXPECT_GT(sound::Power(none.left), last);
-  EXPECT_LT(sound::ToneShare(none.left, {440, 660, 550, 825}), 0.01);
+  EXPECT_LT(sound::ToneShare(none.left, {440, 660, 550, 825}), 0.03);
   EXPECT_NEAR(sound::Correlation(none), 1.0, 1e-9) << "no stereo without a station";
 }
 

@@ -3,6 +3,7 @@
 // against the whole, and how alike the two channels are. Interleaved 16-bit
 // stereo at 44100 Hz, as the card's output and the plug-in's stream carry.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -35,11 +36,12 @@ inline double Power(const std::vector<double>& x) {
   return x.empty() ? 0 : sum / x.size();
 }
 
-// The mean-square power of a sine at hz, estimated through a Hann window
-// (Goertzel) over pieces of about 93 ms, averaged: a tone of amplitude a
-// gives a * a / 2 wherever it lies, also when the recording's clock runs a
-// little off the player's (a fraction of a hertz would cost a one-second
-// window a tenth of the power).
+// The mean-square power of a sine at hz, estimated through a flat-top
+// window (Goertzel) over pieces of about 93 ms, averaged: a tone of
+// amplitude a gives a * a / 2 also when it lies a few hertz off, as it does
+// when the recording's clock runs a little off the player's (0.2 % under
+// Wine). The window's main lobe is five bins (54 Hz) either side: tones to
+// tell apart lie further apart than that.
 inline double TonePower(const std::vector<double>& x, double hz) {
   constexpr size_t kPiece = 4096;
   const double pi = 3.14159265358979323846;
@@ -48,7 +50,9 @@ inline double TonePower(const std::vector<double>& x, double hz) {
   for (size_t p = 0; p < pieces; ++p) {
     double s1 = 0, s2 = 0, windowSum = 0;
     for (size_t i = 0; i < n; ++i) {
-      double w = 0.5 - 0.5 * std::cos(2 * pi * i / (n - 1));
+      double phase = 2 * pi * i / (n - 1);
+      double w = 0.21557895 - 0.41663158 * std::cos(phase) + 0.277263158 * std::cos(2 * phase) -
+                 0.083578947 * std::cos(3 * phase) + 0.006947368 * std::cos(4 * phase);
       windowSum += w;
       double s = w * x[p * n + i] + coeff * s1 - s2;
       s2 = s1;
@@ -71,6 +75,19 @@ double ToneShare(const std::vector<double>& x, const Tones& tonesHz) {
 }
 inline double ToneShare(const std::vector<double>& x, std::initializer_list<double> tonesHz) {
   return ToneShare<std::initializer_list<double>>(x, tonesHz);
+}
+
+// The median over pieces of 100 ms of the tones' share: what most of the
+// stretch holds, whatever a short gap or click in it did.
+template <typename Tones>
+double MostlyToneShare(const std::vector<double>& x, const Tones& tonesHz) {
+  constexpr size_t kPiece = 4410;
+  std::vector<double> shares;
+  for (size_t at = 0; at + kPiece <= x.size(); at += kPiece)
+    shares.push_back(ToneShare(std::vector<double>(x.begin() + at, x.begin() + at + kPiece), tonesHz));
+  if (shares.empty()) return ToneShare(x, tonesHz);
+  std::nth_element(shares.begin(), shares.begin() + shares.size() / 2, shares.end());
+  return shares[shares.size() / 2];
 }
 
 // Pearson correlation of the two channels (1: the same signal).

@@ -35,10 +35,11 @@ struct Programme {
   }
 };
 
-// Distinct tones, well apart, so that 20 ms of recording tells them apart.
+// Distinct tones, 100 Hz apart or more, so that 20 ms of recording tells
+// the stations apart and a second tells every tone from every other.
 inline const Programme kEuropa{"Europa+", 10290, {440, 660}, {550, 825}};
 inline const Programme kDanceWave{"Dance Wave", 9850, {1000, 1500}, {1250, 1875}};
-inline const Programme kTalkRadio{"Talk Radio", 10170, {300, 1200}, {300, 1200}};  // a mono station
+inline const Programme kTalkRadio{"Talk Radio", 10170, {300, 1100}, {300, 1100}};  // a mono station
 
 inline void GiveProgrammes(const SimCard& sim, std::initializer_list<const Programme*> programmes) {
   for (const Programme* p : programmes) sim.SetProgramme(p->frequency, p->Text().c_str());

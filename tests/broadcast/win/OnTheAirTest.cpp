@@ -57,10 +57,10 @@ TEST_F(OnTheAir, EachAddressHoldsItsStationsProgramme) {
     ASSERT_EQ(host.Play(address.c_str()), 0) << address;
     ASSERT_TRUE(WaitToHear(host, *p)) << address;
     auto c = Listen(host, 1000);
-    // Most of the power, allowing for a gap where a loaded machine made the
-    // broadcaster late; no other station's tones at all.
-    EXPECT_GT(sound::ToneShare(c.left, p->left), 0.8) << address;
-    EXPECT_GT(sound::ToneShare(c.right, p->right), 0.8) << address;
+    // Most of the power, whatever a gap where a loaded machine made the
+    // broadcaster late did; no other station's tones at all.
+    EXPECT_GT(sound::MostlyToneShare(c.left, p->left), 0.95) << address;
+    EXPECT_GT(sound::MostlyToneShare(c.right, p->right), 0.95) << address;
     for (const Programme* other : {&kEuropa, &kDanceWave, &kTalkRadio}) {
       if (other == p) continue;
       EXPECT_LT(sound::ToneShare(c.left, other->Tones()), 0.01) << address << " holds " << other->name;
@@ -79,9 +79,9 @@ TEST_F(OnTheAir, OffTheStationHissGrowsAndBetweenStationsHissAlone) {
     const char* address;
     double shareAbove, shareBelow;  // of Europa+'s tones in the left channel's power
   } cases[] = {
-      {"fm://10290", 0.9, 1.01},  // clean on the station (about 1)
-      {"fm://10300", 0.3, 0.9},   // 100 kHz off: the programme through hiss (about 0.75)
-      {"fm://10000", 0.0, 0.01},  // no station within reach: hiss alone
+      {"fm://10290", 0.99, 1.01},  // clean on the station
+      {"fm://10300", 0.3, 0.95},   // 100 kHz off: the programme through hiss (about 0.75)
+      {"fm://10000", 0.0, 0.03},   // no station within reach: hiss alone
   };
   double lastHiss = -1;
   for (const Case& t : cases) {
@@ -90,7 +90,7 @@ TEST_F(OnTheAir, OffTheStationHissGrowsAndBetweenStationsHissAlone) {
     Listen(host, 800);  // the sound of the tune reaches the recording
     auto c = Listen(host, 1000);
     double power = sound::Power(c.left);
-    double share = sound::ToneShare(c.left, kEuropa.Tones());
+    double share = sound::MostlyToneShare(c.left, kEuropa.Tones());
     EXPECT_GT(share, t.shareAbove) << t.address;
     EXPECT_LT(share, t.shareBelow) << t.address;
     double hiss = power * (1 - share);
@@ -124,7 +124,7 @@ TEST_F(OnTheAir, MonoBandByteMixesLeftAndRightIntoBothChannels) {
   Listen(host, 800);
   auto c = Listen(host, 1000);
   EXPECT_GT(sound::Correlation(c), 0.999);
-  EXPECT_GT(sound::ToneShare(c.left, kEuropa.Tones()), 0.8);
+  EXPECT_GT(sound::MostlyToneShare(c.left, kEuropa.Tones()), 0.95);
   EXPECT_GT(sound::ToneShare(c.left, kEuropa.right), 0.3) << "the right channel's tones on the left";
   EXPECT_GT(sound::ToneShare(c.right, kEuropa.left), 0.3) << "the left channel's tones on the right";
 }
