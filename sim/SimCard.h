@@ -54,6 +54,9 @@ struct SimCardState {
   uint32_t traceNext;
   uint32_t traceCount;
   SimTraceEntry trace[SIM_TRACE_LENGTH];
+  int64_t lastTransferUs;  // 0: none yet
+  int32_t awaitingResult;  // a read transfer whose result was not looked at
+  SimBusTiming busTiming;
 };
 
 constexpr uint32_t kSimMagic = 0x53494D31;  // "SIM1"
@@ -85,6 +88,7 @@ class SimCard {
   uint8_t Status() const;
   // What the tuner's audio output carries now.
   SimAir Air() const;
+  void ClearBusTiming();
 
  private:
   // The station within the lock range nearest to the tuned frequency, with
@@ -96,6 +100,7 @@ class SimCard {
   uint32_t GpioData() const;
   bool TunerTransfer(uint32_t value);
   void Trace(uint32_t offset, uint32_t value, bool acked);
+  void TimeTransfer(bool read);
 
   SimCardState& s_;
 };

@@ -13,6 +13,7 @@
 #include "Signal.h"
 #include "tuner/Bt848.h"
 #include "win/SimCardControl.h"
+#include "win/Wait.h"
 
 constexpr size_t kFrameBytes = 4;
 constexpr size_t kFramesPerSecond = 44100;
@@ -47,7 +48,7 @@ inline void GiveProgrammes(const SimCard& sim, std::initializer_list<const Progr
 
 // Frames [first, end) of what the host recorded; waits (bounded) until the
 // recording reaches end.
-inline sound::Channels Recorded(PlayerHost& host, size_t first, size_t end, DWORD limitMs = 15000) {
+inline sound::Channels Recorded(PlayerHost& host, size_t first, size_t end, DWORD limitMs = kWaitMs) {
   for (DWORD start = GetTickCount(); host.WrittenBytes() < end * kFrameBytes; Sleep(10))
     if (GetTickCount() - start > limitMs) break;
   std::vector<char> pcm = host.Written();
@@ -69,7 +70,7 @@ inline bool Holds(const sound::Channels& c, const Programme& p) {
 
 // Waits (bounded) until the newest stretches of the recording hold the
 // programme; the broadcast takes a moment to reach the recording.
-inline bool WaitToHear(PlayerHost& host, const Programme& p, DWORD limitMs = 15000) {
+inline bool WaitToHear(PlayerHost& host, const Programme& p, DWORD limitMs = kWaitMs) {
   for (DWORD start = GetTickCount(); GetTickCount() - start < limitMs;)
     if (Holds(Listen(host, 200), p)) return true;
   return false;

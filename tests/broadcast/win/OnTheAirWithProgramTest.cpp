@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,12 +14,6 @@
 #include "win/Broadcaster.h"
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done, DWORD ms = kWaitMs) {
-  for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(20))
-    if (done()) return true;
-  return done();
-}
 
 // The programme the card says it broadcasts now, as the recording should
 // hold it: without stereo both channels carry every tone.

@@ -1,0 +1,107 @@
+# Shared by run.sh and record.sh, the user's own commands: the build they run
+# from, the run folder build/run laid out from it, and a Wine bench of the run
+# folder's own (build/run/wine-bench: prefix, wineserver, PulseAudio, display)
+# that no test ever touches. Sourced with $root set to the checkout.
+
+run_build=${ETHERON_BUILD_DIR:-build/windows}  # another build tree, for trying changes
+case "$run_build" in /*) ;; *) run_build=$root/$run_build ;; esac
+run_dir=$root/build/run
+bench=$run_dir/wine-bench
+# The session's own sound server, before the bench's settings replace it.
+run_user_pulse=${PULSE_SERVER:-}
+run_user_cookie=${PULSE_COOKIE:-${HOME:-/root}/.config/pulse/cookie}
+run_user_socket=${XDG_RUNTIME_DIR:-/run/user/$(id -u)}/pulse/native
+[ -z "$run_user_pulse" ] && [ -S "$run_user_socket" ] && run_user_pulse=unix:$run_user_socket
+
+# run_prepare TARGET... — installs what is missing, builds the targets and
+# lays out the run folder: the program, the card, the skins and a ready
+# settings file (a settings file of the user's own is kept).
+run_prepare() {
+  bash scripts/install-deps.sh
+  cmake -S . -B "$run_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+  cmake --build "$run_build" --target Etheron hwiodrv broadcaster "$@"
+
+  mkdir -p "$run_dir"
+  cp "$run_build/panel/win/Etheron.exe" "$run_build/sim/hwiodrv.dll" \
+    "$run_build/tools/broadcaster/broadcaster.exe" "$run_dir/"
+  rm -rf "$run_dir/skins" && cp -r skins "$run_dir/skins" && rm -rf "$run_dir/skins/art"
+  if [ ! -f "$run_dir/Etheron.ini" ]; then
+    printf '%s\r\n' \
+      '[Etheron]' 'Skin=Graphite' 'Channel=1' 'Stereo=1' \
+      'Tuner=AverMedia TV-Phone' 'TVCard=AverMedia TV-Phone' \
+      '[Channels]' 'K1=10290 ; Europa+' 'K2=10470 ; Rock Line' 'K3=10650 ; Sunrise FM' \
+      'K4=9850 ; Dance Wave' 'K5=7010 ; Jazz Line' 'K6=9520 ; Retro Gold' \
+      '[AverMedia TV-Phone]' \
+      'I2C=0xC2' 'StepSize1=0x8A' 'StepSize2=0x8C' 'StepSize3=0x8E' 'SS_FM=1' 'SS_FL=0' 'SS_FH=2' 'SS_FU=2' \
+      'Mono=0xA7' 'Stereo=0xA5' 'UHF=0x30' 'VHFH=0x90' 'VHFL=0xA0' 'FM1=6400' 'FL1=7700' 'FM2=9000' \
+      'FL2=11000' 'FH=19500' 'FU=46325' 'FU2=80000' \
+      'UseRemote=0' 'OutEn=0xF' 'OutMask=0x0' 'aMux0=0x4' 'aMux1=0x0' 'aMux2=0x0' 'aMute=0x2' 'aMask=0xF' \
+      'vMux0=0x40' 'vMux1=0x60' 'vMux2=0x20' 'vMask=0x60' 'Delay=10' >"$run_dir/Etheron.ini"
+  fi
+}
+
+# run_bench_up — the run folder's bench, on the user's display (or, with
+# none, on the bench's virtual one); every program started afterwards with
+# wine shares the one simulated card.
+run_bench_up() {
+  mkdir -p "$bench"
+  local user_display=${DISPLAY:-}
+  export WINE_BENCH_DISPLAY=x11
+  # shellcheck source=wine-bench-env.sh
+  source scripts/wine-bench-env.sh
+  bench_ensure_pulse
+  if [ -n "$user_display" ]; then
+    export DISPLAY=$user_display
+  else
+    bench_ensure_xvfb
+  fi
+  bench_ensure_prefix
+  export ETHERON_SIM_CARD=EtheronRun
+}
+
+# run_on_air — after run_bench_up: the broadcaster plays the run folder's
+# card into the bench's sink (the radio's line input), unless one already
+# does (a radio of run.sh with a recording of record.sh beside it). Where the
+# session has a sound server of its own, the sink is forwarded there too, so
+# that the user hears the radio; the sink's monitor stays the line input.
+# What it started stops when the script ends.
+run_on_air() {
+  run_air_pid=
+  run_air_modules=()
+  trap run_off_air EXIT
+  bench_alive "$bench/broadcaster.pid" && return 0
+  if [ -n "$run_user_pulse" ] && [ "$run_user_pulse" != "$PULSE_SERVER" ]; then
+    local cookie=() tunnel loop
+    [ -f "$run_user_cookie" ] && cookie=("cookie=$run_user_cookie")
+    if tunnel=$(pactl load-module module-tunnel-sink "server=$run_user_pulse" sink_name=etheron_user \
+      sink_properties=device.description=EtheronToSession "${cookie[@]}" 2>/dev/null); then
+      run_air_modules+=("$tunnel")
+      loop=$(pactl load-module module-loopback source=etheron_null.monitor sink=etheron_user \
+        latency_msec=250) && run_air_modules+=("$loop")
+      pactl set-default-sink etheron_null
+      echo "the radio plays on $run_user_pulse too"
+    else
+      echo "cannot reach the sound server $run_user_pulse; the radio plays on the bench only" >&2
+    fi
+  fi
+  (cd "$run_dir" && exec wine broadcaster.exe >"$bench/broadcaster.log" 2>&1) &
+  run_air_pid=$!
+  echo "$run_air_pid" >"$bench/broadcaster.pid"
+  # On the air once its output device is open.
+  local _
+  for _ in $(seq 300); do
+    grep -q "on the air" "$bench/broadcaster.log" 2>/dev/null && return 0
+    kill -0 "$run_air_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "the broadcaster is not on the air (see $bench/broadcaster.log)" >&2
+}
+run_off_air() {
+  if [ -n "${run_air_pid:-}" ]; then
+    kill "$run_air_pid" 2>/dev/null || true
+    rm -f "$bench/broadcaster.pid"
+  fi
+  local m
+  for m in "${run_air_modules[@]}"; do pactl unload-module "$m" 2>/dev/null || true; done
+}
