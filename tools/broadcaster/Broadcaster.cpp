@@ -55,9 +55,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "broadcaster: no wave-out device (error %u)\n", opened);
     return 1;
   }
-  // The thread keeps the normal priority: raised (above normal or
-  // time-critical) under Wine it made the device take the blocks in bursts,
-  // and a change was heard after 230 ms instead of 70 ms.
+  // Under Wine a change reaches the recording after about 70 ms in some runs
+  // and 230 ms in others, whatever this loop does: a raised priority, more
+  // blocks, blocks paced by the play position and DirectSound were tried
+  // (docs/PERFORMANCE.md).
   std::printf("broadcaster: on the air from %s\n", driver.c_str());
   std::fflush(stdout);
 
