@@ -2,6 +2,7 @@
 // alternatives to each, so that the write's time under Wine can be accounted
 // for. Every step runs on a 100-channel settings file in a folder of its own
 // that holds as many files as the program's folder does.
+//   profile_write_steps_bench.exe [other files in the folder] [parent folder]
 #include <windows.h>
 
 #include <algorithm>
@@ -79,9 +80,11 @@ int main(int argc, char** argv) {
   // the skins' folders, the settings); a name Wine does not find at once
   // costs it a look through the folder.
   int neighbours = argc > 1 ? std::atoi(argv[1]) : 40;
+  // A folder elsewhere (argument 2) shows the file system's share, e.g.
+  // Z:\\dev\\shm for one kept in memory.
   char tempRoot[MAX_PATH];
   GetTempPathA(sizeof tempRoot, tempRoot);
-  std::string dir = std::string(tempRoot) + "etheron-write-steps";
+  std::string dir = (argc > 2 ? std::string(argv[2]) + "\\" : std::string(tempRoot)) + "etheron-write-steps";
   CreateDirectoryA(dir.c_str(), nullptr);
   for (int i = 0; i < neighbours; ++i) {
     std::string n = dir + "\\neighbour" + std::to_string(i) + ".dll";

@@ -74,7 +74,7 @@ constexpr int kFileRenameInfo = 3;
 using SetFileInformationByHandleFn = BOOL(WINAPI*)(HANDLE, int, LPVOID, DWORD);
 
 // Renaming the file beside through its own open handle is one system call;
-// MoveFileEx opens both files again first, which under Wine costs about
+// MoveFileEx opens both files again first, which under Wine costs 0.1 to
 // 0.3 ms. Systems before Vista lack the call and take the move.
 SetFileInformationByHandleFn RenameByHandle() {
   static const SetFileInformationByHandleFn fn =
@@ -91,7 +91,9 @@ std::string RenameRequest(const std::string& path) {
   if (n == 0 || n >= sizeof full) return {};
   int chars = MultiByteToWideChar(CP_ACP, 0, full, static_cast<int>(n), nullptr, 0);
   if (chars <= 0) return {};
-  std::string request(offsetof(RenameInfo, fileName) + (static_cast<size_t>(chars) + 1) * sizeof(WCHAR),
+  // Room for the terminator and the structure's own padding, which some
+  // systems count in the size they expect.
+  std::string request(offsetof(RenameInfo, fileName) + (static_cast<size_t>(chars) + 2) * sizeof(WCHAR),
                       '\0');
   auto* info = reinterpret_cast<RenameInfo*>(&request[0]);
   info->replaceIfExists = TRUE;
@@ -119,7 +121,10 @@ bool ReplaceFileContent(const std::string& path, const std::string& content) {
   SetFileInformationByHandleFn rename = RenameByHandle();
   std::string request = rename ? RenameRequest(path) : std::string();
   DWORD access = request.empty() ? GENERIC_WRITE : GENERIC_WRITE | DELETE;
-  HANDLE h = CreateFileA(temp.c_str(), access, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Once renamed, this handle is open on the settings themselves until it is
+  // closed: a reader that comes meanwhile must not be refused.
+  HANDLE h = CreateFileA(temp.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
   bool ok = WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
