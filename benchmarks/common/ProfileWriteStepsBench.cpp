@@ -114,9 +114,10 @@ int main(int argc, char** argv) {
   auto attributesOf = [&](const std::string& p) {
     return [&, p] { GetFileAttributesExA(p.c_str(), GetFileExInfoStandard, &attributes); };
   };
-  auto create = [&](DWORD access, DWORD flags) {
-    return [&, access, flags] {
-      h = CreateFileA(temp.c_str(), access, 0, nullptr, CREATE_ALWAYS, flags, nullptr);
+  // Before the rename through the handle the file beside was opened unshared.
+  auto create = [&](DWORD access, DWORD flags, DWORD share = 0) {
+    return [&, access, flags, share] {
+      h = CreateFileA(temp.c_str(), access, share, nullptr, CREATE_ALWAYS, flags, nullptr);
     };
   };
   auto write = [&] {
@@ -170,8 +171,8 @@ int main(int argc, char** argv) {
     WCHAR name[MAX_PATH];
   };
   using SetInfoFn = BOOL(WINAPI*)(HANDLE, int, LPVOID, DWORD);
-  auto setInfo = reinterpret_cast<SetInfoFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetFileInformationByHandle")));
+  auto setInfo = reinterpret_cast<SetInfoFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetFileInformationByHandle")));
   if (setInfo) {
     RenameInfo rename{};
     rename.replace = TRUE;
@@ -179,7 +180,9 @@ int main(int argc, char** argv) {
     rename.length = static_cast<DWORD>(chars * sizeof(WCHAR));
     const int kFileRenameInfo = 3;
     Report("alternatives: renamed on the open handle (SetFileInformationByHandle)",
-           {{"CreateFileA (GENERIC_WRITE | DELETE)", create(GENERIC_WRITE | DELETE, FILE_ATTRIBUTE_NORMAL)},
+           {{"CreateFileA (GENERIC_WRITE | DELETE, shared)",
+             create(GENERIC_WRITE | DELETE, FILE_ATTRIBUTE_NORMAL,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)},
             {"WriteFile", write},
             {"SetFileInformationByHandle(FileRenameInfo)",
              [&] {
@@ -199,7 +202,8 @@ int main(int argc, char** argv) {
 
   DeleteFileA(temp.c_str());
   DeleteFileA(path.c_str());
-  for (int i = 0; i < neighbours; ++i) DeleteFileA((dir + "\\neighbour" + std::to_string(i) + ".dll").c_str());
+  for (int i = 0; i < neighbours; ++i)
+    DeleteFileA((dir + "\\neighbour" + std::to_string(i) + ".dll").c_str());
   RemoveDirectoryA(dir.c_str());
   return 0;
 }
