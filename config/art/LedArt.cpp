@@ -1,7 +1,6 @@
 // Draws the three 8 x 8 LED icons of the bit-field buttons: 142 a lit green
-// LED, 143 an unlit grey one, 145 a small yellow cross. 32-bit icons with
-// an alpha channel and a matching AND mask, so that they draw on any
-// background. Run from the repository:
+// LED, 143 an unlit grey one, 145 a small yellow cross. Run from the
+// repository:
 //   etheron_led_art config/win/leds
 
 #include <cmath>
@@ -77,47 +76,54 @@ void Put32(std::string& s, uint32_t v) {
   Put16(s, v >> 16);
 }
 
+// A 256-colour icon with a plain AND mask: palette icons draw the same on
+// every display depth. A pixel at least half covered is drawn, in its
+// colour; the rest is transparent.
 std::string Icon(const std::vector<Rgba>& px) {
-  constexpr uint32_t kHeader = 40, kXor = kSize * kSize * 4, kAnd = kSize * 4;
+  constexpr uint32_t kHeader = 40, kPalette = 256 * 4, kXor = kSize * kSize, kAnd = kSize * 4;
+  auto byte = [](double v) {
+    return static_cast<uint8_t>(std::lround(std::fmin(1.0, std::fmax(0.0, v)) * 255));
+  };
+  std::vector<uint32_t> palette{0};  // 0: black, under the transparent pixels
+  std::vector<uint8_t> index(px.size(), 0);
+  for (size_t i = 0; i < px.size(); ++i) {
+    if (px[i].a < 0.5) continue;
+    uint32_t rgb = (uint32_t{byte(px[i].r)} << 16) | (uint32_t{byte(px[i].g)} << 8) | byte(px[i].b);
+    size_t k = 0;
+    while (k < palette.size() && palette[k] != rgb) ++k;
+    if (k == palette.size()) palette.push_back(rgb);
+    index[i] = static_cast<uint8_t>(k);
+  }
   std::string s;
   Put16(s, 0);  // ICONDIR
   Put16(s, 1);
   Put16(s, 1);
   s += static_cast<char>(kSize);  // ICONDIRENTRY
   s += static_cast<char>(kSize);
-  s += '\0';
+  s += '\0';  // 256 colours
   s += '\0';
   Put16(s, 1);
-  Put16(s, 32);
-  Put32(s, kHeader + kXor + kAnd);
+  Put16(s, 8);
+  Put32(s, kHeader + kPalette + kXor + kAnd);
   Put32(s, 6 + 16);
   Put32(s, kHeader);  // BITMAPINFOHEADER: height counts image and mask
   Put32(s, kSize);
   Put32(s, kSize * 2);
   Put16(s, 1);
-  Put16(s, 32);
+  Put16(s, 8);
   Put32(s, 0);
   Put32(s, kXor + kAnd);
   Put32(s, 0);
   Put32(s, 0);
   Put32(s, 0);
   Put32(s, 0);
-  auto byte = [](double v) {
-    return static_cast<char>(std::lround(std::fmin(1.0, std::fmax(0.0, v)) * 255));
-  };
-  for (int y = kSize - 1; y >= 0; --y)  // bottom-up, BGRA
-    for (int x = 0; x < kSize; ++x) {
-      const Rgba& p = px[static_cast<size_t>(y * kSize + x)];
-      bool shown = p.a > 0;
-      s += shown ? byte(p.b) : '\0';
-      s += shown ? byte(p.g) : '\0';
-      s += shown ? byte(p.r) : '\0';
-      s += byte(p.a);
-    }
+  for (size_t k = 0; k < 256; ++k) Put32(s, k < palette.size() ? palette[k] : 0);  // B, G, R, 0
+  for (int y = kSize - 1; y >= 0; --y)  // bottom-up; 8 pixels make a whole row of 4-byte units
+    for (int x = 0; x < kSize; ++x) s += static_cast<char>(index[static_cast<size_t>(y * kSize + x)]);
   for (int y = kSize - 1; y >= 0; --y) {  // AND mask: 1 = transparent
     unsigned bits = 0;
     for (int x = 0; x < kSize; ++x)
-      if (px[static_cast<size_t>(y * kSize + x)].a == 0) bits |= 0x80u >> x;
+      if (px[static_cast<size_t>(y * kSize + x)].a < 0.5) bits |= 0x80u >> x;
     s += static_cast<char>(bits);
     s += std::string(3, '\0');
   }

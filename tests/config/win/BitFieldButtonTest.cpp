@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "LedLook.h"
 #include "common/Host.h"
 #include "ui/Dialog.h"
 
@@ -81,20 +82,7 @@ class BitFieldButtonTest : public ::testing::Test {
     item.hDC = dc;
     item.rcItem = r;
     b.DrawItem(item);
-    std::string shown;
-    for (int cell = 0; cell < b.bits.bitCount; ++cell) {
-      COLORREF c = GetPixel(dc, BitCellLeft(cell) + 4, kBitIconTop + 4);
-      int red = GetRValue(c), green = GetGValue(c), blue = GetBValue(c);
-      if (green > 150 && red < 120 && blue < 120)
-        shown += 'L';  // lit green
-      else if (red > 150 && green > 150 && blue < 80)
-        shown += 'x';  // yellow cross
-      else if (std::abs(red - green) < 20 && std::abs(green - blue) < 20 && red < 230)
-        shown += 'o';  // unlit grey
-      else
-        shown += '?';
-      if (cell % 4 == 3 && cell + 1 < b.bits.bitCount) shown += ' ';
-    }
+    std::string shown = LedRow(b.bits.bitCount, [&](int x, int y) { return GetPixel(dc, x, y); });
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
