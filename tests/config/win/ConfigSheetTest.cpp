@@ -64,6 +64,38 @@ TEST_F(SheetTest, RightButtonOpensBothPagesPreselected) {
   for (int id : {1049, 1051, 1055}) EXPECT_EQ(SendMessageA(Item(id), BM_GETCHECK, 0, 0), BST_UNCHECKED) << id;
 }
 
+TEST_F(SheetTest, ChoosingAnotherProfileShowsIt) {
+  ASSERT_TRUE(Start("Channel=1\r\n[Alpha]\r\nI2C=0xC0\r\nFU2=50000\r\n[Philips SECAM]\r\nI2C=0xC2\r\n"));
+  ASSERT_TRUE(OpenSheet());
+  HWND combo = Item(1042);
+  ASSERT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1) << "sorted: Alpha, Philips SECAM";
+  SendMessageA(combo, CB_SETCURSEL, 0, 0);
+  SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(1042, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+  EXPECT_EQ(Shown(1055), "C0");
+  EXPECT_EQ(WindowText(Item(1020)), "C0");
+  EXPECT_EQ(Shown(1041), "50000");
+  EXPECT_EQ(Shown(1035), "6400") << "missing keys take their defaults";
+}
+
+TEST_F(SheetTest, CardPageTakesTheRemoteAndDelayAtTheNextApply) {
+  ASSERT_TRUE(Start("Channel=1\r\n"));
+  ASSERT_TRUE(OpenSheet());
+  ShowPage(1);
+  Press(PSBTN_APPLYNOW);
+  ASSERT_TRUE(WaitUntil([&] { return Setting("TVCard") != "<none>"; }));
+  Settle(sheet_);
+  // "TVPhone" and the delay do not mark the page; a GPIO word does, and the
+  // next apply takes all three.
+  SendMessageA(Item(1051), BM_CLICK, 0, 0);
+  Type(1059, "20");
+  Type(1054, "001F");
+  Press(PSBTN_APPLYNOW);
+  ASSERT_TRUE(WaitUntil([&] { return Setting("OutEn", "AverMedia TV-Phone") == "0x1F"; }));
+  EXPECT_EQ(Setting("UseRemote", "AverMedia TV-Phone"), "1");
+  EXPECT_EQ(Setting("Delay", "AverMedia TV-Phone"), "20");
+}
+
 TEST_F(SheetTest, CancelAtOnceWritesNothing) {
   ASSERT_TRUE(Start("Channel=1\r\n"));
   std::string before = Ini();
