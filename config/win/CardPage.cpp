@@ -45,25 +45,10 @@ void CardPage::RefreshBits() {
 
 void CardPage::DoDataExchange(DataExchange& dx) {
   ExchangeName(dx);
-  for (const CardWordRow& row : kCardWordRows) {
-    if (dx.Failed()) return;
-    if (!dx.Saving()) {
-      SetDlgItemTextA(hwnd_, row.editId,
-                      FormatField(FieldKind::HexWord, static_cast<uint32_t>(record_.*row.field)).c_str());
-      continue;
-    }
-    FieldRead read = ReadField(FieldKind::HexWord, dx.ItemText(row.editId));
-    if (!read.value) return dx.Refuse(row.editId, read.message);
-    record_.*row.field = static_cast<int32_t>(*read.value);
-  }
+  for (const CardWordRow& row : kCardWordRows)
+    ExchangeField(dx, row.editId, FieldKind::HexWord, record_.*row.field);
+  ExchangeField(dx, kDelayEditId, FieldKind::DelayMs, record_.Delay);
   if (dx.Failed()) return;
-  if (!dx.Saving()) {
-    SetDlgItemTextA(hwnd_, kDelayEditId, FormatField(FieldKind::DelayMs, record_.Delay).c_str());
-  } else {
-    FieldRead read = ReadField(FieldKind::DelayMs, dx.ItemText(kDelayEditId));
-    if (!read.value) return dx.Refuse(kDelayEditId, read.message);
-    record_.Delay = static_cast<int32_t>(*read.value);
-  }
   if (!dx.Saving()) {
     int chosen = RemoteButtonFor(record_.UseRemote);
     for (int i = 0; i < kRemoteChoices; ++i)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "config/ConfigFields.h"
 #include "ui/DataExchange.h"
 #include "ui/PropertySheet.h"
 
@@ -33,6 +34,18 @@ class ProfilePage : public PropertyPage {
   void ExchangeName(DataExchange& dx);
   // Marks the page modified and refreshes the bit-field buttons.
   void OnEdited();
+  // An edit's field, shown and read back by the rules of its kind.
+  template <typename T>
+  static void ExchangeField(DataExchange& dx, int editId, FieldKind kind, T& field) {
+    if (dx.Failed()) return;
+    if (!dx.Saving()) {
+      SetDlgItemTextA(dx.Dialog(), editId, FormatField(kind, field).c_str());
+      return;
+    }
+    FieldRead read = ReadField(kind, dx.ItemText(editId));
+    if (!read.value) return dx.Refuse(editId, read.message);
+    field = static_cast<T>(*read.value);
+  }
 
   virtual void Load(const std::string& name) = 0;
   virtual void Apply(const std::string& name) = 0;

@@ -32,26 +32,11 @@ void TunerPage::SetUpControls() {
 
 void TunerPage::DoDataExchange(DataExchange& dx) {
   ExchangeName(dx);
-  for (const TunerByteRow& row : kTunerByteRows) {
-    if (dx.Failed()) return;
-    if (!dx.Saving()) {
-      SetDlgItemTextA(hwnd_, row.editId, FormatField(FieldKind::HexByte, record_.*row.field).c_str());
-      continue;
-    }
-    FieldRead read = ReadField(FieldKind::HexByte, dx.ItemText(row.editId));
-    if (!read.value) return dx.Refuse(row.editId, read.message);
-    record_.*row.field = static_cast<uint8_t>(*read.value);
-  }
-  for (const TunerLimitRow& row : kTunerLimitRows) {
-    if (dx.Failed()) return;
-    if (!dx.Saving()) {
-      SetDlgItemTextA(hwnd_, row.editId, FormatField(FieldKind::BandLimit, record_.*row.field).c_str());
-      continue;
-    }
-    FieldRead read = ReadField(FieldKind::BandLimit, dx.ItemText(row.editId));
-    if (!read.value) return dx.Refuse(row.editId, read.message);
-    record_.*row.field = static_cast<int32_t>(*read.value);
-  }
+  for (const TunerByteRow& row : kTunerByteRows)
+    ExchangeField(dx, row.editId, FieldKind::HexByte, record_.*row.field);
+  for (const TunerLimitRow& row : kTunerLimitRows)
+    ExchangeField(dx, row.editId, FieldKind::BandLimit, record_.*row.field);
+  if (dx.Failed()) return;
   for (const TunerSliderRow& row : kTunerSliderRows) {
     if (dx.Saving())
       record_.*row.field = static_cast<int32_t>(SendDlgItemMessageA(hwnd_, row.sliderId, TBM_GETPOS, 0, 0));
