@@ -63,10 +63,9 @@ void ProfilePage::LoadChosen() {
   std::string name;
   if (index != CB_ERR) {
     LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    name.resize(length > 0 ? static_cast<size_t>(length) : 0);
-    std::string buf(name.size() + 1, '\0');
-    SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buf.data()));
-    name = buf.c_str();
+    std::string entry(length > 0 ? static_cast<size_t>(length) + 1 : 1, '\0');
+    SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(entry.data()));
+    name = entry.c_str();
   } else {
     // Not listed: what the loader gives for the name, its defaults when the
     // section does not exist.

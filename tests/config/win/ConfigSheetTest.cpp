@@ -92,6 +92,7 @@ TEST_F(SheetTest, CardPageTakesTheRemoteAndDelayAtTheNextApply) {
   Type(1054, "001F");
   Press(PSBTN_APPLYNOW);
   ASSERT_TRUE(WaitUntil([&] { return Setting("OutEn", "AverMedia TV-Phone") == "0x1F"; }));
+  Settle(sheet_);  // the apply has ended
   EXPECT_EQ(Setting("UseRemote", "AverMedia TV-Phone"), "1");
   EXPECT_EQ(Setting("Delay", "AverMedia TV-Phone"), "20");
 }
