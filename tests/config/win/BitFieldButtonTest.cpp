@@ -48,7 +48,7 @@ class BitsDialog : public Dialog {
   BOOL OnInitDialog() override {
     byte.SubclassDlgItem(1002, hwnd_);
     word.SubclassDlgItem(1004, hwnd_);
-    return TRUE;
+    return FALSE;  // no focus: the hidden dialog never takes the foreground
   }
   void OnEditChange() {
     ++editChanges;
