@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,9 +119,20 @@ TEST(Startup, SecondStartBringsTheFirstForwardAndExits) {
   ASSERT_NE(GetForegroundWindow(), panel);
 
   Process second(in.File("Etheron.exe"), in.app);
-  ASSERT_TRUE(second.WaitExit());
+  // The other window's thread answers while it waits: the panel's
+  // activation asks it to let go of the foreground, and until it has, the
+  // foreground is nobody's.
+  auto pumpUntil = [](const std::function<bool()>& done) {
+    for (DWORD start = GetTickCount(); !done() && GetTickCount() - start < kWaitMs;) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return done();
+  };
+  ASSERT_TRUE(pumpUntil([&] { return !second.Running(); }));
   EXPECT_EQ(FindProcessWindow(second.pi.dwProcessId, "#32770", "Etheron"), nullptr);
-  EXPECT_EQ(GetForegroundWindow(), panel);
+  EXPECT_TRUE(pumpUntil([&] { return GetForegroundWindow() == panel; }));
   EXPECT_TRUE(first.Running());
   DestroyWindow(other);
   ClosePanel(panel);

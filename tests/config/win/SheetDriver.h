@@ -78,11 +78,10 @@ class SheetTest : public ::testing::Test {
     return sheet_;
   }
   HWND Page() const { return reinterpret_cast<HWND>(SendMessageA(sheet_, PSM_GETCURRENTPAGEHWND, 0, 0)); }
-  // Shows page index (0 tuner, 1 card); posted, since leaving a page may
-  // refuse with a message box.
+  // Shows page index (0 tuner, 1 card), leaving a page whose fields are
+  // valid (a refusal's box would hold the call up to its bound).
   void ShowPage(int index) const {
-    PostMessageA(sheet_, PSM_SETCURSEL, static_cast<WPARAM>(index), 0);
-    Settle(sheet_);
+    SendMessageTimeoutA(sheet_, PSM_SETCURSEL, static_cast<WPARAM>(index), 0, SMTO_NORMAL, kWaitMs, nullptr);
   }
   void Press(int button) const { PostMessageA(sheet_, PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0); }
   bool SheetCloses() const {
