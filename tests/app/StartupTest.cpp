@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,23 +115,13 @@ TEST(Startup, SecondStartBringsTheFirstForwardAndExits) {
   HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
                                nullptr, nullptr);
   SetForegroundWindow(other);
-  ASSERT_NE(GetForegroundWindow(), panel);
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == other; })) << GetForegroundWindow();
 
   Process second(in.File("Etheron.exe"), in.app);
-  // The other window's thread answers while it waits: the panel's
-  // activation asks it to let go of the foreground, and until it has, the
-  // foreground is nobody's.
-  auto pumpUntil = [](const std::function<bool()>& done) {
-    for (DWORD start = GetTickCount(); !done() && GetTickCount() - start < kWaitMs;) {
-      MSG msg;
-      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return done();
-  };
-  ASSERT_TRUE(pumpUntil([&] { return !second.Running(); }));
+  ASSERT_TRUE(second.WaitExit());
   EXPECT_EQ(FindProcessWindow(second.pi.dwProcessId, "#32770", "Etheron"), nullptr);
-  EXPECT_TRUE(pumpUntil([&] { return GetForegroundWindow() == panel; }));
+  // The change of foreground can reach this thread after the second start ended.
+  EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == panel; })) << GetForegroundWindow();
   EXPECT_TRUE(first.Running());
   DestroyWindow(other);
   ClosePanel(panel);
@@ -159,16 +148,23 @@ TEST(Startup, RemoteControlIsStoppedAndRestartedWhenFoundByName) {
     const char* exeName;
     const char* skin;
     bool restarted;
+    const char* folder;  // of the remote-control application; null: beside the program
   } cases[] = {
-      {"AVREMOTE.EXE", "Graphite", true},
-      {"remote.exe", "Graphite", false},  // asked to quit, but not found by name
-      {"AVREMOTE.EXE", "", false},        // no panel: stays stopped
+      {"AVREMOTE.EXE", "Graphite", true, nullptr},
+      {"remote.exe", "Graphite", false, nullptr},        // asked to quit, but not found by name
+      {"AVREMOTE.EXE", "", false, nullptr},              // no panel: stays stopped
+      {"AVREMOTE.EXE", "Graphite", true, "AVer Media"},  // restarted by its full path
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.exeName) + " / " + c.skin);
-    Install in(c.exeName);
+    SCOPED_TRACE(std::string(c.exeName) + " / " + c.skin + " / " + (c.folder ? c.folder : "app"));
+    Install in(c.folder ? nullptr : c.exeName);
+    std::string remoteDir = c.folder ? in.temp.File(c.folder) : in.app;
+    if (c.folder) {
+      fs::create_directories(remoteDir);
+      fs::copy_file(BuildPath(AVREMOTE_EXE), remoteDir + "\\" + c.exeName);
+    }
     in.WriteSettings(in.app, std::string("[Etheron]\r\nSkin=") + c.skin + "\r\n");
-    Process remote(in.File(c.exeName), in.app);
+    Process remote(remoteDir + "\\" + c.exeName, remoteDir);
     ASSERT_NE(WaitRemoteWindow(), nullptr);
 
     Process p(in.File("Etheron.exe"), in.app);
@@ -182,7 +178,7 @@ TEST(Startup, RemoteControlIsStoppedAndRestartedWhenFoundByName) {
     ASSERT_TRUE(p.WaitExit());
     HWND again = WaitRemoteWindow(c.restarted ? kWaitMs : 1500);
     EXPECT_EQ(again != nullptr, c.restarted);
-    std::string log = in.temp.Read("app\\avremote.log");
+    std::string log = in.temp.Read(std::string(c.folder ? c.folder : "app") + "\\avremote.log");
     EXPECT_EQ(CountLines(log, "quit"), 1) << log;
     EXPECT_EQ(CountLines(log, "started"), c.restarted ? 2 : 1) << log;
     if (again) {

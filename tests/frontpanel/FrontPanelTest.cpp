@@ -3,6 +3,7 @@
 // messages, its settings file and what the card received.
 #include <windows.h>
 #include <commctrl.h>
+#include <mmsystem.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 
 #include "EtheronDriver.h"
 #include "TempDir.h"
+#include "win/BenchMixer.h"
+#include "win/PressLog.h"
 #include "win/SimCardControl.h"
 
 namespace {
@@ -27,14 +30,6 @@ std::string Text(HWND w) {
   std::string s = buf;
   size_t first = s.find_first_not_of(' ');
   return first == std::string::npos ? std::string() : s.substr(first);
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD ms = kWaitMs) {
-  for (DWORD waited = 0; waited < ms; waited += 20) {
-    if (done()) return true;
-    Sleep(20);
-  }
-  return done();
 }
 
 constexpr const char* kChannels =
@@ -55,6 +50,11 @@ class FrontPanelTest : public ::testing::Test {
     in_.WriteSettings(in_.app, "[Etheron]\r\nSkin=Graphite\r\n" + mainLines + kChannels + more);
     process_ = std::make_unique<Process>(in_.File("Etheron.exe"), in_.app);
     panel_ = WaitPanel(*process_);
+    presses_.reset();
+    if (panel_) {
+      presses_ = std::make_unique<PressLog>(panel_, BuildPath(PRESS_HOOK_DLL).c_str());
+      EXPECT_TRUE(presses_->Recording());
+    }
     return panel_;
   }
   HWND Item(int id) const { return GetDlgItem(panel_, id); }
@@ -64,11 +64,6 @@ class FrontPanelTest : public ::testing::Test {
   void Key(UINT vk) const {
     PostMessageA(panel_, WM_KEYDOWN, vk, 1);
     PostMessageA(panel_, WM_KEYUP, vk, 0xC0000001);
-  }
-  // The panel has handled what was posted before: a sent message waits for it.
-  void Settle() const {
-    Sleep(50);
-    SendMessageTimeoutA(panel_, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, nullptr);
   }
   bool Exits() const { return process_->WaitExit(); }
 
@@ -90,29 +85,23 @@ class FrontPanelTest : public ::testing::Test {
     std::ofstream(in_.SkinFile("Graphite"), std::ios::binary | std::ios::trunc) << kept.str();
   }
 
-  // Waits for done, noting every control of the panel seen pressed: while a
-  // simulated press holds a button down (150 ms), the button has the panel
-  // thread's mouse capture, which another process can read without waiting
-  // for that thread.
+  // Waits for done, with pressed_ holding the controls of the panel pressed
+  // since the wait began (a press reaches the button before its click acts).
   bool WatchPresses(const std::function<bool()>& done, DWORD ms = kWaitMs) {
-    pressed_.clear();
-    DWORD thread = GetWindowThreadProcessId(panel_, nullptr);
-    DWORD start = GetTickCount();
-    for (unsigned i = 0;; ++i) {
-      GUITHREADINFO info{};
-      info.cbSize = sizeof info;
-      if (GetGUIThreadInfo(thread, &info) && info.hwndCapture && GetParent(info.hwndCapture) == panel_)
-        pressed_.insert(GetDlgCtrlID(info.hwndCapture));
-      if (i % 16 == 0 && done()) return true;
-      if (GetTickCount() - start > ms) return done();
-      Sleep(1);
-    }
+    LONG from = presses_->Count();
+    return WaitFor(
+        [&] {
+          pressed_ = presses_->PressedSince(from, panel_);
+          return done();
+        },
+        ms);
   }
 
   std::unique_ptr<SimCard> sim_;
   Install in_;
   std::unique_ptr<Process> process_;
   HWND panel_ = nullptr;
+  std::unique_ptr<PressLog> presses_;
   std::set<int> pressed_;
 };
 
@@ -131,7 +120,11 @@ TEST_F(FrontPanelTest, OpensOnTheStoredChannel) {
     SCOPED_TRACE(c.channel);
     sim_->Reset();
     ASSERT_TRUE(Start(c.channel));
-    Settle();
+    // Each check below reports what differs; the wait only lets the panel get there.
+    WaitFor([&] {
+      return Shown(2000) == c.lcd && Shown(1012) == c.line && sim_->TunedKHz() == c.tunedKHz &&
+             SendMessageA(Item(3000), TBM_GETPOS, 0, 0) == c.tunedKHz / 10;
+    });
     EXPECT_EQ(Shown(2000), c.lcd);
     EXPECT_EQ(Shown(1012), c.line);
     EXPECT_EQ(sim_->TunedKHz(), c.tunedKHz);
@@ -141,6 +134,25 @@ TEST_F(FrontPanelTest, OpensOnTheStoredChannel) {
     ASSERT_TRUE(Exits());
     EXPECT_EQ(sim_->Muted(), 1) << "the panel cancel mutes";
   }
+}
+
+BOOL CALLBACK CollectTabStops(HWND child, LPARAM out) {
+  if (GetWindowLongA(child, GWL_STYLE) & WS_TABSTOP)
+    reinterpret_cast<std::set<int>*>(out)->insert(GetDlgCtrlID(child));
+  return TRUE;
+}
+
+// Only the template's OK button takes Tab: no focus on the EAX button, no
+// cycling through controls the skin does not show.
+TEST_F(FrontPanelTest, OnlyTheOkButtonIsATabStop) {
+  ASSERT_TRUE(Start("Channel=1\r\n"));
+  EXPECT_TRUE(WaitFor([&] { return Shown(2000) == "104.70"; })) << "the set-up ends";
+  std::set<int> tabStops;
+  EnumChildWindows(panel_, CollectTabStops, reinterpret_cast<LPARAM>(&tabStops));
+  EXPECT_EQ(tabStops, std::set<int>{IDOK});
+  EXPECT_EQ(GetNextDlgTabItem(panel_, Item(IDOK), FALSE), Item(IDOK));
+  Command(IDCANCEL);
+  ASSERT_TRUE(Exits());
 }
 
 TEST_F(FrontPanelTest, ArrowsAndGridStepsTune) {
@@ -190,10 +202,11 @@ TEST_F(FrontPanelTest, ArrowsAndGridStepsTune) {
     for (const Step& s : g.steps) {
       SCOPED_TRACE(s.lcd);
       Key(s.key);
-      Settle();
+      WaitFor([&] { return Shown(2000) == s.lcd && Shown(1011) == s.hint; });
       EXPECT_EQ(Shown(2000), s.lcd);
       EXPECT_EQ(Shown(1011), s.hint);
     }
+    WaitFor([&] { return Setting("Freq") == g.freq && sim_->TunedKHz() / 10 == g.tuned; });
     EXPECT_EQ(Setting("Freq"), g.freq);
     EXPECT_EQ(sim_->TunedKHz() / 10, g.tuned);
     EXPECT_EQ(Shown(1012), "* * *") << "the channel line stays";
@@ -229,10 +242,7 @@ TEST_F(FrontPanelTest, ChannelStepsAndDigits) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.channel);
     s.act();
-    EXPECT_TRUE(WatchPresses([&] { return Setting("Channel") == s.channel; }));
-    Settle();
-    Sleep(200);  // a simulated press holds the button for 150 ms
-    Settle();
+    EXPECT_TRUE(WatchPresses([&] { return Setting("Channel") == s.channel && Shown(1012) == s.line; }));
     EXPECT_EQ(Setting("Channel"), s.channel);
     EXPECT_EQ(Shown(1012), s.line);
     EXPECT_EQ(pressed_, s.pressed);
@@ -244,11 +254,13 @@ TEST_F(FrontPanelTest, ChannelStepsAndDigits) {
 
 TEST_F(FrontPanelTest, StereoButtonFollowsTheCard) {
   ASSERT_TRUE(Start("Channel=1\r\nStereo=0\r\n"));
-  Settle();
-  EXPECT_EQ(SendMessageA(Item(1200), BM_GETCHECK, 0, 0), BST_CHECKED) << "lit while mono";
+  EXPECT_TRUE(WaitFor([&] { return SendMessageA(Item(1200), BM_GETCHECK, 0, 0) == BST_CHECKED; }))
+      << "lit while mono";
   Key(VK_ADD);  // presses the stereo button
-  EXPECT_TRUE(WaitFor([&] { return Setting("Stereo") == "1"; }));
-  Settle();
+  EXPECT_TRUE(WaitFor([&] {
+    return Setting("Stereo") == "1" && SendMessageA(Item(1200), BM_GETCHECK, 0, 0) == BST_UNCHECKED;
+  }));
+  EXPECT_EQ(Setting("Stereo"), "1");
   EXPECT_EQ(SendMessageA(Item(1200), BM_GETCHECK, 0, 0), BST_UNCHECKED);
   Command(IDCANCEL);
   ASSERT_TRUE(Exits());
@@ -256,8 +268,7 @@ TEST_F(FrontPanelTest, StereoButtonFollowsTheCard) {
 
 TEST_F(FrontPanelTest, MuteAndFrequencySliderReachTheCard) {
   ASSERT_TRUE(Start("Channel=1\r\n"));  // 104.70, the channel's frequency
-  Settle();
-  ASSERT_EQ(sim_->Muted(), 0);
+  ASSERT_TRUE(WaitFor([&] { return sim_->TunedKHz() == 104700 && sim_->Muted() == 0; }));
   for (int muted : {1, 0, 1, 0}) {
     SCOPED_TRACE(muted);
     Command(40013);
@@ -276,7 +287,10 @@ TEST_F(FrontPanelTest, MuteAndFrequencySliderReachTheCard) {
     // Where the thumb is put, then the move reported as the slider reports it.
     SendMessageTimeoutA(slider, TBM_SETPOS, TRUE, m.pos, SMTO_NORMAL, kWaitMs, nullptr);
     PostMessageA(panel_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, m.pos), reinterpret_cast<LPARAM>(slider));
-    Settle();
+    WaitFor([&] {
+      return Setting("Freq") == std::to_string(m.pos) && Shown(2000) == m.lcd && Shown(1011) == m.hint &&
+             sim_->TunedKHz() == m.pos * 10;
+    });
     EXPECT_EQ(Setting("Freq"), std::to_string(m.pos));
     EXPECT_EQ(Shown(2000), m.lcd);
     EXPECT_EQ(Shown(1011), m.hint);
@@ -285,6 +299,99 @@ TEST_F(FrontPanelTest, MuteAndFrequencySliderReachTheCard) {
   }
   EXPECT_EQ(sim_->Muted(), 0) << "tuning unmutes";
 
+  Command(IDCANCEL);
+  ASSERT_TRUE(Exits());
+}
+
+// A card wired differently from the default: masks and values with bits
+// beyond the low four, on registers whose other bits another program set.
+// Only the masked bits change, on all 32 bits of both registers.
+TEST_F(FrontPanelTest, AnotherCardsProfileTouchesOnlyItsMaskedBits) {
+  constexpr uint32_t kGpioData = 0x200;
+  // Bits 0x00C000C0 become inputs once OutMask clears them, so the data
+  // another program left has none there: every bit read back is driven.
+  sim_->Write(kGpioOutEn, 0xFFFFFFFF);
+  sim_->Write(kGpioData, 0xA525A525);
+  ASSERT_TRUE(Start("Channel=1\r\nTVCard=Wired\r\n",
+                    "[Wired]\r\naMask=0x0300F00F\r\naMute=0x02002001\r\naMux0=0x01004002\r\n"
+                    "OutEn=0x00300030\r\nOutMask=0x00F000F0\r\n"));
+  // Data: 0xA525A525 outside aMask; aMux0 (the tuner) or aMute inside it.
+  constexpr uint32_t kPlaying = 0xA5254522, kMuted = 0xA6252521;
+  // Output enable: OutMask's bits cleared, OutEn's set, the rest kept.
+  constexpr uint32_t kEnabled = 0xFF3FFF3F;
+  auto data = [&] { return sim_->Peek(kGpioData); };
+  WaitFor([&] { return data() == kPlaying && sim_->Peek(kGpioOutEn) == kEnabled; });
+  EXPECT_EQ(data(), kPlaying) << std::hex << data();
+  EXPECT_EQ(sim_->Peek(kGpioOutEn), kEnabled) << std::hex << sim_->Peek(kGpioOutEn);
+  Command(40013);  // mute
+  EXPECT_TRUE(WaitFor([&] { return data() == kMuted; })) << std::hex << data();
+  Command(40013);  // unmute
+  EXPECT_TRUE(WaitFor([&] { return data() == kPlaying; })) << std::hex << data();
+  Command(40013);
+  EXPECT_TRUE(WaitFor([&] { return data() == kMuted; })) << std::hex << data();
+  Key(VK_RIGHT);  // tuning unmutes
+  EXPECT_TRUE(WaitFor([&] { return Setting("Freq") != "10470"; }));
+  WaitFor([&] { return data() == kPlaying; });
+  EXPECT_EQ(data(), kPlaying) << std::hex << data();
+  EXPECT_EQ(sim_->Peek(kGpioOutEn), kEnabled) << std::hex << sim_->Peek(kGpioOutEn);
+  Command(IDCANCEL);
+  ASSERT_TRUE(Exits());
+  EXPECT_EQ(data(), kMuted) << "closing mutes";
+}
+
+// The panel's audio on the bench's mixer: Wine's speakers line has a volume
+// control and no tone controls, DirectSound there offers no reverb.
+TEST_F(FrontPanelTest, AudioSlidersVolumeCommandsAndMixerChangesMeet) {
+  BenchMixer mixer;
+  ASSERT_NE(mixer.volumeId, 0u);
+  ASSERT_TRUE(Start("Channel=1\r\nMixerLine=Master Volume\r\n", "[AverMedia TV-Phone]\r\nUseRemote=1\r\n"));
+  EXPECT_TRUE(WaitFor([&] { return Shown(2000) == "104.70"; })) << "the set-up ends";
+  HWND volume = Item(3001);
+  EXPECT_TRUE(IsWindowEnabled(volume));
+  EXPECT_EQ(SendMessageA(volume, TBM_GETRANGEMAX, 0, 0), mixer.volumeMax);
+  for (int id : {3002, 3003, 3004}) EXPECT_FALSE(IsWindowEnabled(Item(id))) << id;
+  auto position = [&] { return static_cast<int>(SendMessageA(volume, TBM_GETPOS, 0, 0)); };
+  const int step = mixer.volumeMax / 30;
+
+  // A move of the slider, reported as the slider reports it: written to the
+  // mixer (a refused write would show its box) with the hint.
+  SendMessageTimeoutA(volume, TBM_SETPOS, TRUE, 40000, SMTO_NORMAL, kWaitMs, nullptr);
+  PostMessageA(panel_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 40000), reinterpret_cast<LPARAM>(volume));
+  WaitFor([&] { return Shown(1012) == "Volume: 61%"; });
+  EXPECT_EQ(Shown(1012), "Volume: 61%");  // on the channel line for a while
+
+  // The remote's volume key (held keys repeat: whole steps up), then the
+  // volume command as a skin button sends it: one step down.
+  sim_->HoldRemoteKey(1, 11);
+  EXPECT_TRUE(WaitFor([&] { return position() > 40000; }));
+  sim_->HoldRemoteKey(1, -1);
+  // A poll under way when the key went may still add its step: the slider
+  // counts as settled once it has held still for 2 s.
+  int raised = position();
+  for (DWORD since = GetTickCount(), start = since; GetTickCount() - since < 2000;) {
+    ASSERT_LT(GetTickCount() - start, kWaitMs) << "the volume keeps rising after the key went";
+    Sleep(50);
+    if (position() != raised) raised = position(), since = GetTickCount();
+  }
+  EXPECT_EQ((raised - 40000) % step, 0) << raised;
+  Command(40012);
+  WaitFor([&] { return position() == raised - step; });
+  EXPECT_EQ(position(), raised - step);
+
+  // A change notification: the slider takes what the mixer holds now.
+  const int held = static_cast<int>(mixer.Value(mixer.volumeId));
+  ASSERT_NE(position(), held);
+  PostMessageA(panel_, MM_MIXM_CONTROL_CHANGE, reinterpret_cast<WPARAM>(mixer.handle), mixer.volumeId);
+  EXPECT_TRUE(WaitFor([&] { return position() == held; })) << position();
+
+  // Without a reverb the EAX button opens no menu, and the panel goes on.
+  Command(1003);
+  // The key after it is handled only once the button's command is: a menu
+  // it opened would take the key.
+  Key(VK_RIGHT);
+  EXPECT_TRUE(WaitFor([&] { return Setting("Freq") != "10470"; })) << "the panel goes on";
+  EXPECT_EQ(FindProcessWindow(process_->pi.dwProcessId, "#32768", ""), nullptr);
+  EXPECT_EQ(FindProcessWindow(process_->pi.dwProcessId, "#32770", "Etheron", panel_), nullptr) << "no box";
   Command(IDCANCEL);
   ASSERT_TRUE(Exits());
 }
@@ -299,14 +406,12 @@ TEST_F(FrontPanelTest, DoubleClickSwitchesSkinsAndMinimiseKeepsRunning) {
     panel_ = WaitPanel(*process_, old);
     ASSERT_TRUE(panel_) << "the program comes back with the next skin";
     EXPECT_EQ(Setting("Skin"), skin);
-    Settle();
-    EXPECT_EQ(Shown(1012), "1. Rock Line");
+    EXPECT_TRUE(WaitFor([&] { return Shown(1012) == "1. Rock Line"; })) << Shown(1012);
     EXPECT_EQ(sim_->Muted(), 0);
   }
 
   Command(1100);
   EXPECT_TRUE(WaitFor([&] { return IsIconic(panel_) != FALSE; }));
-  Settle();
   EXPECT_TRUE(process_->Running());
   EXPECT_TRUE(IsWindow(panel_));
   Command(40013);  // still served while minimised
@@ -322,30 +427,29 @@ TEST_F(FrontPanelTest, ScanFindsTheNextStationAndStops) {
   ASSERT_TRUE(Start("Channel=7\r\n"));
   Command(1202);
   EXPECT_TRUE(WaitFor([&] { return Setting("Freq") == "10370"; }, 30000)) << Setting("Freq");
-  Settle();
-  EXPECT_EQ(Shown(2000), "103.70");
+  EXPECT_TRUE(WaitFor([&] { return Shown(2000) == "103.70"; })) << Shown(2000);
   Command(1201);
   EXPECT_TRUE(WaitFor([&] { return Setting("Freq") == "10050"; }, 30000)) << Setting("Freq");
-  Settle();
-  EXPECT_EQ(Shown(2000), "100.50");
+  EXPECT_TRUE(WaitFor([&] { return Shown(2000) == "100.50"; })) << Shown(2000);
 
   // Without a station above, the scan runs until a second press or Escape.
   sim_->ClearStations();
   for (auto stop :
        {std::function<void()>([&] { Command(1202); }), std::function<void()>([&] { Key(VK_ESCAPE); })}) {
+    std::string from = Setting("Freq");
     Command(1202);
-    Sleep(600);
+    EXPECT_TRUE(WaitFor([&] { return Setting("Freq") != from; })) << "the scan runs";
     stop();
-    // Stopped: "Freq" holds still (the scan sees its messages every twelfth
-    // step, later on a loaded machine).
+    // Stopped: "Freq" holds still for 2 s, a hundred steps of a running scan
+    // (which sees its messages every twelfth step, later on a loaded machine).
     std::string stopped;
     EXPECT_TRUE(WaitFor(
         [&] {
           stopped = Setting("Freq");
-          Sleep(800);
+          Sleep(2000);
           return Setting("Freq") == stopped;
         },
-        20000));
+        30000));
     EXPECT_NE(stopped, "10050");
     EXPECT_TRUE(process_->Running()) << "Escape during a scan only stops it";
   }
@@ -364,12 +468,13 @@ TEST_F(FrontPanelTest, StatusGlyphAndClock) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sent);
     sim_->SetStatusOverride(c.sent);
-    EXPECT_TRUE(WaitFor([&] { return Shown(2002) == c.glyph; }, 2000)) << Shown(2002);
+    EXPECT_TRUE(WaitFor([&] { return Shown(2002) == c.glyph; })) << Shown(2002);
   }
-  // The clock's separator changes every 500 ms.
+  // The clock's separator changes every 500 ms; a loaded panel gets fewer
+  // ticks, a clock that never blinks still fails.
   std::string first = Shown(2001);
   ASSERT_EQ(first.size(), 5u) << first;
-  EXPECT_TRUE(WaitFor([&] { return Shown(2001).substr(2, 1) != first.substr(2, 1); }, 1500));
+  EXPECT_TRUE(WaitFor([&] { return Shown(2001).substr(2, 1) != first.substr(2, 1); }));
   EXPECT_TRUE(first[2] == ':' || first[2] == ';') << first;
   Command(IDCANCEL);
   ASSERT_TRUE(Exits());
@@ -395,8 +500,9 @@ TEST_F(FrontPanelTest, RemoteKeysReachTheCommands) {
       sim_->HoldRemoteKey(r.useRemote, code);
       bool seen = WatchPresses(done, 3000);
       sim_->HoldRemoteKey(r.useRemote, -1);
-      Sleep(300);  // a press under way ends
-      Settle();
+      // A poll under way, with its press, ends before a sent message is handled.
+      Sleep(300);
+      SendMessageTimeoutA(panel_, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, nullptr);
       return seen;
     };
     EXPECT_TRUE(press(r.next, [&] { return Setting("Channel") != "1"; }));
@@ -459,9 +565,11 @@ TEST_F(FrontPanelTest, WithoutACardTheBoxComesAndThePanelStillCloses) {
   ASSERT_TRUE(panel_);
   Sleep(300);
   EXPECT_EQ(Shown(2001), "") << "no timer without a card";
-  // Commands that reach the card end nothing.
+  // Commands that reach the card end nothing: the minimise posted after them
+  // shows they were all handled.
   for (int id : {1202, 32772, 1204, 1200, 40013}) Command(id);
-  Settle();
+  Command(1100);
+  EXPECT_TRUE(WaitFor([&] { return IsIconic(panel_) != FALSE; }));
   EXPECT_TRUE(process_->Running());
   EXPECT_EQ(FindBox(process_->pi.dwProcessId, "BT848 not found"), nullptr) << "the box comes once";
   Command(1102);
@@ -480,8 +588,12 @@ TEST_F(FrontPanelTest, AboutBoxShowsTheVersionTexts) {
   EXPECT_EQ(Text(GetDlgItem(about, 101)), "Etheron FM radio for BT848 TV cards");
   EXPECT_EQ(Text(GetDlgItem(about, 102)), "Copyright (C) Nivo");
   EXPECT_EQ(Text(GetDlgItem(about, 103)), "Nivo\r\nSoftware for TV-card radio\r\netheron@nivo.example");
+  // Modal to the panel: it cannot be opened again underneath.
+  EXPECT_EQ(GetWindow(about, GW_OWNER), panel_);
+  EXPECT_FALSE(IsWindowEnabled(panel_));
   PostMessageA(about, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(about); }));
+  EXPECT_TRUE(IsWindowEnabled(panel_));
   Command(IDCANCEL);
   ASSERT_TRUE(Exits());
 }

@@ -14,6 +14,7 @@
 #include "ui/DataExchange.h"
 #include "ui/Dialog.h"
 #include "ui/PropertySheet.h"
+#include "win/MessageBoxCatcher.h"
 #include "common/Host.h"
 
 namespace {
@@ -22,7 +23,7 @@ constexpr UINT kScript = WM_APP + 1;
 
 class TestApp : public Application {
  public:
-  TestApp() : Application("Etheron") {}
+  TestApp() : Application("Dialog Test") {}
 
  protected:
   bool InitInstance() override { return false; }
@@ -144,7 +145,7 @@ TEST(DataExchange, SavesOrRefusesOnOk) {
       EXPECT_EQ(code, IDCANCEL);
       EXPECT_EQ(dlg.delay, 10) << "a refused field leaves its member";
       ASSERT_EQ(catcher.boxes.size(), 1u);
-      EXPECT_EQ(catcher.boxes[0].caption, "Etheron");
+      EXPECT_EQ(catcher.boxes[0].caption, "Dialog Test");
       EXPECT_EQ(catcher.boxes[0].text, c.message);
     }
   }
@@ -240,8 +241,8 @@ TEST(MessageMap, RoutesCommandsByIdAndCode) {
 TEST(MessageMap, HandlerActsAfterTheDefault) {
   DerivedMapped dlg;
   ASSERT_TRUE(dlg.Create());
-  SetWindowTextA(dlg.GetSafeHwnd(), "Etheron");
-  EXPECT_EQ(dlg.textAfterDefault, "Etheron");
+  SetWindowTextA(dlg.GetSafeHwnd(), "Renamed");
+  EXPECT_EQ(dlg.textAfterDefault, "Renamed");
 }
 
 // A modeless dialog that deletes itself when its window goes, from inside
@@ -294,6 +295,39 @@ TEST(Dialog, DestroyedMainWindowLeavesOneQuit) {
     EXPECT_EQ(TakeQuit(), isMain);
     EXPECT_FALSE(TakeQuit());
   }
+}
+
+// A box or a dialog opened with no explicit parent belongs to the main
+// window, which stays disabled until it closes: the window cannot open it
+// again, nor pile up more boxes, underneath.
+TEST(Dialog, WithoutAParentTheMainWindowOwnsBoxesAndDialogs) {
+  FieldsDialog main;
+  ASSERT_TRUE(main.Create());
+  HWND mainHwnd = main.GetSafeHwnd();
+  ShowWindow(mainHwnd, SW_SHOW);
+  app.mainWindow = &main;
+  {
+    MessageBoxCatcher catcher;
+    CurrentHost().ShowMessage("Mixer", "Etheron", kBoxOk);
+    ASSERT_EQ(catcher.Boxes().size(), 1u);
+    EXPECT_EQ(catcher.Boxes()[0].owner, mainHwnd);
+    EXPECT_FALSE(catcher.Boxes()[0].ownerEnabled);
+  }
+  EXPECT_TRUE(IsWindowEnabled(mainHwnd));
+
+  FieldsDialog inner;
+  HWND ownerSeen = nullptr;
+  bool mainEnabledMeanwhile = true;
+  inner.script = [&](FieldsDialog& d) {
+    ownerSeen = GetWindow(d.GetSafeHwnd(), GW_OWNER);
+    mainEnabledMeanwhile = IsWindowEnabled(mainHwnd) != FALSE;
+    d.EndDialog(IDOK);
+  };
+  EXPECT_EQ(inner.DoModal(), IDOK);
+  EXPECT_EQ(ownerSeen, mainHwnd);
+  EXPECT_FALSE(mainEnabledMeanwhile);
+  EXPECT_TRUE(IsWindowEnabled(mainHwnd));
+  app.mainWindow = nullptr;
 }
 
 TEST(Dialog, MissingTemplateFailsToRun) {

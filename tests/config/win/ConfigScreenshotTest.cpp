@@ -36,7 +36,7 @@ TEST_P(SheetPicture, ShowsTheLedRows) {
   RedrawWindow(sheet_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   // Pictures are taken until the page shows its LEDs and the picture holds
   // still, all painted.
-  WaitUntil([&] {
+  WaitFor([&] {
     GetWindowRect(sheet_, &sheet);
     GetWindowRect(Item(s.buttonId), &button);
     Picture shot = Capture(sheet_, out);

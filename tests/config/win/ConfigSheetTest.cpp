@@ -83,7 +83,7 @@ TEST_F(SheetTest, CardPageTakesTheRemoteAndDelayAtTheNextApply) {
   ASSERT_TRUE(OpenSheet());
   ShowPage(1);
   Press(PSBTN_APPLYNOW);
-  ASSERT_TRUE(WaitUntil([&] { return Setting("TVCard") != "<none>"; }));
+  ASSERT_TRUE(WaitFor([&] { return Setting("TVCard") != "<none>"; }));
   Settle(sheet_);
   // "TVPhone" and the delay do not mark the page; a GPIO word does, and the
   // next apply takes all three.
@@ -91,7 +91,7 @@ TEST_F(SheetTest, CardPageTakesTheRemoteAndDelayAtTheNextApply) {
   Type(1059, "20");
   Type(1054, "001F");
   Press(PSBTN_APPLYNOW);
-  ASSERT_TRUE(WaitUntil([&] { return Setting("OutEn", "AverMedia TV-Phone") == "0x1F"; }));
+  ASSERT_TRUE(WaitFor([&] { return Setting("OutEn", "AverMedia TV-Phone") == "0x1F"; }));
   Settle(sheet_);  // the apply has ended
   EXPECT_EQ(Setting("UseRemote", "AverMedia TV-Phone"), "1");
   EXPECT_EQ(Setting("Delay", "AverMedia TV-Phone"), "20");
@@ -120,7 +120,7 @@ TEST_F(SheetTest, TunerApplyAloneSavesANewProfileAndTunesBack) {
   Type(1026, "0xa5");
   sim_->ClearTrace();
   Press(PSBTN_APPLYNOW);
-  ASSERT_TRUE(WaitUntil([&] { return Setting("Tuner") == "My Tuner"; }));
+  ASSERT_TRUE(WaitFor([&] { return Setting("Tuner") == "My Tuner"; }));
   Settle(sheet_);
 
   std::vector<std::string> keys = SectionKeys(in_.File("Etheron.ini"), "My Tuner");
@@ -211,11 +211,11 @@ TEST_F(SheetTest, RemoteChosenOnTheCardPageWorksAtOnce) {
   SendMessageA(Item(1049), BM_SETCHECK, BST_UNCHECKED, 0);
   SendMessageA(Item(1051), BM_SETCHECK, BST_CHECKED, 0);  // "TVPhone"
   Press(PSBTN_APPLYNOW);
-  ASSERT_TRUE(WaitUntil([&] { return Setting("UseRemote", "AverMedia TV-Phone") == "1"; }));
+  ASSERT_TRUE(WaitFor([&] { return Setting("UseRemote", "AverMedia TV-Phone") == "1"; }));
   Settle(sheet_);
   // Next channel on that remote, with the sheet still open.
   sim_->HoldRemoteKey(1, 27);
-  EXPECT_TRUE(WaitUntil([&] { return Setting("Channel") == "2"; }));
+  EXPECT_TRUE(WaitFor([&] { return Setting("Channel") == "2"; }));
   sim_->HoldRemoteKey(1, -1);
 }
 
@@ -225,7 +225,7 @@ TEST_F(SheetTest, GoneCardLeavesTheProgramRunning) {
   sim_->SetDevice(0);  // the card is gone
   Press(PSBTN_APPLYNOW);
   EXPECT_EQ(TakeBox(), "BT848 not found");
-  ASSERT_TRUE(WaitUntil([&] { return Setting("Tuner") == "Philips SECAM"; }));
+  ASSERT_TRUE(WaitFor([&] { return Setting("Tuner") == "Philips SECAM"; }));
   EXPECT_EQ(Setting("Freq"), "10470") << "kept for the next opening";
   sim_->SetDevice(0x036E);  // back: the next apply finds it again
   Type(1055, "C2");

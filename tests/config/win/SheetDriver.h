@@ -17,6 +17,7 @@
 #include "EtheronDriver.h"
 #include "TempDir.h"
 #include "win/SimCardControl.h"
+#include "win/Wait.h"
 
 constexpr const char* kSheetTitle = "Etheron Config";
 constexpr const char* kSheetChannels =
@@ -26,14 +27,6 @@ inline std::string WindowText(HWND w) {
   char buf[512] = {};
   SendMessageA(w, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf));
   return buf;
-}
-
-inline bool WaitUntil(const std::function<bool()>& done, DWORD ms = kWaitMs) {
-  for (DWORD waited = 0; waited < ms; waited += 20) {
-    if (done()) return true;
-    Sleep(20);
-  }
-  return done();
 }
 
 class SheetTest : public ::testing::Test {
@@ -47,7 +40,7 @@ class SheetTest : public ::testing::Test {
   void TearDown() override {
     if (sheet_ && IsWindow(sheet_)) PostMessageA(sheet_, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     if (panel_ && IsWindow(panel_)) {
-      WaitUntil([&] { return !IsWindow(sheet_); });
+      WaitFor([&] { return !IsWindow(sheet_); });
       PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
       if (process_) process_->WaitExit();
     }
@@ -70,7 +63,7 @@ class SheetTest : public ::testing::Test {
   // A right-button release over the panel, then the sheet.
   HWND OpenSheet() {
     PostMessageA(panel_, WM_RBUTTONUP, 0, MAKELPARAM(20, 20));
-    WaitUntil([&] {
+    WaitFor([&] {
       sheet_ = FindProcessWindow(process_->pi.dwProcessId, "#32770", kSheetTitle);
       return sheet_ && IsWindowVisible(sheet_) && Page();
     });
@@ -85,7 +78,7 @@ class SheetTest : public ::testing::Test {
   }
   void Press(int button) const { PostMessageA(sheet_, PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0); }
   bool SheetCloses() const {
-    return WaitUntil([&] { return !IsWindow(sheet_); });
+    return WaitFor([&] { return !IsWindow(sheet_); });
   }
   HWND Item(int id) const { return GetDlgItem(Page(), id); }
   std::string Shown(int id) const { return WindowText(Item(id)); }
@@ -105,14 +98,14 @@ class SheetTest : public ::testing::Test {
   // panel nor the sheet): its text, once it shows; it is closed.
   std::string TakeBox() const {
     HWND box = nullptr;
-    WaitUntil([&] {
+    WaitFor([&] {
       box = FindProcessWindow(process_->pi.dwProcessId, "#32770", "Etheron", panel_);
       return box && IsWindowVisible(box) && GetDlgItem(box, 0xFFFF);
     });
     if (!box) return "<no box>";
     std::string text = WindowText(GetDlgItem(box, 0xFFFF));
     PostMessageA(box, WM_COMMAND, IDOK, 0);
-    WaitUntil([&] { return !IsWindow(box); });
+    WaitFor([&] { return !IsWindow(box); });
     return text;
   }
 

@@ -14,6 +14,7 @@
 #include "PlayerHost.h"
 #include "TempDir.h"
 #include "win/SimCardControl.h"
+#include "win/Wait.h"
 #include "win/MessageBoxCatcher.h"
 
 namespace {
@@ -28,6 +29,14 @@ std::string CurrentDir() {
 bool WaitForWrites(PlayerHost& host, int writes, DWORD limitMs = 10000) {
   for (DWORD start = GetTickCount(); GetTickCount() - start < limitMs; Sleep(10))
     if (host.Counts().writes >= writes) return true;
+  return false;
+}
+
+// Until the recording holds `bytes`; on a loaded machine blocks come late
+// and in bursts, but they come.
+bool WaitForBytes(PlayerHost& host, size_t bytes, DWORD limitMs = 30000) {
+  for (DWORD start = GetTickCount(); GetTickCount() - start < limitMs; Sleep(10))
+    if (host.Written().size() >= bytes) return true;
   return false;
 }
 
@@ -126,16 +135,16 @@ TEST_F(PluginTest, PlayTunesStreamsAtTheStreamsRateAndStopReleases) {
   EXPECT_EQ(sim->Peek(kGpioOutEn) & 0x1000, 0u);
   EXPECT_TRUE(sim->TraceClearedOutEnBit12());
 
-  ASSERT_TRUE(WaitForWrites(host, 1));
-  Sleep(300);
+  ASSERT_TRUE(WaitForWrites(host, 2));
+  // Over 5 s a late or bursty block moves the figure by 1 %, not 30 %.
   size_t bytes1 = host.Written().size();
   DWORD t1 = GetTickCount();
-  Sleep(1500);
+  Sleep(5000);
   size_t bytes2 = host.Written().size();
   double seconds = (GetTickCount() - t1) / 1000.0;
   double rate = static_cast<double>(bytes2 - bytes1) / seconds;
-  EXPECT_GT(rate, 176400 * 0.7);
-  EXPECT_LT(rate, 176400 * 1.3);
+  EXPECT_GT(rate, 176400 * 0.75);
+  EXPECT_LT(rate, 176400 * 1.25);
 
   host.Stop();
   HostCounts c = host.Counts();
@@ -192,17 +201,20 @@ TEST_F(PluginTest, ToneIntoTheSinkArrivesInTheRecording) {
 
   ASSERT_EQ(host.Play("fm://10290 Europa+"), 0);
   ASSERT_TRUE(WaitForWrites(host, 1));
+  size_t start = host.Written().size();
   waveOutWrite(out, &header, sizeof header);
-  Sleep(2500);
+  // The recording's clock is the sound's: 2.5 s recorded after the tone
+  // began hold it from the first second on, however late they arrive.
+  ASSERT_TRUE(WaitForBytes(host, start + 176400 * 5 / 2));
   host.Stop();
   waveOutReset(out);
   waveOutUnprepareHeader(out, &header, sizeof header);
   waveOutClose(out);
 
   auto pcm = host.Written();
-  ASSERT_GT(pcm.size(), 176400u);
-  // The last second lies well inside the tone.
-  double f = ToneFrequency(pcm, pcm.size() - 176400);
+  // The second from 1.25 s to 2.25 s after the start lies well inside the tone.
+  pcm.resize(start + 176400 * 9 / 4);
+  double f = ToneFrequency(pcm, start + 176400 * 5 / 4);
   EXPECT_NEAR(f, 1000.0, 30.0);
   ASSERT_TRUE(host.SaveWav(dir.File("tone.wav")));
 }
@@ -213,8 +225,8 @@ TEST_F(PluginTest, PauseKeepsTheCaptureRunning) {
   ASSERT_TRUE(WaitForWrites(host, 1));
   host.Pause();
   EXPECT_EQ(host.Module()->IsPaused(), 1);
-  Sleep(600);
-  EXPECT_GT(host.Counts().writesWhilePaused, 5);
+  EXPECT_TRUE(WaitFor([&] { return host.Counts().writesWhilePaused > 5; }))
+      << host.Counts().writesWhilePaused;
   host.UnPause();
   EXPECT_EQ(host.Module()->IsPaused(), 0);
   EXPECT_EQ(host.Counts().pauses, 2);
@@ -344,21 +356,53 @@ TEST_F(PluginTest, NoDriverAnywhereShowsItsBoxAndStreamsUntuned) {
   host.Stop();
 }
 
-TEST_F(PluginTest, HostProgramRecordsAStationIntoAWavFile) {
+TEST_F(PluginTest, AHostGoneBetweenPlayAndStopStopsTheStreamFirst) {
   PlayerIn("player", true);
-  std::string wav = dir.File("station.wav");
-  std::string command = std::string("\"") + PLAYER_HOST_PATH + "\" \"" + IN_ETHERON_PATH +
-                        "\" \"fm://10290 Europa+\" \"" + wav + "\" 6000";
+  {
+    PlayerHost early;  // as in a test that returns early between Play and Stop
+    std::string error;
+    ASSERT_TRUE(early.Load(IN_ETHERON_PATH, error)) << error;
+    ASSERT_EQ(early.Play("fm://10290"), 0);
+    ASSERT_TRUE(WaitForWrites(early, 2));
+    ASSERT_FALSE(sim->Muted());
+  }
+  EXPECT_TRUE(sim->Muted());
+  EXPECT_FALSE(DriverLoadedByPlugin());
+}
+
+// Runs the player host program in the current directory; its exit code, or
+// -1 when it did not end within the bound. stderr lands in errFile.
+int RunPlayerHost(const std::string& address, const std::string& wav, const std::string& errFile) {
+  std::string command = std::string("\"") + PLAYER_HOST_PATH + "\" \"" + IN_ETHERON_PATH + "\" \"" + address +
+                        "\" \"" + wav + "\" 6000";
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE err =
+      CreateFileA(errFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
   STARTUPINFOA si = {};
   si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = err;
+  si.hStdError = err;
   PROCESS_INFORMATION pi = {};
-  ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-  ASSERT_EQ(WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0);
-  DWORD code = 99;
-  GetExitCodeProcess(pi.hProcess, &code);
+  BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+  CloseHandle(err);
+  if (!started) return -2;
+  DWORD code = static_cast<DWORD>(-1);
+  if (WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0) {
+    GetExitCodeProcess(pi.hProcess, &code);
+  } else {
+    TerminateProcess(pi.hProcess, 99);
+  }
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
-  EXPECT_EQ(code, 0u);
+  return static_cast<int>(code);
+}
+
+TEST_F(PluginTest, HostProgramRecordsAStationIntoAWavFile) {
+  PlayerIn("player", true);
+  EXPECT_EQ(RunPlayerHost("fm://10290 Europa+", dir.File("station.wav"), dir.File("host.txt")), 0)
+      << dir.Read("host.txt");
   std::string bytes = dir.Read("station.wav");
   ASSERT_GT(bytes.size(), 44u + 8192);
   EXPECT_EQ(bytes.substr(0, 4), "RIFF");
@@ -367,6 +411,16 @@ TEST_F(PluginTest, HostProgramRecordsAStationIntoAWavFile) {
   // The player host's own process tuned the one card.
   EXPECT_EQ(sim->TunedKHz(), 102900);
   EXPECT_TRUE(sim->Muted());
+}
+
+// Nobody may be there to close a box: the host program prints it and fails.
+TEST_F(PluginTest, HostProgramPrintsAPluginBoxAndFails) {
+  SetRegisteredDirectory(nullptr);
+  PlayerIn("player", false);
+  EXPECT_EQ(RunPlayerHost("fm://10290", dir.File("none.wav"), dir.File("host.txt")), 1);
+  std::string said = dir.Read("host.txt");
+  EXPECT_NE(said.find("message box \"FM\": Error load DLL"), std::string::npos) << said;
+  EXPECT_EQ(GetFileAttributesA(dir.File("none.wav").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 }  // namespace
