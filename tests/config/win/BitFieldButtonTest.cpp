@@ -11,25 +11,10 @@
 #include <vector>
 
 #include "LedLook.h"
-#include "common/Host.h"
+#include "ToneRecorder.h"
 #include "ui/Dialog.h"
 
 namespace {
-
-class ToneRecorder : public Host {
- public:
-  ToneRecorder() : previous_(SetHost(this)) {}
-  ~ToneRecorder() override { SetHost(previous_); }
-  int ShowMessage(const std::string&, const std::string&, unsigned) override { return kBoxAnswerOk; }
-  void Beep(unsigned frequencyHz, unsigned durationMs) override {
-    tones.emplace_back(frequencyHz, durationMs);
-  }
-  void Pause(unsigned) override {}
-  std::vector<std::pair<unsigned, unsigned>> tones;
-
- private:
-  Host* previous_;
-};
 
 class BitsDialog : public Dialog {
  public:

@@ -12,25 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "common/Host.h"
+#include "ToneRecorder.h"
 #include "config/win/ConfigSheet.h"
 
 namespace {
-
-class ToneHost : public Host {
- public:
-  ToneHost() : previous_(SetHost(this)) {}
-  ~ToneHost() override { SetHost(previous_); }
-  int ShowMessage(const std::string&, const std::string&, unsigned) override { return kBoxAnswerOk; }
-  void Beep(unsigned frequencyHz, unsigned durationMs) override {
-    tones.emplace_back(frequencyHz, durationMs);
-  }
-  void Pause(unsigned) override {}
-  std::vector<std::pair<unsigned, unsigned>> tones;
-
- private:
-  Host* previous_;
-};
 
 // Runs `script` on the sheet once it is up, inside its modal loop.
 CConfigPS* running = nullptr;
@@ -43,7 +28,7 @@ void CALLBACK RunScript(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 TEST(TunerPage, SliderMovesSoundTheirTone) {
-  ToneHost host;
+  ToneRecorder host;
   struct Move {
     int position;
     int code;
