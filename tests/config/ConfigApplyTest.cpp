@@ -78,9 +78,11 @@ TEST_F(ConfigApplyTest, CardApplyKeepsTheFieldsWithoutControls) {
   EXPECT_EQ(card.frequency, 9850);
   EXPECT_EQ(card.cardProfile.Delay, 0);
   EXPECT_EQ(card.tunerProfile.SS_FM, 1) << "the card keeps its own tuner record";
-  host.pauses.clear();
-  card.SetFrequency(10290);
-  EXPECT_TRUE(std::all_of(host.pauses.begin(), host.pauses.end(), [](unsigned ms) { return ms == 0; }));
+  // A tune across bands: the divider follows the band bytes without a pause.
+  host.waits.clear();
+  card.SetFrequency(8750);
+  EXPECT_EQ(sim->I2CValues().back(), 0xC20EF987u);
+  EXPECT_TRUE(host.waits.empty());
 }
 
 TEST_F(ConfigApplyTest, GoneCardSkipsTheTuneBack) {
