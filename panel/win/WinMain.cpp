@@ -2,6 +2,8 @@
 #include <mmsystem.h>
 
 #include "audio/win/AudioWin.h"
+#include "channels/win/BandView.h"
+#include "channels/win/ChannelListDialog.h"
 #include "config/win/ConfigSheet.h"
 #include "panel/win/FrontPanel.h"
 #include "panel/win/EtheronApp.h"
@@ -18,6 +20,9 @@ constexpr UINT kTimerResolutionMs = 1;
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  ThePanelWindows().openChannelList = &ChannelListDialog::Open;
+  ThePanelWindows().openBandView = &OpenBandView;
+  ThePanelWindows().bandChanged = &RefreshBandView;
   timeBeginPeriod(kTimerResolutionMs);
   int code = application.Run(instance);
   timeEndPeriod(kTimerResolutionMs);

@@ -7,7 +7,7 @@
 
 #include "LedLook.h"
 #include "SheetDriver.h"
-#include "win/ScreenCapture.h"
+#include "win/ScreenPicture.h"
 
 namespace {
 
@@ -39,9 +39,9 @@ TEST_P(SheetPicture, ShowsTheLedRows) {
   WaitFor([&] {
     GetWindowRect(sheet_, &sheet);
     GetWindowRect(Item(s.buttonId), &button);
-    Picture shot = Capture(sheet_, out);
+    ScreenPicture shot = CaptureScreen(sheet, out);
     shown = LedRow(s.bitCount, [&](int x, int y) {
-      return shot.At(button.left - sheet.left + x, button.top - sheet.top + y);
+      return shot.AtScreen(button.left + x, button.top + y);
     });
     bool still = shot.bgr == previous;
     previous = shot.bgr;

@@ -5,16 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "SkinTestWindow.h"
 #include "TempDir.h"
-#include "win/ScreenCapture.h"
 #include "win/Wait.h"
 #include "prop/win/SkinPaint.h"
+#include "win/ScreenPicture.h"
 
 namespace {
 
@@ -36,6 +35,12 @@ void CopySkin(const std::string& name, const TempDir& dir) {
   FindClose(h);
 }
 
+// The window as the screen shows it.
+ScreenPicture Capture(HWND hwnd, const std::string& bmpPath) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  return CaptureScreen(r, bmpPath);
+}
 
 // A pixel of a skin bitmap.
 COLORREF BitmapPixel(const std::string& path, int x, int y) {
@@ -108,7 +113,7 @@ TEST_P(SkinPicture, ControlsStandWhereTheSkinPutsThem) {
 
   CreateDirectoryA((std::string(ETHERON_BINARY_DIR) + "/test-output").c_str(), nullptr);
   std::string out = std::string(ETHERON_BINARY_DIR) + "/test-output/skin-" + GetParam() + ".bmp";
-  Picture shot = Capture(hwnd, out);
+  ScreenPicture shot = Capture(hwnd, out);
   std::printf("picture: %s\n", out.c_str());
 
   EXPECT_EQ(shot.w, size.cx);
