@@ -29,10 +29,20 @@ void FrontPanelCore::SelectChannelOnPanel(int n, int syncList) {
 
 void FrontPanelCore::SetFrequencyOnPanel(Frequency f) {
   radio_.SetFrequency(f);
+  ShowOffsetHint();
+}
+
+void FrontPanelCore::ShowOffsetHint() {
   Frequency stored = channels_.ReadChannelFrequency(radio_.CurrentChannel(), kDefaultChannelFrequency);
   // The offset of what was tuned: at the ends of the range the request is
   // clamped, and the hint must agree with the frequency display.
   view_.SetHintLine(OffsetHint(radio_.CurrentFrequency(), stored));
+}
+
+void FrontPanelCore::ShowTunedState() {
+  int n = radio_.CurrentChannel();
+  view_.SetChannelLine(ChannelLineText(n, channels_.FindChannelName(n)));
+  ShowOffsetHint();
 }
 
 void FrontPanelCore::OnFrequencySlider(int position) {

@@ -20,6 +20,9 @@ class FrontPanelCore {
   void SelectChannelOnPanel(int n, int syncList);
   // Tunes to f and shows its offset from the current channel's frequency.
   void SetFrequencyOnPanel(Frequency f);
+  // Shows the card's channel and the offset of its frequency from the
+  // channel's, without tuning (the frequency display follows every tune).
+  void ShowTunedState();
 
   // A click (notification code 0) of a command; false when the command is
   // not one of those handled here.
@@ -36,6 +39,7 @@ class FrontPanelCore {
   void OnTimer();
 
  private:
+  void ShowOffsetHint();
   void ChannelStep(bool next);
   void Digit(int digit);
   void Escape();

@@ -28,6 +28,11 @@ class DataExchange {
   // A check box: 0 unchecked, 1 checked, 2 indeterminate.
   void Check(int id, int& value);
 
+  // The control's text, and the refusal of a field with its message (for
+  // fields whose rules the dialog checks itself).
+  std::string ItemText(int id) const;
+  void Refuse(int id, const std::string& message);
+
   // Binds a control object to its dialog item once (any class with
   // GetSafeHwnd() and SubclassDlgItem(id, parent)).
   template <class C>
@@ -37,8 +42,6 @@ class DataExchange {
 
  private:
   HWND Item(int id) const { return ::GetDlgItem(dialog_, id); }
-  std::string ItemText(int id) const;
-  void Refuse(int id, const std::string& message);
 
   HWND dialog_;
   bool saving_;

@@ -1,6 +1,7 @@
 #include "ui/Dialog.h"
 
 #include "ui/Application.h"
+#include "ui/Button.h"
 #include "ui/DataExchange.h"
 
 namespace {
@@ -111,6 +112,14 @@ LRESULT Dialog::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT Dialog::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (const Entry* e = Find(Kind::Message, msg, 0, 0)) return e->handler(wParam, lParam);
+  if (msg == WM_DRAWITEM) {
+    // An owner-drawn button of the framework draws itself.
+    auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (Button* button = item->CtlType == ODT_BUTTON ? Button::FromHandle(item->hwndItem) : nullptr) {
+      button->DrawItem(*item);
+      return TRUE;
+    }
+  }
   if (msg == WM_COMMAND) {
     if (OnCommand(wParam, lParam)) return 0;
   } else if (msg == WM_NOTIFY) {

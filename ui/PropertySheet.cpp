@@ -70,6 +70,10 @@ INT_PTR PropertySheetDialog::DoModal() {
     p.pszTemplate = MAKEINTRESOURCEA(pages_[i]->TemplateId());
     p.pfnDlgProc = PropertyPage::StartPageProc;
     p.lParam = reinterpret_cast<LPARAM>(pages_[i]);
+    if (pages_[i]->tabIconId_) {
+      p.dwFlags |= PSP_USEICONID;
+      p.pszIcon = MAKEINTRESOURCEA(pages_[i]->tabIconId_);
+    }
   }
   PROPSHEETHEADERA header{};
   header.dwSize = sizeof header;

@@ -16,6 +16,8 @@ class PropertyPage : public Dialog {
 
   // Marks the sheet's Apply button.
   void SetModified(bool changed = true);
+  // An icon resource shown on the page's tab (0: none); set before the run.
+  void SetTabIcon(int iconId) { tabIconId_ = iconId; }
 
  protected:
   virtual BOOL OnSetActive() { return TRUE; }
@@ -29,6 +31,7 @@ class PropertyPage : public Dialog {
  private:
   friend class PropertySheetDialog;
   static INT_PTR CALLBACK StartPageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  int tabIconId_ = 0;
 };
 
 class PropertySheetDialog {

@@ -3,6 +3,7 @@
 // a settings file of its own, and a host whose pause is real or nothing.
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -21,8 +22,12 @@ class BenchLoader : public DriverLoader {
     return SystemDriverLoader().Load(name);
 #endif
   }
-  void* Symbol(void* module, const char* name) override { return SystemDriverLoader().Symbol(module, name); }
-  void Release(void* module) override { SystemDriverLoader().Release(module); }
+  void* Symbol(void* module, const char* name) override {
+    return SystemDriverLoader().Symbol(module, name);
+  }
+  void Release(void* module) override {
+    SystemDriverLoader().Release(module);
+  }
 };
 
 // Pauses as the platform does, or not at all to time the work around the
@@ -47,7 +52,12 @@ class BenchHost : public Host {
 class BenchCard {
  public:
   explicit BenchCard(bool pause) : host_(pause) {
-    dir_ = std::filesystem::temp_directory_path() / ("etheron-tune-bench-" + std::to_string(++counter_));
+    // ETHERON_BENCH_FOLDER puts the settings elsewhere, e.g. on a file system
+    // in memory to see what the disk's costs in a tune.
+    const char* folder = std::getenv("ETHERON_BENCH_FOLDER");
+    std::filesystem::path parent =
+        folder && *folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path();
+    dir_ = parent / ("etheron-tune-bench-" + std::to_string(++counter_));
     std::filesystem::create_directories(dir_);
     SettingsFile().SetPath((dir_ / "Etheron.ini").string());
     previousHost_ = SetHost(&host_);

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cstddef>
+
 #include "../FileSystem.h"
 
 FileStamp StampFile(const std::string& path) {
@@ -41,20 +43,64 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
 }
 
 namespace {
+bool Blocked(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
+}
+
 // A reader that has the file open without sharing its deletion (the Windows
 // profile functions, another instance) blocks the move for as long as it
 // reads, which is a moment: wait that out instead of losing the write.
-bool MoveOver(const std::string& temp, const std::string& path) {
+template <typename Move>
+bool MoveWaitingForReaders(Move move) {
   constexpr int kTries = 100;
   constexpr DWORD kWaitMs = 5;
   for (int i = 0; i < kTries; ++i) {
-    if (MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-    DWORD error = GetLastError();
-    if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION)
-      return false;
+    if (move()) return true;
+    if (!Blocked(GetLastError())) return false;
     Sleep(kWaitMs);
   }
   return false;
+}
+
+// The layout of FILE_RENAME_INFO, which the headers of the oldest systems
+// the program runs on lack.
+struct RenameInfo {
+  BOOL replaceIfExists;
+  HANDLE rootDirectory;
+  DWORD fileNameLength;  // bytes, without the terminator
+  WCHAR fileName[1];
+};
+constexpr int kFileRenameInfo = 3;
+using SetFileInformationByHandleFn = BOOL(WINAPI*)(HANDLE, int, LPVOID, DWORD);
+
+// Renaming the file beside through its own open handle is one system call;
+// MoveFileEx opens both files again first, which under Wine costs 0.1 to
+// 0.3 ms. Systems before Vista lack the call and take the move.
+SetFileInformationByHandleFn RenameByHandle() {
+  static const SetFileInformationByHandleFn fn =
+      reinterpret_cast<SetFileInformationByHandleFn>(reinterpret_cast<void*>(
+          GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetFileInformationByHandle")));
+  return fn;
+}
+
+// The rename request for `path`, as a full path (the call does not resolve a
+// relative one on every system); empty when the name cannot be converted.
+std::string RenameRequest(const std::string& path) {
+  char full[MAX_PATH * 4];
+  DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  if (n == 0 || n >= sizeof full) return {};
+  int chars = MultiByteToWideChar(CP_ACP, 0, full, static_cast<int>(n), nullptr, 0);
+  if (chars <= 0) return {};
+  // Room for the terminator and the structure's own padding, which some
+  // systems count in the size they expect.
+  std::string request(offsetof(RenameInfo, fileName) + (static_cast<size_t>(chars) + 2) * sizeof(WCHAR),
+                      '\0');
+  auto* info = reinterpret_cast<RenameInfo*>(&request[0]);
+  info->replaceIfExists = TRUE;
+  info->rootDirectory = nullptr;
+  info->fileNameLength = static_cast<DWORD>(chars) * sizeof(WCHAR);
+  MultiByteToWideChar(CP_ACP, 0, full, static_cast<int>(n), info->fileName, chars);
+  return request;
 }
 }  // namespace
 
@@ -72,14 +118,29 @@ bool ProcessRunning(unsigned long pid) {
 
 bool ReplaceFileContent(const std::string& path, const std::string& content) {
   std::string temp = TempFileFor(path, CurrentProcessId());
-  HANDLE h =
-      CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  SetFileInformationByHandleFn rename = RenameByHandle();
+  std::string request = rename ? RenameRequest(path) : std::string();
+  DWORD access = request.empty() ? GENERIC_WRITE : GENERIC_WRITE | DELETE;
+  // Once renamed, this handle is open on the settings themselves until it is
+  // closed: a reader that comes meanwhile must not be refused.
+  HANDLE h = CreateFileA(temp.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
   bool ok = WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
             written == content.size();
+  bool moved = false;
+  if (ok && !request.empty()) {
+    moved = MoveWaitingForReaders(
+        [&] { return rename(h, kFileRenameInfo, &request[0], static_cast<DWORD>(request.size())) != FALSE; });
+    // Refused for another reason than a reader (a file system without the
+    // call): the move below tries again.
+    ok = moved || !Blocked(GetLastError());
+  }
   ok = CloseHandle(h) && ok;
-  if (ok) ok = MoveOver(temp, path);
+  if (ok && !moved)
+    ok = MoveWaitingForReaders(
+        [&] { return MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE; });
   if (!ok) DeleteFileA(temp.c_str());
   return ok;
 }

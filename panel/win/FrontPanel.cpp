@@ -20,6 +20,7 @@ namespace {
 constexpr int kAccelerators = 130;
 constexpr int kIcon = 128;
 constexpr const char* kDefaultProfile = "AverMedia TV-Phone";
+constexpr const char* kNoCardMessage = "BT848 not found";
 constexpr unsigned kPressMs = 150;
 constexpr UINT kBehindFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;    // 0x13
 constexpr UINT kFollowFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;  // 0x15
@@ -157,7 +158,7 @@ BOOL FrontPanel::OnInitDialog() {
   TunerProfile tunerProfile = LoadTunerProfile(ReadProfileName("Tuner", kDefaultProfile));
   card.Open(&cardProfile, &tunerProfile);
   if (card.failed) {
-    ShowAppMessage("BT848 not found");
+    ShowAppMessage(kNoCardMessage);
     return TRUE;
   }
   core_.SelectChannelOnPanel(card.channel, 1);
@@ -166,9 +167,27 @@ BOOL FrontPanel::OnInitDialog() {
   bool listAcrossSkins = std::exchange(ProcessPanelCounters().listAcrossSkins, 0) != 0;
   if (SkinIniFile::Profile().GetInt("Channels", "Hide", 1) == 0 || listAcrossSkins)
     PostCommand(kCmdChannelList);
+  StartStatusTimer();
+  return TRUE;
+}
+
+void FrontPanel::StartStatusTimer() {
   timer_ = SetTimer(hwnd_, kStatusTimerId, kStatusTimerPeriodMs, nullptr);
   core_.OnTimer();
-  return TRUE;
+}
+
+void FrontPanel::ShowCardState() {
+  if (!hwnd_) return;
+  TunerCard& card = TheTunerCard();
+  if (card.failed) {
+    ShowAppMessage(kNoCardMessage);
+    return;
+  }
+  core_.ShowTunedState();
+  stereo_.lit = card.stereo == 0;
+  stereo_.Invalidate();
+  // A panel that started without a card has no timer yet.
+  if (!timer_) StartStatusTimer();
 }
 
 BOOL FrontPanel::PreTranslateMessage(MSG* msg) {

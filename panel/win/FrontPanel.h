@@ -66,6 +66,10 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
 
   void SelectChannelOnPanel(int n, int syncList) { core_.SelectChannelOnPanel(n, syncList); }
   void SetFrequencyOnPanel(Frequency f) { core_.SetFrequencyOnPanel(f); }
+  // After the card was opened again with a changed profile: the displays
+  // show what the card holds now, and the status timer runs while it is
+  // open; a card that did not open is reported as at start-up.
+  void ShowCardState();
   // The list tells the panel that it closed; the channels button goes dark
   // unless the list closed for the panel's own ending (Cancel).
   void OnChannelListClosed(bool resetButton = true);
@@ -152,6 +156,7 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
 
   void ButtonHint(HWND sender, int id, int code);
   void KeepListBehind() const;
+  void StartStatusTimer();
 
   HACCEL accelerators_ = nullptr;
   ChannelListWindow* channelList_ = nullptr;

@@ -4,12 +4,15 @@
 #include "audio/win/AudioWin.h"
 #include "channels/win/BandView.h"
 #include "channels/win/ChannelListDialog.h"
+#include "config/win/ConfigSheet.h"
 #include "panel/win/FrontPanel.h"
 #include "panel/win/EtheronApp.h"
 
 namespace {
 // Before the application runs: the reverb finds its settings on its own.
 const bool reverbReady = (InitReverb(), true);
+// The panel's right-button release opens the configuration sheet.
+const bool configSheetReady = (ThePanelWindows().runConfigSheet = RunConfigSheet, true);
 EtheronApp application;
 
 // Windows' default 15.6 ms tick would stretch every 10 ms I2C pause by half.

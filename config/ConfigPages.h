@@ -1,0 +1,61 @@
+#pragma once
+// What the two configuration pages edit, as tables the windows walk, and
+// what an apply does with the card and the settings file.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "config/ConfigFields.h"
+#include "tuner/Profiles.h"
+#include "tuner/TunerCard.h"
+
+constexpr int kProfileComboId = 1042;
+constexpr size_t kProfileNameChars = 99;
+
+// Tuner page (template 107): nine bytes with their bit-field buttons, the
+// seven band limits, the four step-size sliders (positions 0 to 2).
+struct TunerByteRow {
+  int editId;
+  int buttonId;
+  uint8_t TunerProfile::*field;
+};
+struct TunerLimitRow {
+  int editId;
+  int32_t TunerProfile::*field;
+};
+struct TunerSliderRow {
+  int sliderId;
+  int32_t TunerProfile::*field;
+};
+extern const TunerByteRow kTunerByteRows[9];
+extern const TunerLimitRow kTunerLimitRows[7];
+extern const TunerSliderRow kTunerSliderRows[4];
+constexpr int kStepSliderMax = 2;
+constexpr int kTunerIfFmId = 1044;
+constexpr int kTunerIfTvId = 1045;
+
+// Card page (template 108): five GPIO words with 24-bit buttons, in the
+// order their buttons refresh; a word's mask is another row's button value.
+struct CardWordRow {
+  int editId;
+  int buttonId;
+  int32_t CardProfile::*field;
+  int maskButtonId;  // 0: no mask
+};
+extern const CardWordRow kCardWordRows[5];
+constexpr int kCardBitCount = 24;
+constexpr int kRemoteButtonIds[kRemoteChoices] = {1049, 1051, 1055};  // Disable, TVPhone, TVPhone98
+constexpr int kDelayEditId = 1059;
+
+// The page's name for a profile, or why it cannot be one: a name cut at
+// ';' or ']', or empty, would be saved where no later read finds it.
+std::optional<std::string> ProfileNameProblem(const std::string& name);
+
+// The apply of a page: saves the record under the name, makes it the
+// profile in use ("Tuner" or "TVCard"), re-opens the card with it (the card
+// keeps its other record) and tunes back to the frequency it had. When the
+// card does not open again, the tune back is skipped: the frequency stays
+// stored for the next opening. Returns whether the card is open.
+bool ApplyTunerProfile(TunerCard& card, const std::string& name, const TunerProfile& profile);
+bool ApplyCardProfile(TunerCard& card, const std::string& name, const CardProfile& profile);

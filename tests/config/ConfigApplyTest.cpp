@@ -1,0 +1,109 @@
+// The pages' applies on the real TunerCard over the simulated card: what
+// reaches the settings file and the card, and a card that has gone.
+#include "config/ConfigPages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "SimFixture.h"
+#include "common/Settings.h"
+
+namespace {
+
+class ConfigApplyTest : public SimCardTest {
+ protected:
+  void OpenDefaults() {
+    CardProfile c;
+    TunerProfile t;
+    card.Open(&c, &t);
+    ASSERT_TRUE(card.IsOpen());
+  }
+  bool Sent(uint32_t i2cValue) const {
+    auto values = sim->I2CValues();
+    return std::find(values.begin(), values.end(), i2cValue) != values.end();
+  }
+  std::string Key(const char* section, const char* key) const {
+    return SettingsFile().GetString(section, key, "<none>");
+  }
+
+  TunerCard card;
+};
+
+TEST_F(ConfigApplyTest, TunerApplySavesNamesReopensAndTunesBack) {
+  OpenDefaults();
+  card.SetFrequency(10290);
+  TunerProfile fine;
+  fine.SS_FM = 0;  // 31.25 kHz steps in the FM ranges
+  SIM(*sim, SimClearTrace)();
+
+  EXPECT_TRUE(ApplyTunerProfile(card, "Fine Steps", fine));
+
+  std::vector<std::string> keys = SettingsFile().GetSection("Fine Steps");
+  EXPECT_EQ(keys.size(), 20u);
+  EXPECT_EQ(keys.front(), "I2C=0xC2");
+  EXPECT_EQ(keys[4], "SS_FM=0");
+  EXPECT_EQ(keys.back(), "FU2=80000");
+  EXPECT_EQ(Key(kMainSection, "Tuner"), "Fine Steps");
+  EXPECT_EQ(ListProfiles(kTunerMarkerKey), std::vector<std::string>{"Fine Steps"});
+  // Back on 102.90 MHz with StepSize1 and factor 32: (102.9 + 10.7 + 0.03125) x 32 + 0.1.
+  EXPECT_EQ(card.frequency, 10290);
+  EXPECT_EQ(Key(kMainSection, "Freq"), "10290");
+  EXPECT_TRUE(Sent(0xC28AA587));
+  EXPECT_EQ(sim->I2CValues().back(), 0xC20E3487u);
+  EXPECT_EQ(card.stepIndex, 0);
+  EXPECT_EQ(card.cardProfile.aMux0, 0x4) << "the card keeps its own record";
+}
+
+TEST_F(ConfigApplyTest, CardApplyKeepsTheFieldsWithoutControls) {
+  SettingsFile().WriteString("Old Card", "aMux1", "0x11");
+  SettingsFile().WriteString("Old Card", "vMux2", "0x33");
+  SettingsFile().WriteString("Old Card", "UseRemote", "3");
+  SettingsFile().WriteString("Old Card", "OutMask", "0x0");
+  OpenDefaults();
+  card.SetFrequency(9850);
+  CardProfile loaded = LoadCardProfile("Old Card");
+  loaded.UseRemote = kNoRemoteChoice;  // no button selected
+  loaded.Delay = 0;
+  loaded.aMask = 0x000F;
+
+  EXPECT_TRUE(ApplyCardProfile(card, "Old Card", loaded));
+
+  EXPECT_EQ(Key("Old Card", "aMux1"), "0x11");
+  EXPECT_EQ(Key("Old Card", "vMux2"), "0x33");
+  EXPECT_EQ(Key("Old Card", "UseRemote"), "-1");
+  EXPECT_EQ(Key("Old Card", "Delay"), "0");
+  EXPECT_EQ(Key(kMainSection, "TVCard"), "Old Card");
+  EXPECT_EQ(card.frequency, 9850);
+  EXPECT_EQ(card.cardProfile.Delay, 0);
+  EXPECT_EQ(card.tunerProfile.SS_FM, 1) << "the card keeps its own tuner record";
+  // A tune across bands: the divider follows the band bytes without a pause.
+  host.waits.clear();
+  card.SetFrequency(8750);
+  EXPECT_EQ(sim->I2CValues().back(), 0xC20EF987u);
+  EXPECT_TRUE(host.waits.empty());
+}
+
+TEST_F(ConfigApplyTest, GoneCardSkipsTheTuneBack) {
+  OpenDefaults();
+  card.SetFrequency(10470);
+  SIM(*sim, SimSetDeviceId)(0);
+  SIM(*sim, SimClearTrace)();
+
+  EXPECT_FALSE(ApplyTunerProfile(card, "Philips SECAM", TunerProfile{}));
+
+  EXPECT_FALSE(card.IsOpen());
+  EXPECT_EQ(Key(kMainSection, "Tuner"), "Philips SECAM") << "the profile is saved all the same";
+  EXPECT_EQ(Key(kMainSection, "Freq"), "10470") << "kept for the next opening";
+  EXPECT_TRUE(sim->I2CValues().empty());
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST(ProfileName, RefusesNamesNoReadWouldFind) {
+  EXPECT_FALSE(ProfileNameProblem("Philips SECAM"));
+  EXPECT_FALSE(ProfileNameProblem("  Tuner 2  "));
+  for (const char* bad : {"", "   ", "Philips; mine", "a]b"}) EXPECT_TRUE(ProfileNameProblem(bad)) << bad;
+}
+
+}  // namespace
