@@ -7,9 +7,11 @@
 #   PREFIX name     runs under Wine in a bench prefix of its own
 #                   (wine-bench/prefix-<name>, its own wineserver, desktop,
 #                   foreground, named objects and registry).
-#   STARTS_ETHERON  for tests that start Etheron.exe: the "app" prefix and
-#                   the locks of the program's machine-wide state (its
-#                   mutex and window titles, the registered "Directory").
+#   STARTS_ETHERON  for tests that start Etheron.exe: the "app" prefix, whose
+#                   registry (the "Directory" every start writes), desktop
+#                   and named objects no other test sees, and the lock
+#                   etheron_instance, since the program's mutex and window
+#                   titles are machine-wide in that prefix.
 
 include(GoogleTest)
 
@@ -33,7 +35,7 @@ function(etheron_test name)
   endif()
   if(T_STARTS_ETHERON)
     set(T_PREFIX app)
-    list(APPEND T_LOCKS etheron_instance etheron_registry)
+    list(APPEND T_LOCKS etheron_instance)
   endif()
   add_executable(${name} ${T_SOURCES})
   if(T_PREFIX AND ETHERON_WINDOWS)
