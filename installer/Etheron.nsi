@@ -57,12 +57,11 @@ Var SimCardForced    ; 1 when /SIMCARD= chose it
 !define MUI_ICON "${STAGE}/etheron.ico"
 !define MUI_UNICON "${STAGE}/etheron.ico"
 !define MUI_ABORTWARNING
-!define MUI_COMPONENTSPAGE_NODESC
 
 !insertmacro MUI_PAGE_DIRECTORY
 
 !define MUI_PAGE_CUSTOMFUNCTION_PRE ComponentsPre
-!define MUI_COMPONENTSPAGE_TEXT_TOP "Etheron plays the FM tuner of a BT848-family TV card. A real card needs its own hardware I/O driver, hwiodrv.dll, which Etheron does not ship: put it beside Etheron.exe. Without a card, choose the simulated card."
+!define MUI_COMPONENTSPAGE_TEXT_TOP "Etheron plays the FM tuner of a BT848-family TV card. Such a card needs its own hardware I/O driver (hwiodrv.dll), which Etheron does not ship: put it beside Etheron.exe. Without a card, choose the simulated card."
 !insertmacro MUI_PAGE_COMPONENTS
 
 !define MUI_PAGE_CUSTOMFUNCTION_PRE PlayerDirPre
@@ -318,7 +317,7 @@ FunctionEnd
   !endif
 !macroend
 
-Section "Simulated card (no hardware)" SecSimCard
+Section "Simulated card" SecSimCard
   !insertmacro EtheronSimCardInstall
 SectionEnd
 
@@ -437,6 +436,12 @@ Function PlayerDirPre
     Abort
   ${EndIf}
 FunctionEnd
+
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "The radio: Etheron.exe, its two skins, the README and a settings file with the card and tuner profiles. A settings file you already have is kept."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecSimCard} "Play without a TV card: a simulated card with stations on the air. A real card needs its own hardware I/O driver instead, which Etheron does not ship."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecPlugin} "Play stations in the media player (Winamp): copies in_etheron.dll into the player's Plugins folder."
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 Function un.onInit
   SetShellVarContext all
