@@ -317,8 +317,15 @@ FunctionEnd
   !endif
 !macroend
 
+; The simulated card's stations are heard while its broadcaster runs.
+!define STATIONS_ENTRY "$SMPROGRAMS\${PRODUCT} simulated stations.lnk"
+
 Section "Simulated card" SecSimCard
   !insertmacro EtheronSimCardInstall
+  !if /FileExists "${STAGE}/simcard/broadcaster.exe"
+    SetOutPath "$INSTDIR"
+    CreateShortcut "${STATIONS_ENTRY}" "$INSTDIR\broadcaster.exe"
+  !endif
 SectionEnd
 
 Section "Player plug-in" SecPlugin
@@ -332,6 +339,7 @@ SectionEnd
 Section "-Register"
   ${IfNot} ${SectionIsSelected} ${SecSimCard}
     !insertmacro EtheronSimCardRemove ""
+    Delete "${STATIONS_ENTRY}"
   ${EndIf}
 
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "PluginFile"
@@ -458,6 +466,7 @@ Section "Uninstall"
     RMDir $0
   ${EndIf}
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+  Delete "${STATIONS_ENTRY}"
   Delete "$INSTDIR\Uninstall.exe"
 
   ${If} ${FileExists} "$INSTDIR\Etheron.ini"

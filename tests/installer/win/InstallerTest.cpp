@@ -87,8 +87,8 @@ void WriteRegText(HKEY root, const char* key, const char* value, const std::stri
 std::set<std::string> FilesUnder(const std::string& folder) {
   std::set<std::string> files;
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
+  for (auto it = fs::recursive_directory_iterator(folder, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
     if (it->is_regular_file()) files.insert(fs::relative(it->path(), folder).string());
   return files;
 }
@@ -183,8 +183,8 @@ std::string ProductVersionOf(const std::string& exe) {
   if (!size || !GetFileVersionInfoA(exe.c_str(), 0, size, data.data())) return {};
   char* value = nullptr;
   UINT length = 0;
-  if (!VerQueryValueA(data.data(), "\\StringFileInfo\\041904B0\\ProductVersion", reinterpret_cast<void**>(&value),
-                      &length))
+  if (!VerQueryValueA(data.data(), "\\StringFileInfo\\041904B0\\ProductVersion",
+                      reinterpret_cast<void**>(&value), &length))
     return {};
   return value;
 }
@@ -206,7 +206,8 @@ struct WatchedCard {
   std::unique_ptr<SimCard> card;
   explicit WatchedCard(const std::string& driver) {
     static int n = 0;
-    std::string name = "EtheronInstaller_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++n);
+    std::string name =
+        "EtheronInstaller_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++n);
     SetEnvironmentVariableA("ETHERON_SIM_CARD", name.c_str());
     fs::copy_file(driver, temp.File("simcard.dll"));
     card = std::make_unique<SimCard>(temp.File("simcard.dll"));
@@ -227,7 +228,8 @@ TEST_F(Installer, SilentInstallIntoAFreshPrefix) {
                         "skins\\Graphite\\skin.ini", "skins\\Graphite\\panel.bmp", "skins\\Amber\\skin.ini"})
     EXPECT_TRUE(fs::exists(dir + "\\" + f)) << f;
   EXPECT_FALSE(fs::exists(dir + "\\skins\\art")) << "the bitmap generator is no skin";
-  EXPECT_EQ(ReadBytes(dir + "\\Etheron.ini"), ReadBytes(BuildPath(ETHERON_SOURCE_DIR) + "\\resources\\Etheron.ini"));
+  EXPECT_EQ(ReadBytes(dir + "\\Etheron.ini"),
+            ReadBytes(BuildPath(ETHERON_SOURCE_DIR) + "\\resources\\Etheron.ini"));
   EXPECT_NE(ReadBytes(dir + "\\README.txt").find("Etheron\r\n"), std::string::npos) << "Windows line ends";
   EXPECT_TRUE(IsSimulatedCard(dir + "\\hwiodrv.dll")) << "no real driver here: the simulated card is chosen";
 
@@ -429,7 +431,8 @@ TEST_F(Installer, SilentUninstallLeavesOnlyTheSettings) {
   EXPECT_EQ(left, std::set<std::string>{"Etheron.ini"}) << "settings kept, as a silent uninstall does";
   for (const auto& entry : fs::directory_iterator(dir)) EXPECT_FALSE(entry.is_directory()) << entry.path();
   EXPECT_NE(ReadIni(dir + "\\Etheron.ini", "K1", "Channels"), "<none>");
-  EXPECT_FALSE(fs::exists(StartMenuEntry()));
+  for (const auto& entry : fs::directory_iterator(fs::path(StartMenuEntry()).parent_path()))
+    EXPECT_NE(entry.path().filename().string().rfind("Etheron", 0), 0u) << entry.path();
   EXPECT_FALSE(fs::exists(player.dir + "\\Plugins"));
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "Software\\Nivo"));
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));

@@ -28,7 +28,8 @@ inline bool RunToTheEnd(const std::string& commandLine, const std::string& cwd, 
   if (exitCode) GetExitCodeProcess(pi.hProcess, exitCode);
   for (DWORD start = GetTickCount(); done;) {
     JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{};
-    if (!QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &info, sizeof info, nullptr)) break;
+    if (!QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &info, sizeof info, nullptr))
+      break;
     if (info.ActiveProcesses == 0) break;
     if (GetTickCount() - start > ms) done = false;
     Sleep(20);
