@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -436,6 +437,63 @@ TEST_F(Installer, SilentUninstallLeavesOnlyTheSettings) {
   EXPECT_FALSE(fs::exists(player.dir + "\\Plugins"));
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "Software\\Nivo"));
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+}
+
+struct DialogSearch {
+  int childId;
+  HWND found;
+};
+
+BOOL CALLBACK MatchUninstallerDialog(HWND w, LPARAM lp) {
+  auto* search = reinterpret_cast<DialogSearch*>(lp);
+  char cls[64] = {}, title[128] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  GetWindowTextA(w, title, sizeof title);
+  if (lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(w) && std::strstr(title, "Uninstall") &&
+      GetDlgItem(w, search->childId)) {
+    search->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A visible dialog of the uninstaller: its caption names it, and `childId`
+// tells its pages from its message box.
+HWND UninstallerDialog(int childId) {
+  DialogSearch search{childId, nullptr};
+  EnumWindows(MatchUninstallerDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+TEST_F(Installer, UninstallAsksWhetherToKeepTheSettings) {
+  for (int answer : {IDYES, IDNO}) {
+    SCOPED_TRACE(answer == IDYES ? "keep" : "remove");
+    NothingInstalled();
+    ASSERT_EQ(RunSetup(), 0u);
+    const std::string dir = ProgramFilesFolder();
+    JobRun uninstall("\"" + dir + "\\Uninstall.exe\"", "");
+    // The confirmation page, then the question, then the last page.
+    HWND page = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (page = UninstallerDialog(IDOK)) != nullptr; }));
+    HWND question = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      if ((question = UninstallerDialog(IDNO)) != nullptr) return true;
+      if (HWND next = GetDlgItem(page, IDOK); IsWindowEnabled(next)) SendMessageA(next, BM_CLICK, 0, 0);
+      return false;
+    }));
+    LONG_PTR yesStyle = GetWindowLongPtrA(GetDlgItem(question, IDYES), GWL_STYLE) & 0xF;
+    EXPECT_EQ(yesStyle, BS_DEFPUSHBUTTON) << "keeping is the default";
+    SendMessageA(GetDlgItem(question, answer), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] {
+      if (HWND last = UninstallerDialog(IDOK); last && IsWindowEnabled(GetDlgItem(last, IDOK)))
+        PostMessageA(GetDlgItem(last, IDOK), BM_CLICK, 0, 0);
+      return uninstall.Done();
+    }));
+    EXPECT_EQ(FilesUnder(dir),
+              answer == IDYES ? std::set<std::string>{"Etheron.ini"} : std::set<std::string>{});
+    EXPECT_EQ(fs::exists(dir), answer == IDYES) << "the folder goes with the last file";
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+  }
 }
 
 TEST_F(Installer, PortableZipRunsFromItsUnpackedFolder) {

@@ -8,36 +8,56 @@
 
 #include <string>
 
-// A process and all it starts, in one job. Returns false when they are not
-// done within `ms`; `exitCode` is the first process's.
-inline bool RunToTheEnd(const std::string& commandLine, const std::string& cwd, DWORD ms, DWORD* exitCode) {
-  HANDLE job = CreateJobObjectA(nullptr, nullptr);
-  if (!job) return false;
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  std::string cmd = commandLine;
-  if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                      cwd.empty() ? nullptr : cwd.c_str(), &si, &pi)) {
-    CloseHandle(job);
-    return false;
+// A process and all it starts, in one job.
+class JobRun {
+ public:
+  JobRun(const std::string& commandLine, const std::string& cwd) {
+    job_ = CreateJobObjectA(nullptr, nullptr);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    std::string cmd = commandLine;
+    started_ = job_ && CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                                      cwd.empty() ? nullptr : cwd.c_str(), &si, &pi_);
+    if (!started_) return;
+    AssignProcessToJobObject(job_, pi_.hProcess);
+    ResumeThread(pi_.hThread);
   }
-  AssignProcessToJobObject(job, pi.hProcess);
-  ResumeThread(pi.hThread);
-  bool done = WaitForSingleObject(pi.hProcess, ms) == WAIT_OBJECT_0;
-  if (exitCode) GetExitCodeProcess(pi.hProcess, exitCode);
-  for (DWORD start = GetTickCount(); done;) {
+  ~JobRun() {
+    if (started_ && !Done()) TerminateJobObject(job_, 99);
+    if (started_) {
+      CloseHandle(pi_.hThread);
+      CloseHandle(pi_.hProcess);
+    }
+    if (job_) CloseHandle(job_);
+  }
+  JobRun(const JobRun&) = delete;
+  JobRun& operator=(const JobRun&) = delete;
+
+  bool Done() const {
+    if (!started_) return true;
     JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{};
-    if (!QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &info, sizeof info, nullptr))
-      break;
-    if (info.ActiveProcesses == 0) break;
-    if (GetTickCount() - start > ms) done = false;
-    Sleep(20);
+    if (!QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &info, sizeof info, nullptr))
+      return WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0;
+    return info.ActiveProcesses == 0;
   }
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  CloseHandle(job);
-  return done;
+  // False when they are not all done within `ms`; `exitCode` is the first
+  // process's.
+  bool Wait(DWORD ms, DWORD* exitCode = nullptr) const {
+    if (!started_) return false;
+    for (DWORD start = GetTickCount(); !Done(); Sleep(20))
+      if (GetTickCount() - start > ms) return false;
+    if (exitCode) GetExitCodeProcess(pi_.hProcess, exitCode);
+    return true;
+  }
+
+ private:
+  HANDLE job_ = nullptr;
+  PROCESS_INFORMATION pi_{};
+  bool started_ = false;
+};
+
+inline bool RunToTheEnd(const std::string& commandLine, const std::string& cwd, DWORD ms, DWORD* exitCode) {
+  return JobRun(commandLine, cwd).Wait(ms, exitCode);
 }
 
 inline std::string ShellFolder(int csidl) {
