@@ -143,8 +143,8 @@ void NothingInstalled() {
 // A media player's folder, recorded as the player's own installer records it.
 struct FakePlayer {
   TempDir temp;
-  std::string dir = temp.File("Winamp");
-  FakePlayer() {
+  std::string dir;
+  explicit FakePlayer(const char* name = "Winamp") : dir(temp.File(name)) {
     fs::create_directories(dir);
     WriteBytes(dir + "\\winamp.exe", "");
   }
@@ -298,7 +298,7 @@ TEST_F(Installer, PluginGoesWhereThePlayerRecordsItsFolder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NothingInstalled();
-    FakePlayer recorded, other;
+    FakePlayer recorded, other("My Player");  // a folder name with a space, quoted
     if (std::string(c.record) == "uninstall") recorded.RecordInUninstallEntry();
     if (std::string(c.record) == "key") WriteRegText(HKEY_CURRENT_USER, "Software\\Winamp", "", recorded.dir);
     std::string args = c.declined ? "/PLUGIN=0" : "";
@@ -397,7 +397,7 @@ TEST_F(Installer, SimulatedCardGivesWayToARealDriver) {
     SCOPED_TRACE(c.name);
     NothingInstalled();
     TempDir temp;
-    std::string dir = temp.File("Radio");
+    std::string dir = temp.File("My Radio");  // /D= takes the rest of the line, spaces and all
     fs::create_directories(dir);
     // Any library without the simulated card's exports stands for a real one.
     std::string real = ReadBytes(BuildPath(IN_ETHERON_DLL));
