@@ -11,11 +11,12 @@ scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../scripts" && pwd)
 "$scripts/wine-bench" "$bench" stop >/dev/null 2>&1
 rm -rf "$bench/prefix"
 # The zip unpacked as a user would, into a folder of its own.
-rm -rf "$portable"
+rm -rf "$portable" "$portable.tmp"
 mkdir -p "$portable"
 unzip -q "$zip" -d "$portable.tmp" && mv "$portable.tmp"/*/* "$portable/" && rm -rf "$portable.tmp" || exit 1
 
+# The bench's wineserver and sound server end with the run, also when it is
+# stopped from outside.
+trap '"$scripts/wine-bench" "$bench" stop >/dev/null 2>&1' EXIT
+trap 'exit 143' TERM INT
 "$scripts/wine-run" "$bench" "$exe" "$@"
-status=$?
-"$scripts/wine-bench" "$bench" stop >/dev/null 2>&1
-exit $status
