@@ -383,16 +383,19 @@ TEST_F(Installer, RunningEtheronIsAskedToCloseBeforeItsFilesAreReplaced) {
 }
 
 TEST_F(Installer, SimulatedCardGivesWayToARealDriver) {
+  enum Where { kNone, kBeside, kSystem };  // a driver library that is not the simulated card
   struct Case {
     const char* name;
-    bool realDriver;  // a driver library that is not the simulated card
+    Where real;
     const char* args;
     bool expectSimulated;
   } cases[] = {
-      {"no driver: the simulated card", false, "", true},
-      {"a real driver stays", true, "", false},
-      {"left out", false, "/SIMCARD=0", false},
+      {"no driver: the simulated card", kNone, "", true},
+      {"a real driver beside the program stays", kBeside, "", false},
+      {"a real driver in the system folder", kSystem, "", false},
+      {"left out", kNone, "/SIMCARD=0", false},
   };
+  const std::string systemDriver = ShellFolder(CSIDL_SYSTEM) + "\\hwiodrv.dll";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NothingInstalled();
@@ -401,17 +404,22 @@ TEST_F(Installer, SimulatedCardGivesWayToARealDriver) {
     fs::create_directories(dir);
     // Any library without the simulated card's exports stands for a real one.
     std::string real = ReadBytes(BuildPath(IN_ETHERON_DLL));
-    if (c.realDriver) WriteBytes(dir + "\\hwiodrv.dll", real);
+    if (c.real == kBeside) WriteBytes(dir + "\\hwiodrv.dll", real);
+    if (c.real == kSystem) WriteBytes(systemDriver, real);
     ASSERT_EQ(RunSetup(std::string(c.args) + (*c.args ? " " : "") + "/D=" + dir), 0u);
     EXPECT_EQ(IsSimulatedCard(dir + "\\hwiodrv.dll"), c.expectSimulated);
-    if (c.realDriver) {
+    if (c.real == kBeside) {
       EXPECT_TRUE(ReadBytes(dir + "\\hwiodrv.dll") == real) << "the real driver is not replaced";
     } else if (!c.expectSimulated) {
       EXPECT_FALSE(fs::exists(dir + "\\hwiodrv.dll"));
     }
 
     ASSERT_EQ(RunUninstall(dir), 0u);
-    EXPECT_EQ(fs::exists(dir + "\\hwiodrv.dll"), c.realDriver) << "only ours is removed";
+    EXPECT_EQ(fs::exists(dir + "\\hwiodrv.dll"), c.real == kBeside) << "only ours is removed";
+    if (c.real == kSystem) {
+      EXPECT_TRUE(ReadBytes(systemDriver) == real);
+      fs::remove(systemDriver);
+    }
   }
 }
 
