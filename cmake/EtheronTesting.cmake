@@ -1,7 +1,15 @@
 # Test and benchmark targets for both builds.
-#   etheron_test(NAME SOURCES... LIBRARIES... [LABELS extra...] [PROPERTIES ...])
+#   etheron_test(NAME SOURCES... LIBRARIES... [LABELS extra...] [LOCKS name...]
+#                [PREFIX name] [STARTS_ETHERON] [TIMEOUT s] [PROPERTIES ...])
 # A test binary built natively carries the label "native", one built for
 # Windows the label "wine" and runs through the Wine bench.
+#   LOCKS           CTest resource locks: tests holding one name take turns.
+#   PREFIX name     runs under Wine in a bench prefix of its own
+#                   (wine-bench/prefix-<name>, its own wineserver, desktop,
+#                   foreground, named objects and registry).
+#   STARTS_ETHERON  for tests that start Etheron.exe: the "app" prefix and
+#                   the locks of the program's machine-wide state (its
+#                   mutex and window titles, the registered "Directory").
 
 include(GoogleTest)
 
@@ -19,11 +27,19 @@ else()
 endif()
 
 function(etheron_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBRARIES;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "STARTS_ETHERON" "TIMEOUT;PREFIX" "SOURCES;LIBRARIES;LABELS;LOCKS;PROPERTIES" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  if(T_STARTS_ETHERON)
+    set(T_PREFIX app)
+    list(APPEND T_LOCKS etheron_instance etheron_registry)
+  endif()
   add_executable(${name} ${T_SOURCES})
+  if(T_PREFIX AND ETHERON_WINDOWS)
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+      ${CMAKE_SOURCE_DIR}/scripts/wine-run ${ETHERON_BENCH_DIR} --prefix ${T_PREFIX})
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBRARIES} ${ETHERON_GTEST_MAIN})
   target_compile_definitions(${name} PRIVATE
     ETHERON_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ETHERON_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -32,7 +48,19 @@ function(etheron_test name)
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${ETHERON_TEST_LABEL};${T_LABELS}" TIMEOUT ${T_TIMEOUT} ${T_PROPERTIES})
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ${T_PROPERTIES})
+  # Properties whose values are lists do not survive discovery's argument
+  # passing (only the first item would be kept); they are set on the
+  # discovered tests afterwards, from a file CTest reads after discovery's.
+  set(labels ${ETHERON_TEST_LABEL} ${T_LABELS})
+  set(after ${CMAKE_CURRENT_BINARY_DIR}/${name}_list_properties.cmake)
+  file(WRITE ${after} "foreach(t IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${labels}\")\n")
+  if(T_LOCKS)
+    file(APPEND ${after} "  set_tests_properties(\"\${t}\" PROPERTIES RESOURCE_LOCK \"${T_LOCKS}\")\n")
+  endif()
+  file(APPEND ${after} "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${after})
 endfunction()
 
 # Native benchmarks use Google Benchmark; under Wine a plain timing harness

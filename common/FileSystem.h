@@ -28,3 +28,11 @@ bool ReadWholeFile(const std::string& path, std::string& content);
 // reader never sees a truncated or half-written file. On failure the old
 // file stays as it was.
 bool ReplaceFileContent(const std::string& path, const std::string& content);
+
+// The file beside `path` that a write by process `pid` goes through.
+std::string TempFileFor(const std::string& path, unsigned long pid);
+// What a write killed half-way leaves: the files TempFileFor names for a
+// process that no longer runs. They are removed; every other file stays.
+void RemoveLeftoverTempFiles(const std::string& path);
+unsigned long CurrentProcessId();
+bool ProcessRunning(unsigned long pid);

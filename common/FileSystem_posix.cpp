@@ -1,8 +1,10 @@
 #include "FileSystem.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 FileStamp StampFile(const std::string& path) {
@@ -33,8 +35,16 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
   return ok;
 }
 
+unsigned long CurrentProcessId() {
+  return static_cast<unsigned long>(getpid());
+}
+
+bool ProcessRunning(unsigned long pid) {
+  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 bool ReplaceFileContent(const std::string& path, const std::string& content) {
-  std::string temp = path + "." + std::to_string(getpid()) + ".tmp";
+  std::string temp = TempFileFor(path, CurrentProcessId());
   FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return false;
   bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();

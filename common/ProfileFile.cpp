@@ -130,6 +130,7 @@ void ProfileFile::SetPath(std::string path) {
   if (path == path_) return;
   path_ = std::move(path);
   loaded_ = false;
+  swept_ = false;
 }
 
 void ProfileFile::Refresh() {
@@ -307,6 +308,11 @@ std::string ProfileFile::Serialize() const {
 
 bool ProfileFile::Commit() {
   bool ok = !path_.empty() && ReplaceFileContent(path_, Serialize());
+  // The first write of a file also clears what an interrupted one left.
+  if (ok && !swept_) {
+    RemoveLeftoverTempFiles(path_);
+    swept_ = true;
+  }
   // Whatever happened, the next read goes back to the file itself.
   loaded_ = false;
   if (ok) {

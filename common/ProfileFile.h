@@ -87,6 +87,7 @@ class ProfileFile {
   std::string path_;
   FileStamp stamp_;
   bool loaded_ = false;
+  bool swept_ = false;
   std::vector<Line> lines_;
   std::vector<Section> sections_;
 };

@@ -11,6 +11,7 @@ packages=(
   xvfb x11-utils imagemagick
   pulseaudio pulseaudio-utils
   nsis zip unzip
+  clang-14 clang libclang-rt-14-dev
 )
 
 if [ "$(id -u)" -ne 0 ]; then

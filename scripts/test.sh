@@ -24,6 +24,13 @@ phase "install dependencies" bash scripts/install-deps.sh || exit 1
 
 trap 'scripts/wine-bench build/windows/wine-bench stop >/dev/null 2>&1 || true' EXIT
 
+# The Wine bench (its prefixes and servers) is made while the code builds,
+# so that no test's time limit covers making a prefix on a cold machine.
+bench_names=("" app x11)
+mkdir -p build/windows
+bash scripts/wine-bench build/windows/wine-bench start "${bench_names[@]}" >build/windows/wine-bench.log 2>&1 &
+bench_pid=$!
+
 phase "configure and build (native, sanitizers)" bash -c "
   cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug -DETHERON_SANITIZE=ON >/dev/null &&
   cmake --build build/native -j $jobs" || exit 1
@@ -32,6 +39,15 @@ phase "configure and build (windows)" bash -c "
   cmake --build build/windows -j $jobs" || exit 1
 
 phase "native tests" ctest --test-dir build/native -j "$jobs" --output-on-failure -L native "$@" || status=1
+# Each fuzzing target briefly on its committed corpus, with a fixed seed.
+phase "fuzzing (5 s a target)" env FUZZ_SEED=1 bash scripts/fuzz.sh 5 || status=1
+bench_ready() {
+  wait "$bench_pid"
+  local rc=$?
+  cat build/windows/wine-bench.log
+  return $rc
+}
+phase "wine bench" bench_ready || exit 1
 phase "wine tests" ctest --test-dir build/windows -j "$jobs" --output-on-failure -L wine "$@" || status=1
 
 echo "== all phases: $(( $(date +%s) - start_all )) s"

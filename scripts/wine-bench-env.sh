@@ -7,12 +7,30 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export XDG_RUNTIME_DIR="$bench/pulse-runtime"
 export PULSE_SERVER="unix:$bench/pulse-runtime/native"
 export PULSE_COOKIE="$bench/pulse-runtime/cookie"
+# WINE_BENCH_PREFIX=NAME gives a test a prefix of its own (prefix-NAME): its
+# own wineserver, so its own desktop, foreground, named objects and registry.
 if [ "${WINE_BENCH_DISPLAY:-null}" = x11 ]; then
   export WINEPREFIX="$bench/prefix-x11"
+elif [ -n "${WINE_BENCH_PREFIX:-}" ]; then
+  export WINEPREFIX="$bench/prefix-$WINE_BENCH_PREFIX"
+  unset DISPLAY
 else
   export WINEPREFIX="$bench/prefix"
   unset DISPLAY
 fi
+# How long a server of the bench may take to answer on a loaded machine.
+bench_bound=${WINE_BENCH_BOUND:-30}
+
+# bench_poll SECONDS COMMAND...: true as soon as COMMAND is.
+bench_poll() {
+  local until=$(($(date +%s) + $1))
+  shift
+  while :; do
+    "$@" && return 0
+    [ "$(date +%s)" -ge "$until" ] && return 1
+    sleep 0.05
+  done
+}
 
 bench_locked() { # bench_locked NAME COMMAND...
   local lockfd
@@ -57,8 +75,8 @@ set-default-source etheron_null.monitor
 PA
   HOME="$bench" bench_daemon "$bench/pulse.pid" "$bench/pulse.log" pulseaudio --system=no \
     --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes -n -F "$bench/pulse.pa"
-  for _ in $(seq 50); do bench_pulse_up && return 0; sleep 0.1; done
-  echo "wine-bench: PulseAudio did not start (see $bench/pulse.log)" >&2
+  bench_poll "$bench_bound" bench_pulse_up && return 0
+  echo "wine-bench: PulseAudio did not start within $bench_bound s (see $bench/pulse.log)" >&2
   return 1
 }
 bench_ensure_pulse() { bench_pulse_up || bench_locked pulse bench_start_pulse; }
@@ -70,8 +88,8 @@ bench_start_xvfb() {
   rm -f "$bench/xvfb.display"
   bench_daemon "$bench/xvfb.pid" "$bench/xvfb.log" sh -c \
     'exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$0"' "$bench/xvfb.display"
-  for _ in $(seq 100); do [ -s "$bench/xvfb.display" ] && return 0; sleep 0.05; done
-  echo "wine-bench: Xvfb did not start (see $bench/xvfb.log)" >&2
+  bench_poll "$bench_bound" test -s "$bench/xvfb.display" && return 0
+  echo "wine-bench: Xvfb did not start within $bench_bound s (see $bench/xvfb.log)" >&2
   return 1
 }
 bench_ensure_xvfb() {
@@ -91,6 +109,8 @@ bench_make_prefix() {
   wineserver -w
   touch "$WINEPREFIX/.bench-ready"
 }
+# A wineserver works in its server folder, where it makes its socket once up.
+bench_server_up() { test -S "/proc/$(cat "$1")/cwd/socket"; }
 # One persistent wineserver per prefix, started detached, and Wine's own
 # background processes started once by a warm-up run with no descriptors of
 # ours: every later start is quick and leaves nothing behind holding a pipe.
@@ -98,22 +118,49 @@ bench_start_server() {
   local name=${WINEPREFIX##*/}
   bench_alive "$bench/$name.server.pid" && return 0
   bench_daemon "$bench/$name.server.pid" "$bench/$name.server.log" wineserver -f -p
-  sleep 0.2
+  if ! bench_poll "$bench_bound" bench_server_up "$bench/$name.server.pid"; then
+    echo "wine-bench: the wineserver of $name did not start within $bench_bound s (see $bench/$name.server.log)" >&2
+    return 1
+  fi
   ( for fd in /proc/self/fd/*; do
       fd=${fd##*/}
       [ "$fd" -gt 2 ] 2>/dev/null && eval "exec $fd>&-" 2>/dev/null
     done
-    exec wine cmd /c exit </dev/null >/dev/null 2>&1 ) || true
+    exec timeout $((bench_bound * 4)) wine cmd /c exit </dev/null >/dev/null 2>&1 ) || true
 }
 bench_ensure_prefix() {
+  local name=${WINEPREFIX##*/}
   if [ ! -f "$WINEPREFIX/.bench-ready" ]; then
-    bench_locked prefix bench_make_prefix
+    bench_locked "$name" bench_make_prefix
   fi
-  bench_alive "$bench/${WINEPREFIX##*/}.server.pid" || bench_locked server bench_start_server
+  bench_alive "$bench/$name.server.pid" || bench_locked "$name.server" bench_start_server
+}
+
+# Everything the tests need, made before they start: the sound server, the
+# display, and each named prefix (made side by side) with its server.
+#   bench_start_all PREFIX_NAME...   ("" is the default prefix, x11 the display's)
+bench_start_all() {
+  bench_ensure_pulse || return 1
+  bench_ensure_xvfb || return 1
+  local name pids=() rc=0
+  for name in "$@"; do
+    ( case $name in
+        "") unset WINE_BENCH_PREFIX WINE_BENCH_DISPLAY ;;
+        x11) export WINE_BENCH_DISPLAY=x11 ;;
+        *) unset WINE_BENCH_DISPLAY; export WINE_BENCH_PREFIX=$name ;;
+      esac
+      source "$here/wine-bench-env.sh"
+      [ "$name" = x11 ] && export DISPLAY=":$(cat "$bench/xvfb.display")"
+      bench_ensure_prefix ) &
+    pids+=($!)
+  done
+  for p in "${pids[@]}"; do wait "$p" || rc=1; done
+  return $rc
 }
 
 bench_stop_all() {
-  for p in "$bench/prefix" "$bench/prefix-x11"; do
+  for p in "$bench"/prefix*/; do
+    p=${p%/}
     [ -d "$p" ] && WINEPREFIX="$p" wineserver -k 2>/dev/null || true
     rm -f "$bench/${p##*/}.server.pid"
   done

@@ -58,8 +58,20 @@ bool MoveOver(const std::string& temp, const std::string& path) {
 }
 }  // namespace
 
+unsigned long CurrentProcessId() {
+  return GetCurrentProcessId();
+}
+
+bool ProcessRunning(unsigned long pid) {
+  HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  if (!h) return GetLastError() == ERROR_ACCESS_DENIED;
+  bool running = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+  CloseHandle(h);
+  return running;
+}
+
 bool ReplaceFileContent(const std::string& path, const std::string& content) {
-  std::string temp = path + "." + std::to_string(GetCurrentProcessId()) + ".tmp";
+  std::string temp = TempFileFor(path, CurrentProcessId());
   HANDLE h =
       CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "TempDir.h"
+#include "win/Wait.h"
 
 namespace fs = std::filesystem;
 
-constexpr DWORD kWaitMs = 15000;
 constexpr const char* kRemoteTitle = "AVer Remote Control";
 
 inline std::string ReadIni(const std::string& file, const char* key, const char* section = "Etheron") {

@@ -115,12 +115,13 @@ TEST(Startup, SecondStartBringsTheFirstForwardAndExits) {
   HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
                                nullptr, nullptr);
   SetForegroundWindow(other);
-  ASSERT_NE(GetForegroundWindow(), panel);
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == other; })) << GetForegroundWindow();
 
   Process second(in.File("Etheron.exe"), in.app);
   ASSERT_TRUE(second.WaitExit());
   EXPECT_EQ(FindProcessWindow(second.pi.dwProcessId, "#32770", "Etheron"), nullptr);
-  EXPECT_EQ(GetForegroundWindow(), panel);
+  // The change of foreground can reach this thread after the second start ended.
+  EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == panel; })) << GetForegroundWindow();
   EXPECT_TRUE(first.Running());
   DestroyWindow(other);
   ClosePanel(panel);

@@ -4,6 +4,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "TempDir.h"
 
@@ -248,5 +255,35 @@ TEST(ProfileFailure, NoTemporaryFileIsLeftBehind) {
   auto entries = std::distance(std::filesystem::directory_iterator(dir.Path()), {});
   EXPECT_EQ(entries, 1);
 }
+
+#ifndef _WIN32
+// A write killed between making its file and moving it over leaves that file;
+// the next write of the settings clears it, and nothing it did not make.
+TEST(ProfileFailure, ALaterWriteClearsWhatAnInterruptedOneLeft) {
+  TempDir dir;
+  dir.Write("t.ini", "[s]\r\nk=1\r\n");
+  pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  waitpid(child, nullptr, 0);  // a process that has ended
+  std::string dead = std::to_string(child), live = std::to_string(getppid());
+  std::vector<std::string> kept = {
+      "t.ini." + live + ".tmp",  // a running process may be writing
+      "t.ini.tmp",               // none of these are the engine's names
+      "t.ini.0" + dead + ".tmp",
+      "t.ini." + dead + "x.tmp",
+      "t.ini." + dead + ".tmp.bak",
+      "other.ini." + dead + ".tmp",
+  };
+  dir.Write("t.ini." + dead + ".tmp", "[s]\r\nk=half");
+  for (const auto& name : kept) dir.Write(name, "mine");
+
+  ProfileFile ini(dir.File("t.ini"));
+  ASSERT_TRUE(ini.WriteString("s", "k", "2"));
+  EXPECT_FALSE(dir.Exists("t.ini." + dead + ".tmp"));
+  for (const auto& name : kept) EXPECT_EQ(dir.Read(name), "mine") << name;
+  EXPECT_EQ(dir.Read("t.ini"), "[s]\r\nk=2\r\n");
+}
+#endif
 
 }  // namespace

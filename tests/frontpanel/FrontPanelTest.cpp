@@ -17,6 +17,7 @@
 
 #include "EtheronDriver.h"
 #include "TempDir.h"
+#include "win/PressLog.h"
 #include "win/SimCardControl.h"
 
 namespace {
@@ -27,14 +28,6 @@ std::string Text(HWND w) {
   std::string s = buf;
   size_t first = s.find_first_not_of(' ');
   return first == std::string::npos ? std::string() : s.substr(first);
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD ms = kWaitMs) {
-  for (DWORD waited = 0; waited < ms; waited += 20) {
-    if (done()) return true;
-    Sleep(20);
-  }
-  return done();
 }
 
 constexpr const char* kChannels =
@@ -55,6 +48,11 @@ class FrontPanelTest : public ::testing::Test {
     in_.WriteSettings(in_.app, "[Etheron]\r\nSkin=Graphite\r\n" + mainLines + kChannels + more);
     process_ = std::make_unique<Process>(in_.File("Etheron.exe"), in_.app);
     panel_ = WaitPanel(*process_);
+    presses_.reset();
+    if (panel_) {
+      presses_ = std::make_unique<PressLog>(panel_, BuildPath(PRESS_HOOK_DLL).c_str());
+      EXPECT_TRUE(presses_->Recording());
+    }
     return panel_;
   }
   HWND Item(int id) const { return GetDlgItem(panel_, id); }
@@ -64,11 +62,6 @@ class FrontPanelTest : public ::testing::Test {
   void Key(UINT vk) const {
     PostMessageA(panel_, WM_KEYDOWN, vk, 1);
     PostMessageA(panel_, WM_KEYUP, vk, 0xC0000001);
-  }
-  // The panel has handled what was posted before: a sent message waits for it.
-  void Settle() const {
-    Sleep(50);
-    SendMessageTimeoutA(panel_, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, nullptr);
   }
   bool Exits() const { return process_->WaitExit(); }
 
@@ -90,29 +83,23 @@ class FrontPanelTest : public ::testing::Test {
     std::ofstream(in_.SkinFile("Graphite"), std::ios::binary | std::ios::trunc) << kept.str();
   }
 
-  // Waits for done, noting every control of the panel seen pressed: while a
-  // simulated press holds a button down (150 ms), the button has the panel
-  // thread's mouse capture, which another process can read without waiting
-  // for that thread.
+  // Waits for done, with pressed_ holding the controls of the panel pressed
+  // since the wait began (a press reaches the button before its click acts).
   bool WatchPresses(const std::function<bool()>& done, DWORD ms = kWaitMs) {
-    pressed_.clear();
-    DWORD thread = GetWindowThreadProcessId(panel_, nullptr);
-    DWORD start = GetTickCount();
-    for (unsigned i = 0;; ++i) {
-      GUITHREADINFO info{};
-      info.cbSize = sizeof info;
-      if (GetGUIThreadInfo(thread, &info) && info.hwndCapture && GetParent(info.hwndCapture) == panel_)
-        pressed_.insert(GetDlgCtrlID(info.hwndCapture));
-      if (i % 16 == 0 && done()) return true;
-      if (GetTickCount() - start > ms) return done();
-      Sleep(1);
-    }
+    LONG from = presses_->Count();
+    return WaitFor(
+        [&] {
+          pressed_ = presses_->PressedSince(from, panel_);
+          return done();
+        },
+        ms);
   }
 
   std::unique_ptr<SimCard> sim_;
   Install in_;
   std::unique_ptr<Process> process_;
   HWND panel_ = nullptr;
+  std::unique_ptr<PressLog> presses_;
   std::set<int> pressed_;
 };
 
@@ -131,7 +118,11 @@ TEST_F(FrontPanelTest, OpensOnTheStoredChannel) {
     SCOPED_TRACE(c.channel);
     sim_->Reset();
     ASSERT_TRUE(Start(c.channel));
-    Settle();
+    // Each check below reports what differs; the wait only lets the panel get there.
+    WaitFor([&] {
+      return Shown(2000) == c.lcd && Shown(1012) == c.line && sim_->TunedKHz() == c.tunedKHz &&
+             SendMessageA(Item(3000), TBM_GETPOS, 0, 0) == c.tunedKHz / 10;
+    });
     EXPECT_EQ(Shown(2000), c.lcd);
     EXPECT_EQ(Shown(1012), c.line);
     EXPECT_EQ(sim_->TunedKHz(), c.tunedKHz);
@@ -190,10 +181,11 @@ TEST_F(FrontPanelTest, ArrowsAndGridStepsTune) {
     for (const Step& s : g.steps) {
       SCOPED_TRACE(s.lcd);
       Key(s.key);
-      Settle();
+      WaitFor([&] { return Shown(2000) == s.lcd && Shown(1011) == s.hint; });
       EXPECT_EQ(Shown(2000), s.lcd);
       EXPECT_EQ(Shown(1011), s.hint);
     }
+    WaitFor([&] { return Setting("Freq") == g.freq && sim_->TunedKHz() / 10 == g.tuned; });
     EXPECT_EQ(Setting("Freq"), g.freq);
     EXPECT_EQ(sim_->TunedKHz() / 10, g.tuned);
     EXPECT_EQ(Shown(1012), "* * *") << "the channel line stays";
@@ -229,10 +221,7 @@ TEST_F(FrontPanelTest, ChannelStepsAndDigits) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.channel);
     s.act();
-    EXPECT_TRUE(WatchPresses([&] { return Setting("Channel") == s.channel; }));
-    Settle();
-    Sleep(200);  // a simulated press holds the button for 150 ms
-    Settle();
+    EXPECT_TRUE(WatchPresses([&] { return Setting("Channel") == s.channel && Shown(1012) == s.line; }));
     EXPECT_EQ(Setting("Channel"), s.channel);
     EXPECT_EQ(Shown(1012), s.line);
     EXPECT_EQ(pressed_, s.pressed);
@@ -244,11 +233,13 @@ TEST_F(FrontPanelTest, ChannelStepsAndDigits) {
 
 TEST_F(FrontPanelTest, StereoButtonFollowsTheCard) {
   ASSERT_TRUE(Start("Channel=1\r\nStereo=0\r\n"));
-  Settle();
-  EXPECT_EQ(SendMessageA(Item(1200), BM_GETCHECK, 0, 0), BST_CHECKED) << "lit while mono";
+  EXPECT_TRUE(WaitFor([&] { return SendMessageA(Item(1200), BM_GETCHECK, 0, 0) == BST_CHECKED; }))
+      << "lit while mono";
   Key(VK_ADD);  // presses the stereo button
-  EXPECT_TRUE(WaitFor([&] { return Setting("Stereo") == "1"; }));
-  Settle();
+  EXPECT_TRUE(WaitFor([&] {
+    return Setting("Stereo") == "1" && SendMessageA(Item(1200), BM_GETCHECK, 0, 0) == BST_UNCHECKED;
+  }));
+  EXPECT_EQ(Setting("Stereo"), "1");
   EXPECT_EQ(SendMessageA(Item(1200), BM_GETCHECK, 0, 0), BST_UNCHECKED);
   Command(IDCANCEL);
   ASSERT_TRUE(Exits());
@@ -256,8 +247,7 @@ TEST_F(FrontPanelTest, StereoButtonFollowsTheCard) {
 
 TEST_F(FrontPanelTest, MuteAndFrequencySliderReachTheCard) {
   ASSERT_TRUE(Start("Channel=1\r\n"));  // 104.70, the channel's frequency
-  Settle();
-  ASSERT_EQ(sim_->Muted(), 0);
+  ASSERT_TRUE(WaitFor([&] { return sim_->TunedKHz() == 104700 && sim_->Muted() == 0; }));
   for (int muted : {1, 0, 1, 0}) {
     SCOPED_TRACE(muted);
     Command(40013);
@@ -276,7 +266,10 @@ TEST_F(FrontPanelTest, MuteAndFrequencySliderReachTheCard) {
     // Where the thumb is put, then the move reported as the slider reports it.
     SendMessageTimeoutA(slider, TBM_SETPOS, TRUE, m.pos, SMTO_NORMAL, kWaitMs, nullptr);
     PostMessageA(panel_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, m.pos), reinterpret_cast<LPARAM>(slider));
-    Settle();
+    WaitFor([&] {
+      return Setting("Freq") == std::to_string(m.pos) && Shown(2000) == m.lcd && Shown(1011) == m.hint &&
+             sim_->TunedKHz() == m.pos * 10;
+    });
     EXPECT_EQ(Setting("Freq"), std::to_string(m.pos));
     EXPECT_EQ(Shown(2000), m.lcd);
     EXPECT_EQ(Shown(1011), m.hint);
@@ -299,14 +292,12 @@ TEST_F(FrontPanelTest, DoubleClickSwitchesSkinsAndMinimiseKeepsRunning) {
     panel_ = WaitPanel(*process_, old);
     ASSERT_TRUE(panel_) << "the program comes back with the next skin";
     EXPECT_EQ(Setting("Skin"), skin);
-    Settle();
-    EXPECT_EQ(Shown(1012), "1. Rock Line");
+    EXPECT_TRUE(WaitFor([&] { return Shown(1012) == "1. Rock Line"; })) << Shown(1012);
     EXPECT_EQ(sim_->Muted(), 0);
   }
 
   Command(1100);
   EXPECT_TRUE(WaitFor([&] { return IsIconic(panel_) != FALSE; }));
-  Settle();
   EXPECT_TRUE(process_->Running());
   EXPECT_TRUE(IsWindow(panel_));
   Command(40013);  // still served while minimised
@@ -322,30 +313,29 @@ TEST_F(FrontPanelTest, ScanFindsTheNextStationAndStops) {
   ASSERT_TRUE(Start("Channel=7\r\n"));
   Command(1202);
   EXPECT_TRUE(WaitFor([&] { return Setting("Freq") == "10370"; }, 30000)) << Setting("Freq");
-  Settle();
-  EXPECT_EQ(Shown(2000), "103.70");
+  EXPECT_TRUE(WaitFor([&] { return Shown(2000) == "103.70"; })) << Shown(2000);
   Command(1201);
   EXPECT_TRUE(WaitFor([&] { return Setting("Freq") == "10050"; }, 30000)) << Setting("Freq");
-  Settle();
-  EXPECT_EQ(Shown(2000), "100.50");
+  EXPECT_TRUE(WaitFor([&] { return Shown(2000) == "100.50"; })) << Shown(2000);
 
   // Without a station above, the scan runs until a second press or Escape.
   sim_->ClearStations();
   for (auto stop :
        {std::function<void()>([&] { Command(1202); }), std::function<void()>([&] { Key(VK_ESCAPE); })}) {
+    std::string from = Setting("Freq");
     Command(1202);
-    Sleep(600);
+    EXPECT_TRUE(WaitFor([&] { return Setting("Freq") != from; })) << "the scan runs";
     stop();
-    // Stopped: "Freq" holds still (the scan sees its messages every twelfth
-    // step, later on a loaded machine).
+    // Stopped: "Freq" holds still for 2 s, a hundred steps of a running scan
+    // (which sees its messages every twelfth step, later on a loaded machine).
     std::string stopped;
     EXPECT_TRUE(WaitFor(
         [&] {
           stopped = Setting("Freq");
-          Sleep(800);
+          Sleep(2000);
           return Setting("Freq") == stopped;
         },
-        20000));
+        30000));
     EXPECT_NE(stopped, "10050");
     EXPECT_TRUE(process_->Running()) << "Escape during a scan only stops it";
   }
@@ -364,12 +354,13 @@ TEST_F(FrontPanelTest, StatusGlyphAndClock) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sent);
     sim_->SetStatusOverride(c.sent);
-    EXPECT_TRUE(WaitFor([&] { return Shown(2002) == c.glyph; }, 2000)) << Shown(2002);
+    EXPECT_TRUE(WaitFor([&] { return Shown(2002) == c.glyph; })) << Shown(2002);
   }
-  // The clock's separator changes every 500 ms.
+  // The clock's separator changes every 500 ms; a loaded panel gets fewer
+  // ticks, a clock that never blinks still fails.
   std::string first = Shown(2001);
   ASSERT_EQ(first.size(), 5u) << first;
-  EXPECT_TRUE(WaitFor([&] { return Shown(2001).substr(2, 1) != first.substr(2, 1); }, 1500));
+  EXPECT_TRUE(WaitFor([&] { return Shown(2001).substr(2, 1) != first.substr(2, 1); }));
   EXPECT_TRUE(first[2] == ':' || first[2] == ';') << first;
   Command(IDCANCEL);
   ASSERT_TRUE(Exits());
@@ -395,8 +386,9 @@ TEST_F(FrontPanelTest, RemoteKeysReachTheCommands) {
       sim_->HoldRemoteKey(r.useRemote, code);
       bool seen = WatchPresses(done, 3000);
       sim_->HoldRemoteKey(r.useRemote, -1);
-      Sleep(300);  // a press under way ends
-      Settle();
+      // A poll under way, with its press, ends before a sent message is handled.
+      Sleep(300);
+      SendMessageTimeoutA(panel_, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, nullptr);
       return seen;
     };
     EXPECT_TRUE(press(r.next, [&] { return Setting("Channel") != "1"; }));
@@ -459,9 +451,11 @@ TEST_F(FrontPanelTest, WithoutACardTheBoxComesAndThePanelStillCloses) {
   ASSERT_TRUE(panel_);
   Sleep(300);
   EXPECT_EQ(Shown(2001), "") << "no timer without a card";
-  // Commands that reach the card end nothing.
+  // Commands that reach the card end nothing: the minimise posted after them
+  // shows they were all handled.
   for (int id : {1202, 32772, 1204, 1200, 40013}) Command(id);
-  Settle();
+  Command(1100);
+  EXPECT_TRUE(WaitFor([&] { return IsIconic(panel_) != FALSE; }));
   EXPECT_TRUE(process_->Running());
   EXPECT_EQ(FindBox(process_->pi.dwProcessId, "BT848 not found"), nullptr) << "the box comes once";
   Command(1102);

@@ -22,7 +22,7 @@ constexpr UINT kScript = WM_APP + 1;
 
 class TestApp : public Application {
  public:
-  TestApp() : Application("Etheron") {}
+  TestApp() : Application("Dialog Test") {}
 
  protected:
   bool InitInstance() override { return false; }
@@ -144,7 +144,7 @@ TEST(DataExchange, SavesOrRefusesOnOk) {
       EXPECT_EQ(code, IDCANCEL);
       EXPECT_EQ(dlg.delay, 10) << "a refused field leaves its member";
       ASSERT_EQ(catcher.boxes.size(), 1u);
-      EXPECT_EQ(catcher.boxes[0].caption, "Etheron");
+      EXPECT_EQ(catcher.boxes[0].caption, "Dialog Test");
       EXPECT_EQ(catcher.boxes[0].text, c.message);
     }
   }
@@ -240,8 +240,8 @@ TEST(MessageMap, RoutesCommandsByIdAndCode) {
 TEST(MessageMap, HandlerActsAfterTheDefault) {
   DerivedMapped dlg;
   ASSERT_TRUE(dlg.Create());
-  SetWindowTextA(dlg.GetSafeHwnd(), "Etheron");
-  EXPECT_EQ(dlg.textAfterDefault, "Etheron");
+  SetWindowTextA(dlg.GetSafeHwnd(), "Renamed");
+  EXPECT_EQ(dlg.textAfterDefault, "Renamed");
 }
 
 // A modeless dialog that deletes itself when its window goes, from inside

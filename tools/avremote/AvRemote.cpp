@@ -47,10 +47,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   wc.hInstance = instance;
   wc.lpszClassName = "AVerRemoteStandIn";
   if (!RegisterClassA(&wc)) return 1;
+  // Logged before the window exists: whoever finds the window finds the line.
+  Log("started");
   HWND hwnd = CreateWindowA(wc.lpszClassName, kTitle, WS_OVERLAPPED, 0, 0, 100, 50, nullptr, nullptr,
                             instance, nullptr);
   if (!hwnd) return 1;
-  Log("started");
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
   return 0;

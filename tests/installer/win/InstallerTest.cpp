@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -39,12 +38,6 @@ std::string ReadBytes(const std::string& path) {
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD ms = kWaitMs) {
-  for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(20))
-    if (done()) return true;
-  return done();
 }
 
 struct RegValue {

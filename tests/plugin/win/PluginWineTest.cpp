@@ -14,6 +14,7 @@
 #include "PlayerHost.h"
 #include "TempDir.h"
 #include "win/SimCardControl.h"
+#include "win/Wait.h"
 #include "win/MessageBoxCatcher.h"
 
 namespace {
@@ -28,6 +29,14 @@ std::string CurrentDir() {
 bool WaitForWrites(PlayerHost& host, int writes, DWORD limitMs = 10000) {
   for (DWORD start = GetTickCount(); GetTickCount() - start < limitMs; Sleep(10))
     if (host.Counts().writes >= writes) return true;
+  return false;
+}
+
+// Until the recording holds `bytes`; on a loaded machine blocks come late
+// and in bursts, but they come.
+bool WaitForBytes(PlayerHost& host, size_t bytes, DWORD limitMs = 30000) {
+  for (DWORD start = GetTickCount(); GetTickCount() - start < limitMs; Sleep(10))
+    if (host.Written().size() >= bytes) return true;
   return false;
 }
 
@@ -126,16 +135,16 @@ TEST_F(PluginTest, PlayTunesStreamsAtTheStreamsRateAndStopReleases) {
   EXPECT_EQ(sim->Peek(kGpioOutEn) & 0x1000, 0u);
   EXPECT_TRUE(sim->TraceClearedOutEnBit12());
 
-  ASSERT_TRUE(WaitForWrites(host, 1));
-  Sleep(300);
+  ASSERT_TRUE(WaitForWrites(host, 2));
+  // Over 5 s a late or bursty block moves the figure by 1 %, not 30 %.
   size_t bytes1 = host.Written().size();
   DWORD t1 = GetTickCount();
-  Sleep(1500);
+  Sleep(5000);
   size_t bytes2 = host.Written().size();
   double seconds = (GetTickCount() - t1) / 1000.0;
   double rate = static_cast<double>(bytes2 - bytes1) / seconds;
-  EXPECT_GT(rate, 176400 * 0.7);
-  EXPECT_LT(rate, 176400 * 1.3);
+  EXPECT_GT(rate, 176400 * 0.75);
+  EXPECT_LT(rate, 176400 * 1.25);
 
   host.Stop();
   HostCounts c = host.Counts();
@@ -192,17 +201,20 @@ TEST_F(PluginTest, ToneIntoTheSinkArrivesInTheRecording) {
 
   ASSERT_EQ(host.Play("fm://10290 Europa+"), 0);
   ASSERT_TRUE(WaitForWrites(host, 1));
+  size_t start = host.Written().size();
   waveOutWrite(out, &header, sizeof header);
-  Sleep(2500);
+  // The recording's clock is the sound's: 2.5 s recorded after the tone
+  // began hold it from the first second on, however late they arrive.
+  ASSERT_TRUE(WaitForBytes(host, start + 176400 * 5 / 2));
   host.Stop();
   waveOutReset(out);
   waveOutUnprepareHeader(out, &header, sizeof header);
   waveOutClose(out);
 
   auto pcm = host.Written();
-  ASSERT_GT(pcm.size(), 176400u);
-  // The last second lies well inside the tone.
-  double f = ToneFrequency(pcm, pcm.size() - 176400);
+  // The second from 1.25 s to 2.25 s after the start lies well inside the tone.
+  pcm.resize(start + 176400 * 9 / 4);
+  double f = ToneFrequency(pcm, start + 176400 * 5 / 4);
   EXPECT_NEAR(f, 1000.0, 30.0);
   ASSERT_TRUE(host.SaveWav(dir.File("tone.wav")));
 }
@@ -213,8 +225,8 @@ TEST_F(PluginTest, PauseKeepsTheCaptureRunning) {
   ASSERT_TRUE(WaitForWrites(host, 1));
   host.Pause();
   EXPECT_EQ(host.Module()->IsPaused(), 1);
-  Sleep(600);
-  EXPECT_GT(host.Counts().writesWhilePaused, 5);
+  EXPECT_TRUE(WaitFor([&] { return host.Counts().writesWhilePaused > 5; }))
+      << host.Counts().writesWhilePaused;
   host.UnPause();
   EXPECT_EQ(host.Module()->IsPaused(), 0);
   EXPECT_EQ(host.Counts().pauses, 2);

@@ -17,12 +17,6 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, DWORD ms = kWaitMs) {
-  for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(20))
-    if (done()) return true;
-  return done();
-}
-
 bool Near(int kHz, int expectedKHz) {
   return std::abs(kHz - expectedKHz) <= 20;  // the tuner's 31.25 kHz grid
 }

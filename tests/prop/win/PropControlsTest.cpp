@@ -4,6 +4,7 @@
 
 #include "SkinTestWindow.h"
 #include "TempDir.h"
+#include "win/Wait.h"
 
 namespace {
 
@@ -113,8 +114,11 @@ TEST_F(Skinned, LabelsAndLcdsTellWhatTheyShow) {
   EXPECT_EQ(Text(hint.GetSafeHwnd()), "+0.15");
   hint.setText("6. Radio");
   EXPECT_EQ(Text(hint.GetSafeHwnd()), "+0.15");
-  Pump(400);
-  EXPECT_EQ(Text(hint.GetSafeHwnd()), "6. Radio");
+  // The hint's timer message comes when it comes on a loaded machine.
+  EXPECT_TRUE(WaitFor([&] {
+    Pump(20);
+    return Text(hint.GetSafeHwnd()) == "6. Radio";
+  })) << Text(hint.GetSafeHwnd());
 
   lcd.setValue(102900);
   EXPECT_EQ(Text(lcd.GetSafeHwnd()), "102.90");

@@ -12,6 +12,7 @@
 
 #include "SkinTestWindow.h"
 #include "TempDir.h"
+#include "win/Wait.h"
 #include "prop/win/SkinPaint.h"
 
 namespace {
@@ -127,7 +128,27 @@ TEST_P(SkinPicture, ControlsStandWhereTheSkinPutsThem) {
   ShowWindow(hwnd, SW_SHOWNORMAL);
   SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   UpdateWindow(hwnd);
-  Pump(700);
+  // The picture is taken once the screen shows the painted window: the lit
+  // stereo face and the background, pixels known from the skin's bitmaps.
+  SkinSection skin(SkinIniFile::Profile(), "Etheron");
+  SIZE size = BitmapSize(LoadSkinBitmap(dir.File("panel.bmp")));
+  SkinRect stereo = skin.ControlRect(1200);
+  COLORREF litFace = BitmapPixel(dir.File("button.bmp"), 48 + 12, 2);
+  COLORREF background = BitmapPixel(dir.File("panel.bmp"), 2, size.cy / 2);
+  auto onScreen = [&](int x, int y) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    HDC screen = GetDC(nullptr);
+    COLORREF c = GetPixel(screen, r.left + x, r.top + y);
+    ReleaseDC(nullptr, screen);
+    return c;
+  };
+  EXPECT_TRUE(WaitFor([&] {
+    Pump(20);
+    return onScreen(stereo.x + stereo.w / 2, stereo.y + 2) == litFace &&
+           onScreen(2, size.cy / 2) == background;
+  })) << GetParam()
+      << " never showed on the screen";
   EXPECT_EQ(clock->text, "09:15");
 
   CreateDirectoryA((std::string(ETHERON_BINARY_DIR) + "/test-output").c_str(), nullptr);
@@ -135,8 +156,6 @@ TEST_P(SkinPicture, ControlsStandWhereTheSkinPutsThem) {
   Picture shot = Capture(hwnd, out);
   std::printf("picture: %s\n", out.c_str());
 
-  SkinSection skin(SkinIniFile::Profile(), "Etheron");
-  SIZE size = BitmapSize(LoadSkinBitmap(dir.File("panel.bmp")));
   EXPECT_EQ(shot.w, size.cx);
   EXPECT_EQ(shot.h, size.cy);
   // Every control of the panel is placed, and where the skin says.
@@ -160,7 +179,6 @@ TEST_P(SkinPicture, ControlsStandWhereTheSkinPutsThem) {
     SkinRect r = skin.ControlRect(id);
     EXPECT_EQ(shot.At(r.x + r.w / 2, r.y + 2), BitmapPixel(face, 12, 2)) << GetParam() << " button " << id;
   }
-  SkinRect stereo = skin.ControlRect(1200);
   EXPECT_EQ(shot.At(stereo.x + stereo.w / 2, stereo.y + 2), BitmapPixel(face, 48 + 12, 2));
   EXPECT_EQ(shot.At(2, shot.h / 2), BitmapPixel(dir.File("panel.bmp"), 2, size.cy / 2));
   // The frequency display lights segments in the skin's lit colour (the

@@ -1,0 +1,79 @@
+#pragma once
+// The presses another process's thread receives, recorded as they happen:
+// a hook in that thread (press_hook.dll, loaded there by the system) notes
+// every WM_LBUTTONDOWN sent to one of its windows in memory shared with the
+// test. A press is never missed because the test was not looking then.
+
+#include <windows.h>
+
+#include <set>
+
+#include "Wait.h"
+
+struct PressRecords {
+  static constexpr LONG kCapacity = 1024;
+  volatile LONG hooked;  // the hook has run in the thread
+  volatile LONG count;
+  LONG parent[kCapacity];  // the pressed window's parent
+  LONG id[kCapacity];      // its control id
+};
+
+// The shared memory's name for the process with this id.
+inline void PressLogName(DWORD pid, char (&name)[64]) {
+  wsprintfA(name, "EtheronPressLog_%lu", pid);
+}
+
+class PressLog {
+ public:
+  // Records the presses of the thread that owns `window`; `hookDll` is the
+  // path of press_hook.dll.
+  PressLog(HWND window, const char* hookDll) {
+    DWORD pid = 0;
+    DWORD thread = GetWindowThreadProcessId(window, &pid);
+    char name[64];
+    PressLogName(pid, name);
+    mapping_ =
+        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(PressRecords), name);
+    if (mapping_)
+      records_ = static_cast<PressRecords*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    module_ = LoadLibraryA(hookDll);
+    auto proc =
+        module_
+            ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(module_, "PressHookProc")))
+            : nullptr;
+    if (records_ && proc) hook_ = SetWindowsHookExA(WH_CALLWNDPROC, proc, module_, thread);
+    // The thread takes up a new hook at a later message of its own: until the
+    // hook has seen a message sent to it, a press could still pass unseen.
+    if (hook_)
+      WaitFor([&] {
+        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 1000, nullptr);
+        return records_->hooked != 0;
+      });
+  }
+  ~PressLog() {
+    if (hook_) UnhookWindowsHookEx(hook_);
+    if (module_) FreeLibrary(module_);
+    if (records_) UnmapViewOfFile(records_);
+    if (mapping_) CloseHandle(mapping_);
+  }
+  PressLog(const PressLog&) = delete;
+  PressLog& operator=(const PressLog&) = delete;
+
+  bool Recording() const { return hook_ && records_->hooked; }
+  LONG Count() const { return records_ ? records_->count : 0; }
+  // The control ids of `parent`'s children pressed since the count `from`.
+  std::set<int> PressedSince(LONG from, HWND parent) const {
+    std::set<int> ids;
+    LONG n = records_ ? InterlockedCompareExchange(&records_->count, 0, 0) : 0;
+    for (LONG i = from; i < n && i < PressRecords::kCapacity; ++i)
+      if (records_->parent[i] == static_cast<LONG>(reinterpret_cast<INT_PTR>(parent)))
+        ids.insert(records_->id[i]);
+    return ids;
+  }
+
+ private:
+  HANDLE mapping_ = nullptr;
+  PressRecords* records_ = nullptr;
+  HMODULE module_ = nullptr;
+  HHOOK hook_ = nullptr;
+};
