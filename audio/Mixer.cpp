@@ -195,12 +195,20 @@ bool Mixer::BindMixerControl(int sliderId, uint32_t lineId, uint32_t controlType
 }
 
 int Mixer::GetMixerValue(MixerHandle handle, uint32_t controlId) {
-  if (!handle) return 0;
+  int value = 0;
+  return ReadMixerValue(handle, controlId, value) ? value : 0;
+}
+
+bool Mixer::ReadMixerValue(MixerHandle handle, uint32_t controlId, int& value) {
+  if (!handle) return false;
   int32_t values[kMixerMaxChannels] = {};
   unsigned result = device_.GetDetails(handle, controlId, MixerChannels(), values);
-  if (result == 0 && controlId != 0) return values[0];
+  if (result == 0 && controlId != 0) {
+    value = values[0];
+    return true;
+  }
   MixerWarning(kDetailsWarning, 85, static_cast<unsigned long>(controlId), HandleText(handle), result);
-  return 0;
+  return false;
 }
 
 void Mixer::SetMixerValue(MixerHandle handle, uint32_t controlId, int value) {
@@ -224,7 +232,9 @@ void Mixer::OnControlChange(MixerHandle handle, uint32_t controlId) {
   for (size_t slot = 0; slot < controls_.size(); ++slot) {
     // 0 marks an unbound slot; a real control may carry that id too.
     if (controls_[slot] == 0 || controls_[slot] != controlId) continue;
-    int value = GetMixerValue(handle, controlId);
+    // A value that could not be read is no position: the slider stays.
+    int value = 0;
+    if (!ReadMixerValue(handle, controlId, value)) continue;
     if (MixerSlider* slider = Slider(kVolumeSlider + static_cast<int>(slot))) slider->SetPos(value);
   }
 }

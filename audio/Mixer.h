@@ -44,6 +44,8 @@ class Mixer {
 
  private:
   MixerSlider* Slider(int id) const { return panel_ ? panel_->Slider(id) : nullptr; }
+  // false (after the warning box) when the value cannot be read.
+  bool ReadMixerValue(MixerHandle handle, uint32_t controlId, int& value);
   void DisableSlider(int id) const;
 
   MixerDevice& device_;

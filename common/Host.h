@@ -3,6 +3,7 @@
 // beep and pauses. The Windows shell installs the real one; tests install a
 // recorder, so that a test sees a warning box or a pause without waiting.
 
+#include <functional>
 #include <string>
 
 // Message box styles, with the values of the Windows MB_ flags.
@@ -16,10 +17,16 @@ constexpr int kBoxAnswerOk = 1;
 class Host {
  public:
   virtual ~Host() = default;
-  // Shows a message box without owner; returns the button pressed.
+  // Shows a message box, owned by the calling thread's window when it has
+  // one; returns the button pressed.
   virtual int ShowMessage(const std::string& text, const std::string& caption, unsigned style) = 0;
   virtual void Beep(unsigned frequencyHz, unsigned durationMs) = 0;
   virtual void Pause(unsigned milliseconds) = 0;
+  // Runs work on a thread that nobody waits for; false when no thread could
+  // be started (work is then dropped). On Windows the thread keeps the module
+  // holding its code loaded until it ends, so that a plug-in unloaded while
+  // the thread still shows a box is never returned into.
+  virtual bool RunDetached(std::function<void()> work);
 };
 
 // The host in use. Until SetHost is called: on Windows the real one; in the

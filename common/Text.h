@@ -1,6 +1,8 @@
 #pragma once
 // Small text rules shared by the settings readers and the windows.
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 // Leading and trailing space characters go; tabs stay.
@@ -16,3 +18,10 @@ inline int TextToNumber(const std::string& text) {
 
 // "%02s" / "%05s": the text padded on the left with '0' to the width.
 std::string ZeroPad(const std::string& text, size_t width);
+
+// The text of a fixed-size field of a system structure, which may fill the
+// whole field without a terminator: never read past the field.
+template <size_t N>
+std::string FieldText(const char (&field)[N]) {
+  return std::string(field, std::find(field, field + N, '\0'));
+}

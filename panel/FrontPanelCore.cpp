@@ -57,13 +57,13 @@ bool FrontPanelCore::OnCommand(int id) {
       if (view_.ChannelListOpen())
         view_.PostCommand(kCmdPreviousChannel);
       else
-        SetFrequencyOnPanel(radio_.CurrentFrequency() + kArrowStep);
+        SetFrequencyOnPanel(OffsetFrequency(radio_.CurrentFrequency(), kArrowStep));
       return true;
     case kCmdArrowDown:
       if (view_.ChannelListOpen())
         view_.PostCommand(kCmdNextChannel);
       else
-        SetFrequencyOnPanel(radio_.CurrentFrequency() - kArrowStep);
+        SetFrequencyOnPanel(OffsetFrequency(radio_.CurrentFrequency(), -kArrowStep));
       return true;
     case kCmdGridUp:
     case kCmdGridDown:

@@ -2,6 +2,7 @@
 
 #include "common/Host.h"
 #include "panel/CommandIds.h"
+#include "panel/Tuning.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class Scan {
   }
 
   void Step(Frequency by) {
-    radio_.SetFrequency(radio_.CurrentFrequency() + by);
+    radio_.SetFrequency(OffsetFrequency(radio_.CurrentFrequency(), by));
     reading_ = radio_.ReadStatus() & 7;
     Pump();
   }

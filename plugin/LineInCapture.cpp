@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <new>
+#include <thread>
 
 #include "common/Host.h"
 
@@ -12,11 +13,10 @@ constexpr auto kCloseRetry = std::chrono::milliseconds(10);
 LineInCapture::LineInCapture(WaveInDevice& device, PlayerEntries& entries)
     : wave_(device), entries_(entries) {}
 
-LineInCapture::~LineInCapture() {
-  // At unload the failure thread may still wait for its box to be closed;
-  // it touches nothing of this object after the device has closed.
-  if (failureThread_.joinable()) failureThread_.detach();
-}
+// At unload the failure thread may still wait for its box to be closed; it
+// touches nothing of this object once the device has closed, and the host
+// keeps its code loaded until it ends.
+LineInCapture::~LineInCapture() = default;
 
 int LineInCapture::BufferCount() const {
   int n = 0;
@@ -25,7 +25,11 @@ int LineInCapture::BufferCount() const {
 }
 
 bool LineInCapture::Start(int samplesPerSec, int channels, int bitsPerSample) {
-  JoinFailureThread();
+  WaitForFailureClose();
+  if (device_) {
+    stopFlag_ = 1;
+    CloseUntilClosed();
+  }
   format_.formatTag = 1;
   format_.channels = static_cast<uint16_t>(channels);
   format_.samplesPerSec = static_cast<uint32_t>(samplesPerSec);
@@ -141,16 +145,22 @@ void LineInCapture::CloseUntilClosed() {
 void LineInCapture::Shutdown() {
   stopFlag_ = 1;
   CloseUntilClosed();
+  WaitForFailureClose();
 }
 
 void LineInCapture::EndAfterFailure() {
   // The device's own thread may neither close the device nor wait for a box.
-  failureThread_ = std::thread([this] {
+  // Without a thread the stop flag stays raised: blocks are dropped until
+  // the next Start or Shutdown closes the device.
+  failureClosing_ = true;
+  bool started = CurrentHost().RunDetached([this] {
     CloseUntilClosed();
+    failureClosing_ = false;  // the last touch of this object
     CurrentHost().ShowMessage("StreamData", "Error", kBoxOk | kBoxIconStop);
   });
+  if (!started) failureClosing_ = false;
 }
 
-void LineInCapture::JoinFailureThread() {
-  if (failureThread_.joinable()) failureThread_.join();
+void LineInCapture::WaitForFailureClose() const {
+  while (failureClosing_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

@@ -9,12 +9,12 @@
 // the stop flag and then waits until no handler is inside. No block reaches
 // the output after the device has closed, and a buffer the shut-down took
 // back is never reported as a failure. After a failure to queue a buffer
-// again, the close (and the "StreamData" box) happen on a thread of their own.
+// again, the close and then the "StreamData" box happen on a thread of their
+// own; a later Start or Shutdown waits for the close, never for the box.
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
-#include <thread>
 
 #include "plugin/PlayerEntries.h"
 #include "plugin/WaveIn.h"
@@ -40,6 +40,8 @@ class LineInCapture : public StreamCapture {
   LineInCapture(const LineInCapture&) = delete;
   LineInCapture& operator=(const LineInCapture&) = delete;
 
+  // A capture still open (a failure whose closing thread could not start)
+  // is closed first.
   bool Start(int samplesPerSec, int channels, int bitsPerSample) override;
   // Returns when the device is closed and the buffers are released.
   void Shutdown() override;
@@ -62,7 +64,7 @@ class LineInCapture : public StreamCapture {
   bool CloseOnce();
   void CloseUntilClosed();
   void EndAfterFailure();
-  void JoinFailureThread();
+  void WaitForFailureClose() const;
 
   WaveInDevice& wave_;
   PlayerEntries& entries_;
@@ -73,5 +75,5 @@ class LineInCapture : public StreamCapture {
   std::atomic<int> stopFlag_{0};
   std::atomic<int> handlersInside_{0};
   std::mutex closing_;  // one closer at a time: Shutdown or the failure thread
-  std::thread failureThread_;
+  std::atomic<bool> failureClosing_{false};
 };

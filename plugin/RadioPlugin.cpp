@@ -32,9 +32,25 @@ RadioPlugin::RadioPlugin(PluginPlatform& platform, PlayerEntries& entries, Strea
     : platform_(platform), entries_(entries), capture_(capture), makeCard_(std::move(makeCard)) {}
 
 int RadioPlugin::Play(const char* address) {
+  // The player's window stays live while a box of this Play waits, so the
+  // player may call in again: the outer Play owns the sequence.
+  if (inPlay_) return 1;
+  inPlay_ = true;
+  int result = 1;
+  try {
+    result = StartStream(address);
+  } catch (...) {
+    // Out of memory in a text: nothing of this Play may stay set up.
+    EndStream();
+  }
+  inPlay_ = false;
+  return result;
+}
+
+int RadioPlugin::StartStream(const char* address) {
   // Otherwise the running stream's device would stay open with its buffers
   // and its card would be dropped unmuted.
-  if (playing_) Stop();
+  if (playing_) EndStream();
   // Before the card opens: its set-up pauses after every transfer.
   timerRaised_ = platform_.RaiseTimerResolution();
   const std::string hostDir = platform_.CurrentDirectory();
@@ -42,11 +58,9 @@ int RadioPlugin::Play(const char* address) {
     ChooseDriverDirectory(platform_);
     SettingsFile().SetPath(PluginSettingsPath(platform_.CurrentDirectory()));
     card_ = makeCard_();
-  } catch (const std::bad_alloc&) {
-    ReleaseCard();
-    RestoreTimer();
+  } catch (...) {
     platform_.ChangeDirectory(hostDir);
-    return 1;
+    throw;
   }
   platform_.ChangeDirectory(hostDir);
 
@@ -58,29 +72,37 @@ int RadioPlugin::Play(const char* address) {
 
   int latency = entries_.OutputOpen(kSampleRate, kChannels, kBitsPerSample, -1, -1);
   if (latency < 0) {
-    ReleaseCard();
-    RestoreTimer();
+    EndStream();
     return 1;
   }
+  outputOpen_ = true;
   entries_.SetInfo(0, kSampleRate / 1000, kChannels, 1);
   entries_.SAVSAInit(latency, kSampleRate);
   entries_.VSASetInfo(kSampleRate, kChannels);
   entries_.OutputSetVolume(kReapplyStoredVolume);
-  if (capture_.Start(kSampleRate, kChannels, kBitsPerSample)) {
-    playing_ = true;
-    return 0;
-  }
+  playing_ = true;
+  if (capture_.Start(kSampleRate, kChannels, kBitsPerSample)) return 0;
 
   // The player will not call Stop for this Play: undo it all here.
-  Stop();
+  EndStream();
   CurrentHost().ShowMessage("OpenStream", "Error", kBoxOk);
   return 1;
 }
 
 void RadioPlugin::Stop() {
-  capture_.Shutdown();
-  entries_.OutputClose();
-  entries_.SAVSADeInit();
+  // A Stop from within Play (while its box waits) has nothing to stop yet:
+  // the outer Play ended the previous stream before it began.
+  if (inPlay_) return;
+  EndStream();
+}
+
+void RadioPlugin::EndStream() {
+  if (playing_) capture_.Shutdown();
+  if (outputOpen_) {
+    entries_.OutputClose();
+    entries_.SAVSADeInit();
+  }
+  outputOpen_ = false;
   ReleaseCard();
   RestoreTimer();
   playing_ = false;

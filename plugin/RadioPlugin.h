@@ -64,7 +64,8 @@ class RadioPlugin {
 
   // 0 on success, 1 on failure; a failed Play leaves nothing set up, since
   // the player calls Stop only after a Play that returned 0. A Play while a
-  // stream plays ends that stream first.
+  // stream plays ends that stream first. Play and Stop called from within a
+  // Play (while one of its boxes waits) are refused. No exception leaves.
   int Play(const char* address);
   void Stop();
   void Pause();
@@ -81,6 +82,8 @@ class RadioPlugin {
   bool HasCard() const { return card_ != nullptr; }
 
  private:
+  int StartStream(const char* address);
+  void EndStream();
   void ReleaseCard();
   void RestoreTimer();
 
@@ -93,4 +96,6 @@ class RadioPlugin {
   std::unique_ptr<RadioCard> card_;
   bool timerRaised_ = false;
   bool playing_ = false;
+  bool outputOpen_ = false;
+  bool inPlay_ = false;
 };

@@ -1,6 +1,7 @@
 #include "plugin/StreamAddress.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 bool IsStreamAddress(const char* address) {
@@ -25,17 +26,37 @@ int AddressFrequency(const char* address) {
   return static_cast<int>(value);
 }
 
-std::string AddressTitle(const char* address) {
-  std::string number = std::to_string(AddressFrequency(address));
+namespace {
+// Hands the title's pieces to put, in order.
+template <typename Put>
+void WriteTitle(const char* address, Put&& put) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%d", AddressFrequency(address));
   const char* space = std::strchr(AfterPrefix(address), ' ');
-  if (!space) return number + " MHz";
-  return std::string(space + 1) + " (" + number + " MHz)";
+  if (!space) {
+    put(number);
+    put(" MHz");
+    return;
+  }
+  put(space + 1);
+  put(" (");
+  put(number);
+  put(" MHz)");
+}
+}  // namespace
+
+std::string AddressTitle(const char* address) {
+  std::string title;
+  WriteTitle(address, [&](const char* piece) { title += piece; });
+  return title;
 }
 
 void AddressTitle(const char* address, char* title, size_t size) {
   if (!title || size == 0) return;
-  std::string text = AddressTitle(address);
-  size_t n = text.size() < size ? text.size() : size - 1;
-  std::memcpy(title, text.data(), n);
+  // Straight into the player's buffer: no allocation that could fail.
+  size_t n = 0;
+  WriteTitle(address, [&](const char* piece) {
+    while (*piece && n + 1 < size) title[n++] = *piece++;
+  });
   title[n] = '\0';
 }

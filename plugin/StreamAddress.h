@@ -23,4 +23,5 @@ int AddressFrequency(const char* address);
 std::string AddressTitle(const char* address);
 // The same title in a caller's buffer of size characters with the
 // terminator, cut short when it does not fit; nothing written for size 0.
+// Allocates nothing, so it cannot fail.
 void AddressTitle(const char* address, char* title, size_t size);

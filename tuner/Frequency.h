@@ -5,3 +5,12 @@
 #include <cstdint>
 
 using Frequency = int32_t;
+
+// The highest frequency tuning takes (100 GHz). A stored frequency or band
+// limit is held within 0 .. this, so that the kilohertz (10 * f), the divider
+// and every step from a tuned frequency stay within their types.
+constexpr Frequency kMaxFrequency = 10000000;
+
+constexpr Frequency ClampFrequency(long long f) {
+  return f < 0 ? 0 : f > kMaxFrequency ? kMaxFrequency : static_cast<Frequency>(f);
+}

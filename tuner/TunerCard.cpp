@@ -85,7 +85,7 @@ void TunerCard::Open(const CardProfile* card, const TunerProfile* tuner) {
   channel = static_cast<int32_t>(settings.GetInt(kMainSection, "Channel", 1));
   stereo = static_cast<int32_t>(settings.GetInt(kMainSection, "Stereo", 1));
   muted = 1;
-  frequency = static_cast<Frequency>(settings.GetInt(kMainSection, "Freq", 10290));
+  frequency = ClampFrequency(static_cast<Frequency>(settings.GetInt(kMainSection, "Freq", 10290)));
 
   // A re-open unmaps the card before mapping it again, and loads the driver
   // before letting the earlier reference go, so that nothing leaks and the
@@ -194,8 +194,11 @@ bool TunerCard::InFmBand() const {
 
 void TunerCard::SetFrequency(Frequency f) {
   const TunerProfile& t = tunerProfile;
-  if (f < t.FM1) f = t.FM1;
-  if (f > t.FU2) f = t.FU2;
+  // Limits from the settings file are held to what the arithmetic below takes.
+  const Frequency lowest = ClampFrequency(t.FM1);
+  const Frequency highest = ClampFrequency(t.FU2);
+  if (f < lowest) f = lowest;
+  if (f > highest) f = highest;
   frequency = f;
 
   const BandRow* row = std::begin(kBandTable);

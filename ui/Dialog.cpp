@@ -195,7 +195,11 @@ bool Dialog::Create() {
 
 INT_PTR Dialog::DoModal() {
   if (hwnd_) return -1;
+  // Without an explicit parent the main window owns the dialog, so that it
+  // is modal to the program's window and not opened again from there.
   HWND owner = parent_;
+  Application* app = Application::Current();
+  if (!owner && app && app->mainWindow && app->mainWindow != this) owner = app->mainWindow->GetSafeHwnd();
   bool ownerEnabled = owner && IsWindowEnabled(owner);
   endCode_ = -1;
   modal_ = true;

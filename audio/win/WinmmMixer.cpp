@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include "common/Text.h"
+
 namespace {
 HMIXEROBJ Object(MixerHandle handle) {
   return reinterpret_cast<HMIXEROBJ>(handle);
@@ -15,7 +17,7 @@ unsigned ReadLine(MixerHandle handle, MIXERLINEA& raw, DWORD flags, MixerLineInf
   line.lineId = raw.dwLineID;
   line.componentType = raw.dwComponentType;
   line.connections = raw.cConnections;
-  line.name = raw.szName;
+  line.name = FieldText(raw.szName);
   return result;
 }
 
@@ -82,7 +84,7 @@ unsigned WinmmMixer::GetControlByType(MixerHandle handle, uint32_t lineId, uint3
   control.controlId = raw.dwControlID;
   control.controlType = raw.dwControlType;
   control.flags = raw.fdwControl;
-  control.name.assign(raw.szName, strnlen(raw.szName, sizeof raw.szName));
+  control.name = FieldText(raw.szName);
   control.minimum = raw.Bounds.lMinimum;
   control.maximum = raw.Bounds.lMaximum;
   return result;

@@ -1,15 +1,71 @@
 #include <windows.h>
 
+#include <new>
+
 #include "common/Host.h"
 
 namespace {
+BOOL CALLBACK FirstVisibleWindow(HWND hwnd, LPARAM found) {
+  if (!IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = hwnd;
+  return FALSE;
+}
+
+// The window a box belongs to: the calling thread's active window, else its
+// first visible top-level one, and there the popup last active. An owned box
+// disables its owner, so that the window cannot be used (nor raise another
+// box) while the box waits. A thread with no window shows an ownerless box.
+HWND BoxOwner() {
+  HWND owner = GetActiveWindow();
+  if (!owner) EnumThreadWindows(GetCurrentThreadId(), FirstVisibleWindow, reinterpret_cast<LPARAM>(&owner));
+  return owner ? GetLastActivePopup(owner) : nullptr;
+}
+
+DWORD WINAPI DetachedThread(void* parameter) {
+  auto* work = static_cast<std::function<void()>*>(parameter);
+  try {
+    (*work)();
+  } catch (...) {
+  }
+  delete work;
+  // The reference taken when the thread was started keeps this code loaded
+  // until here.
+  HMODULE self = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCSTR>(&DetachedThread), &self);
+  FreeLibraryAndExitThread(self, 0);
+  return 0;
+}
+
 class WindowsHost : public Host {
  public:
   int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override {
-    return MessageBoxA(nullptr, text.c_str(), caption.c_str(), style);
+    return MessageBoxA(BoxOwner(), text.c_str(), caption.c_str(), style);
   }
   void Beep(unsigned frequencyHz, unsigned durationMs) override { ::Beep(frequencyHz, durationMs); }
   void Pause(unsigned milliseconds) override { Sleep(milliseconds); }
+  bool RunDetached(std::function<void()> work) override {
+    HMODULE pinned = nullptr;
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&DetachedThread),
+                            &pinned))
+      return false;
+    auto* job = new (std::nothrow) std::function<void()>();
+    HANDLE thread = nullptr;
+    if (job) {
+      try {
+        *job = std::move(work);
+        thread = CreateThread(nullptr, 0, DetachedThread, job, 0, nullptr);
+      } catch (...) {
+      }
+    }
+    if (!thread) {
+      delete job;
+      FreeLibrary(pinned);
+      return false;
+    }
+    CloseHandle(thread);
+    return true;
+  }
 };
 }  // namespace
 

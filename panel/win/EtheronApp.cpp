@@ -47,12 +47,28 @@ std::string CurrentDirectory() {
 
 using CreateSnapshotFn = HANDLE(WINAPI*)(DWORD, DWORD);
 using ProcessWalkFn = BOOL(WINAPI*)(HANDLE, PROCESSENTRY32*);
+using ProcessImageNameFn = BOOL(WINAPI*)(HANDLE, DWORD, LPSTR, PDWORD);
+constexpr DWORD kQueryLimitedInformation = 0x1000;  // PROCESS_QUERY_LIMITED_INFORMATION
 
 template <class Fn>
 Fn Lookup(HMODULE module, const char* name) {
   if (!module) return nullptr;
   // Through void* as the documented way from FARPROC to the real signature.
   return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+// The full path of a running process's executable, so that it can be started
+// again from wherever it lives; the snapshot's bare name when the path cannot
+// be read (the function is looked up at run time, as older systems lack it).
+std::string ProcessExecutable(HMODULE kernel, const PROCESSENTRY32& entry) {
+  auto imageName = Lookup<ProcessImageNameFn>(kernel, "QueryFullProcessImageNameA");
+  HANDLE process = imageName ? OpenProcess(kQueryLimitedInformation, FALSE, entry.th32ProcessID) : nullptr;
+  if (!process) return entry.szExeFile;
+  std::vector<char> path(kLongPathChars, '\0');
+  DWORD n = kLongPathChars;
+  bool read = imageName(process, 0, path.data(), &n) && n > 0 && n < kLongPathChars;
+  CloseHandle(process);
+  return read ? std::string(path.data(), n) : std::string(entry.szExeFile);
 }
 
 }  // namespace
@@ -94,7 +110,7 @@ void EtheronApp::StopRemoteControl() {
       entry.dwSize = kProcessEntrySize;
       for (BOOL more = first(snapshot, &entry); more; more = next(snapshot, &entry)) {
         if (IsRemoteControlExe(entry.szExeFile)) {
-          remotePath_ = entry.szExeFile;
+          remotePath_ = ProcessExecutable(kernel, entry);
           break;
         }
       }
@@ -142,7 +158,8 @@ void EtheronApp::RunSkinLoop() {
     }
     SkinPoint last = GetPrivateProfilePoint(kMainSection, "xy", opening, SkinIniFile::Profile());
     SetPrivateProfilePoint(kMainSection, "xy", last, SettingsFile());
-    if (!remotePath_.empty()) WinExec(remotePath_.c_str(), SW_SHOWNORMAL);
+    // Quoted: the path may hold spaces.
+    if (!remotePath_.empty()) WinExec(("\"" + remotePath_ + "\"").c_str(), SW_SHOWNORMAL);
     mainWindow = nullptr;
     panel.reset();
     return;

@@ -348,6 +348,13 @@ void FrontPanel::PressControl(int id) {
   HWND item = GetDlgItem(id);
   if (!item) return;
   SendMessageA(item, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  // Drawn now, since the pause below runs no message loop that would paint
+  // it; the look at the queue (which takes nothing from it) hands what was
+  // drawn to the screen where the system keeps window drawing aside until
+  // then.
+  UpdateWindow(item);
+  MSG none;
+  PeekMessageA(&none, item, WM_NULL, WM_NULL, PM_NOREMOVE);
   CurrentHost().Pause(kPressMs);
   SendMessageA(item, WM_LBUTTONUP, 0, 0);
   // The click may have ended the panel.

@@ -148,16 +148,23 @@ TEST(Startup, RemoteControlIsStoppedAndRestartedWhenFoundByName) {
     const char* exeName;
     const char* skin;
     bool restarted;
+    const char* folder;  // of the remote-control application; null: beside the program
   } cases[] = {
-      {"AVREMOTE.EXE", "Graphite", true},
-      {"remote.exe", "Graphite", false},  // asked to quit, but not found by name
-      {"AVREMOTE.EXE", "", false},        // no panel: stays stopped
+      {"AVREMOTE.EXE", "Graphite", true, nullptr},
+      {"remote.exe", "Graphite", false, nullptr},        // asked to quit, but not found by name
+      {"AVREMOTE.EXE", "", false, nullptr},              // no panel: stays stopped
+      {"AVREMOTE.EXE", "Graphite", true, "AVer Media"},  // restarted by its full path
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.exeName) + " / " + c.skin);
-    Install in(c.exeName);
+    SCOPED_TRACE(std::string(c.exeName) + " / " + c.skin + " / " + (c.folder ? c.folder : "app"));
+    Install in(c.folder ? nullptr : c.exeName);
+    std::string remoteDir = c.folder ? in.temp.File(c.folder) : in.app;
+    if (c.folder) {
+      fs::create_directories(remoteDir);
+      fs::copy_file(BuildPath(AVREMOTE_EXE), remoteDir + "\\" + c.exeName);
+    }
     in.WriteSettings(in.app, std::string("[Etheron]\r\nSkin=") + c.skin + "\r\n");
-    Process remote(in.File(c.exeName), in.app);
+    Process remote(remoteDir + "\\" + c.exeName, remoteDir);
     ASSERT_NE(WaitRemoteWindow(), nullptr);
 
     Process p(in.File("Etheron.exe"), in.app);
@@ -171,7 +178,7 @@ TEST(Startup, RemoteControlIsStoppedAndRestartedWhenFoundByName) {
     ASSERT_TRUE(p.WaitExit());
     HWND again = WaitRemoteWindow(c.restarted ? kWaitMs : 1500);
     EXPECT_EQ(again != nullptr, c.restarted);
-    std::string log = in.temp.Read("app\\avremote.log");
+    std::string log = in.temp.Read(std::string(c.folder ? c.folder : "app") + "\\avremote.log");
     EXPECT_EQ(CountLines(log, "quit"), 1) << log;
     EXPECT_EQ(CountLines(log, "started"), c.restarted ? 2 : 1) << log;
     if (again) {

@@ -288,11 +288,11 @@ TEST_F(MixerTest, ChangesFromAnotherProgramMoveTheBoundSlider) {
   EXPECT_EQ(Slider(kBassSlider).position, 4321);
   EXPECT_EQ(Slider(kVolumeSlider).position, 0);
 
-  // A failing read moves the slider to 0 after its warning.
+  // A failing read warns and leaves the slider where it was.
   device.failingReads = {2};
   device.ChangeFromOutside(2, {1});
   Deliver();
-  EXPECT_EQ(Slider(kBassSlider).position, 0);
+  EXPECT_EQ(Slider(kBassSlider).position, 4321);
   EXPECT_EQ(host.boxes.size(), 1u);
 }
 

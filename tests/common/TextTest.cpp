@@ -34,3 +34,16 @@ TEST(ZeroPad, PadsOnTheLeftToTheWidth) {
   EXPECT_EQ(ZeroPad("123", 2), "123");
   EXPECT_EQ(ZeroPad("9975", 5), "09975");
 }
+
+TEST(FieldText, StopsAtTheTerminatorOrTheFieldsEnd) {
+  struct Line {
+    char name[8];
+    char next[8];  // what follows in the structure
+  };
+  Line full = {{'L', 'i', 'n', 'e', ' ', 'I', 'n', '!'}, {'j', 'u', 'n', 'k', '\0'}};
+  EXPECT_EQ(FieldText(full.name), "Line In!");
+  Line shorter = {"Mic", "junk"};
+  EXPECT_EQ(FieldText(shorter.name), "Mic");
+  Line empty = {"", "junk"};
+  EXPECT_EQ(FieldText(empty.name), "");
+}

@@ -3,6 +3,7 @@
 // messages, its settings file and what the card received.
 #include <windows.h>
 #include <commctrl.h>
+#include <mmsystem.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 
 #include "EtheronDriver.h"
 #include "TempDir.h"
+#include "win/BenchMixer.h"
 #include "win/PressLog.h"
 #include "win/SimCardControl.h"
 
@@ -132,6 +134,25 @@ TEST_F(FrontPanelTest, OpensOnTheStoredChannel) {
     ASSERT_TRUE(Exits());
     EXPECT_EQ(sim_->Muted(), 1) << "the panel cancel mutes";
   }
+}
+
+BOOL CALLBACK CollectTabStops(HWND child, LPARAM out) {
+  if (GetWindowLongA(child, GWL_STYLE) & WS_TABSTOP)
+    reinterpret_cast<std::set<int>*>(out)->insert(GetDlgCtrlID(child));
+  return TRUE;
+}
+
+// Only the template's OK button takes Tab: no focus on the EAX button, no
+// cycling through controls the skin does not show.
+TEST_F(FrontPanelTest, OnlyTheOkButtonIsATabStop) {
+  ASSERT_TRUE(Start("Channel=1\r\n"));
+  EXPECT_TRUE(WaitFor([&] { return Shown(2000) == "104.70"; })) << "the set-up ends";
+  std::set<int> tabStops;
+  EnumChildWindows(panel_, CollectTabStops, reinterpret_cast<LPARAM>(&tabStops));
+  EXPECT_EQ(tabStops, std::set<int>{IDOK});
+  EXPECT_EQ(GetNextDlgTabItem(panel_, Item(IDOK), FALSE), Item(IDOK));
+  Command(IDCANCEL);
+  ASSERT_TRUE(Exits());
 }
 
 TEST_F(FrontPanelTest, ArrowsAndGridStepsTune) {
@@ -278,6 +299,99 @@ TEST_F(FrontPanelTest, MuteAndFrequencySliderReachTheCard) {
   }
   EXPECT_EQ(sim_->Muted(), 0) << "tuning unmutes";
 
+  Command(IDCANCEL);
+  ASSERT_TRUE(Exits());
+}
+
+// A card wired differently from the default: masks and values with bits
+// beyond the low four, on registers whose other bits another program set.
+// Only the masked bits change, on all 32 bits of both registers.
+TEST_F(FrontPanelTest, AnotherCardsProfileTouchesOnlyItsMaskedBits) {
+  constexpr uint32_t kGpioData = 0x200;
+  // Bits 0x00C000C0 become inputs once OutMask clears them, so the data
+  // another program left has none there: every bit read back is driven.
+  sim_->Write(kGpioOutEn, 0xFFFFFFFF);
+  sim_->Write(kGpioData, 0xA525A525);
+  ASSERT_TRUE(Start("Channel=1\r\nTVCard=Wired\r\n",
+                    "[Wired]\r\naMask=0x0300F00F\r\naMute=0x02002001\r\naMux0=0x01004002\r\n"
+                    "OutEn=0x00300030\r\nOutMask=0x00F000F0\r\n"));
+  // Data: 0xA525A525 outside aMask; aMux0 (the tuner) or aMute inside it.
+  constexpr uint32_t kPlaying = 0xA5254522, kMuted = 0xA6252521;
+  // Output enable: OutMask's bits cleared, OutEn's set, the rest kept.
+  constexpr uint32_t kEnabled = 0xFF3FFF3F;
+  auto data = [&] { return sim_->Peek(kGpioData); };
+  WaitFor([&] { return data() == kPlaying && sim_->Peek(kGpioOutEn) == kEnabled; });
+  EXPECT_EQ(data(), kPlaying) << std::hex << data();
+  EXPECT_EQ(sim_->Peek(kGpioOutEn), kEnabled) << std::hex << sim_->Peek(kGpioOutEn);
+  Command(40013);  // mute
+  EXPECT_TRUE(WaitFor([&] { return data() == kMuted; })) << std::hex << data();
+  Command(40013);  // unmute
+  EXPECT_TRUE(WaitFor([&] { return data() == kPlaying; })) << std::hex << data();
+  Command(40013);
+  EXPECT_TRUE(WaitFor([&] { return data() == kMuted; })) << std::hex << data();
+  Key(VK_RIGHT);  // tuning unmutes
+  EXPECT_TRUE(WaitFor([&] { return Setting("Freq") != "10470"; }));
+  WaitFor([&] { return data() == kPlaying; });
+  EXPECT_EQ(data(), kPlaying) << std::hex << data();
+  EXPECT_EQ(sim_->Peek(kGpioOutEn), kEnabled) << std::hex << sim_->Peek(kGpioOutEn);
+  Command(IDCANCEL);
+  ASSERT_TRUE(Exits());
+  EXPECT_EQ(data(), kMuted) << "closing mutes";
+}
+
+// The panel's audio on the bench's mixer: Wine's speakers line has a volume
+// control and no tone controls, DirectSound there offers no reverb.
+TEST_F(FrontPanelTest, AudioSlidersVolumeCommandsAndMixerChangesMeet) {
+  BenchMixer mixer;
+  ASSERT_NE(mixer.volumeId, 0u);
+  ASSERT_TRUE(Start("Channel=1\r\nMixerLine=Master Volume\r\n", "[AverMedia TV-Phone]\r\nUseRemote=1\r\n"));
+  EXPECT_TRUE(WaitFor([&] { return Shown(2000) == "104.70"; })) << "the set-up ends";
+  HWND volume = Item(3001);
+  EXPECT_TRUE(IsWindowEnabled(volume));
+  EXPECT_EQ(SendMessageA(volume, TBM_GETRANGEMAX, 0, 0), mixer.volumeMax);
+  for (int id : {3002, 3003, 3004}) EXPECT_FALSE(IsWindowEnabled(Item(id))) << id;
+  auto position = [&] { return static_cast<int>(SendMessageA(volume, TBM_GETPOS, 0, 0)); };
+  const int step = mixer.volumeMax / 30;
+
+  // A move of the slider, reported as the slider reports it: written to the
+  // mixer (a refused write would show its box) with the hint.
+  SendMessageTimeoutA(volume, TBM_SETPOS, TRUE, 40000, SMTO_NORMAL, kWaitMs, nullptr);
+  PostMessageA(panel_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 40000), reinterpret_cast<LPARAM>(volume));
+  WaitFor([&] { return Shown(1012) == "Volume: 61%"; });
+  EXPECT_EQ(Shown(1012), "Volume: 61%");  // on the channel line for a while
+
+  // The remote's volume key (held keys repeat: whole steps up), then the
+  // volume command as a skin button sends it: one step down.
+  sim_->HoldRemoteKey(1, 11);
+  EXPECT_TRUE(WaitFor([&] { return position() > 40000; }));
+  sim_->HoldRemoteKey(1, -1);
+  // A poll under way when the key went may still add its step: the slider
+  // counts as settled once it has held still for 2 s.
+  int raised = position();
+  for (DWORD since = GetTickCount(), start = since; GetTickCount() - since < 2000;) {
+    ASSERT_LT(GetTickCount() - start, kWaitMs) << "the volume keeps rising after the key went";
+    Sleep(50);
+    if (position() != raised) raised = position(), since = GetTickCount();
+  }
+  EXPECT_EQ((raised - 40000) % step, 0) << raised;
+  Command(40012);
+  WaitFor([&] { return position() == raised - step; });
+  EXPECT_EQ(position(), raised - step);
+
+  // A change notification: the slider takes what the mixer holds now.
+  const int held = static_cast<int>(mixer.Value(mixer.volumeId));
+  ASSERT_NE(position(), held);
+  PostMessageA(panel_, MM_MIXM_CONTROL_CHANGE, reinterpret_cast<WPARAM>(mixer.handle), mixer.volumeId);
+  EXPECT_TRUE(WaitFor([&] { return position() == held; })) << position();
+
+  // Without a reverb the EAX button opens no menu, and the panel goes on.
+  Command(1003);
+  // The key after it is handled only once the button's command is: a menu
+  // it opened would take the key.
+  Key(VK_RIGHT);
+  EXPECT_TRUE(WaitFor([&] { return Setting("Freq") != "10470"; })) << "the panel goes on";
+  EXPECT_EQ(FindProcessWindow(process_->pi.dwProcessId, "#32768", ""), nullptr);
+  EXPECT_EQ(FindProcessWindow(process_->pi.dwProcessId, "#32770", "Etheron", panel_), nullptr) << "no box";
   Command(IDCANCEL);
   ASSERT_TRUE(Exits());
 }
@@ -474,8 +588,12 @@ TEST_F(FrontPanelTest, AboutBoxShowsTheVersionTexts) {
   EXPECT_EQ(Text(GetDlgItem(about, 101)), "Etheron FM radio for BT848 TV cards");
   EXPECT_EQ(Text(GetDlgItem(about, 102)), "Copyright (C) Nivo");
   EXPECT_EQ(Text(GetDlgItem(about, 103)), "Nivo\r\nSoftware for TV-card radio\r\netheron@nivo.example");
+  // Modal to the panel: it cannot be opened again underneath.
+  EXPECT_EQ(GetWindow(about, GW_OWNER), panel_);
+  EXPECT_FALSE(IsWindowEnabled(panel_));
   PostMessageA(about, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(about); }));
+  EXPECT_TRUE(IsWindowEnabled(panel_));
   Command(IDCANCEL);
   ASSERT_TRUE(Exits());
 }

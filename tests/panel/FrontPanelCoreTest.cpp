@@ -88,6 +88,27 @@ TEST_F(FrontPanelCoreTest, OffsetOfAChannelWithoutEntryAndAtTheRangeEnd) {
   EXPECT_EQ(view.hint, "+7.10");
 }
 
+// A radio may report any frequency (a damaged "Freq" and no card): every
+// step from it stays within the type.
+TEST_F(FrontPanelCoreTest, StepsAtTheEndsOfTheNumbersSaturate) {
+  radio.minimum = INT32_MIN;
+  radio.maximum = INT32_MAX;
+  const struct {
+    Frequency from;
+    int command;
+    Frequency tuned;
+  } cases[] = {
+      {INT32_MAX - 5, kCmdArrowUp, INT32_MAX}, {INT32_MIN + 5, kCmdArrowDown, INT32_MIN},
+      {INT32_MAX - 1, kCmdGridUp, INT32_MAX},  {INT32_MIN + 1, kCmdGridDown, INT32_MIN},
+      {INT32_MIN, kCmdGridUp, INT32_MIN + 3},
+  };
+  for (const auto& c : cases) {
+    radio.frequency = c.from;
+    panel.OnCommand(c.command);
+    EXPECT_EQ(radio.frequency, c.tuned) << c.from << " " << c.command;
+  }
+}
+
 TEST_F(FrontPanelCoreTest, ArrowsWithTheListOpenStepChannels) {
   view.listOpen = true;
   panel.OnCommand(kCmdArrowUp);

@@ -145,6 +145,15 @@ TEST_F(StationScanTest, KeepsTuningTheRangeEndUntilStopped) {
   EXPECT_EQ(radio.tuned.back(), 11000);
 }
 
+TEST_F(StationScanTest, AtTheTopOfTheNumbersTheScanStaysThere) {
+  radio.maximum = INT32_MAX;
+  radio.frequency = INT32_MAX - 4;
+  pump.onPass = [&](int) { StopScan(counters); };
+  ScanCommand(kCmdScanUp, radio, pump, counters);
+  ASSERT_FALSE(radio.tuned.empty());
+  EXPECT_EQ(radio.tuned.back(), INT32_MAX);
+}
+
 TEST_F(StationScanTest, WithoutACardNothingIsTuned) {
   radio.ready = false;
   ScanCommand(kCmdScanUp, radio, pump, counters);

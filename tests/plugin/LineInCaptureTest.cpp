@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "PluginFakes.h"
@@ -180,6 +181,78 @@ TEST_F(CaptureFixture, ABufferNotQueuedAgainEndsTheCaptureWithStreamData) {
   capture.Shutdown();
   EXPECT_TRUE(log.Events().empty());
   EXPECT_EQ(capture.StopFlag(), 0);
+}
+
+// The "StreamData" box waits for the user on the failure's thread; a box
+// here stays up until the test lets it go.
+class WaitingBoxHost : public RecordingHost {
+ public:
+  std::atomic<bool> release{false};
+  std::atomic<bool> refuseThreads{false};
+  std::atomic<int> closed{0};  // boxes that returned: the host may go
+  int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override {
+    RecordingHost::ShowMessage(text, caption, style);
+    while (!release) std::this_thread::sleep_for(1ms);
+    ++closed;
+    return kBoxAnswerOk;
+  }
+  bool RunDetached(std::function<void()> work) override {
+    return !refuseThreads && Host::RunDetached(std::move(work));
+  }
+};
+
+TEST(LineInCaptureFailure, TheNextStartDoesNotWaitForTheBox) {
+  EventLog log;
+  RecordingEntries entries{log};
+  FakeWaveIn wave{log};
+  WaitingBoxHost host;
+  LineInCapture capture(wave, entries);
+  wave.requeueFailsAfter = 2;
+  ASSERT_TRUE(capture.Start(44100, 2, 16));
+  ASSERT_TRUE(WaitFor([&] { return !host.Boxes().empty(); }));
+  EXPECT_TRUE(wave.closed);
+
+  wave.requeueFailsAfter = -1;
+  auto restarted = std::async(std::launch::async, [&] { return capture.Start(44100, 2, 16); });
+  bool returned = restarted.wait_for(5s) == std::future_status::ready;
+  host.release = true;  // lets a Start that waits for the box finish either way
+  EXPECT_TRUE(returned) << "Start waited for the box";
+  EXPECT_TRUE(restarted.get());
+  EXPECT_TRUE(WaitFor([&] { return entries.writes >= 10; }));
+  capture.Shutdown();
+  EXPECT_EQ(wave.liveBlocks, 0);
+  EXPECT_TRUE(WaitFor([&] { return host.closed == 1; }));
+}
+
+TEST(LineInCaptureFailure, WithoutAThreadBlocksAreDroppedUntilShutdownCloses) {
+  EventLog log;
+  RecordingEntries entries{log};
+  FakeWaveIn wave{log};
+  WaitingBoxHost host;
+  host.refuseThreads = true;
+  LineInCapture capture(wave, entries);
+  wave.requeueFailsAfter = 2;
+  ASSERT_TRUE(capture.Start(44100, 2, 16));
+  ASSERT_TRUE(WaitFor([&] { return capture.StopFlag() == 1; }));
+  int writes = entries.writes;
+  std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(entries.writes, writes);
+  EXPECT_TRUE(capture.IsOpen());
+  capture.Shutdown();
+  EXPECT_FALSE(capture.IsOpen());
+  EXPECT_EQ(wave.liveBlocks, 0);
+  EXPECT_TRUE(host.Boxes().empty());
+}
+
+TEST_F(CaptureFixture, StartOnARunningCaptureClosesItFirst) {
+  wave.autoDeliver = false;
+  ASSERT_TRUE(capture.Start(44100, 2, 16));
+  ASSERT_TRUE(capture.Start(22050, 1, 16));
+  auto events = log.Events();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "waveInClose"), 1);
+  EXPECT_EQ(wave.liveBlocks, 5);
+  capture.Shutdown();
+  EXPECT_EQ(wave.liveBlocks, 0);
 }
 
 TEST_F(CaptureFixture, OnlyFilledBuffersAreHandedOn) {

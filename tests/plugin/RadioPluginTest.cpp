@@ -6,6 +6,7 @@
 #include <new>
 #include <set>
 
+#include "FailingAllocations.h"
 #include "PluginFakes.h"
 #include "common/Settings.h"
 #include "plugin/StreamAddress.h"
@@ -23,8 +24,12 @@ class FakePlatform : public PluginPlatform {
   int registryReads = 0;
   bool timerRefused = false;
   int timerDepth = 0;  // raises not yet restored
+  bool outOfMemory = false;
 
-  std::string CurrentDirectory() override { return current; }
+  std::string CurrentDirectory() override {
+    if (outOfMemory) throw std::bad_alloc();
+    return current;
+  }
   bool ChangeDirectory(const std::string& dir) override {
     std::string target = dir;
     if (dir == "..") {
@@ -94,8 +99,10 @@ struct PluginFixture : ::testing::Test {
   bool outOfMemory = false;
   std::string dirWhenCardMade;
   int timerDepthWhenCardMade = -1;
+  std::function<void()> whileCardOpens;  // the player calling in while the card's box waits
   RadioPlugin plugin{platform, entries, capture, [this]() -> std::unique_ptr<RadioCard> {
                        if (outOfMemory) throw std::bad_alloc();
+                       if (whileCardOpens) whileCardOpens();
                        dirWhenCardMade = platform.current;
                        timerDepthWhenCardMade = platform.timerDepth;
                        log.Add("CardOpened");
@@ -234,6 +241,63 @@ TEST_F(PluginFixture, OutOfMemoryRestoresTheDirectoryAndFails) {
   EXPECT_TRUE(PlayAndLog("fm://10290", 1).empty());
   EXPECT_EQ(platform.current, "C:\\Player");
   EXPECT_FALSE(plugin.HasCard());
+}
+
+TEST_F(PluginFixture, PlayAndStopFromWithinAPlayAreRefused) {
+  PlayAndLog("fm://10290", 0);
+  int nestedPlay = -1;
+  whileCardOpens = [&] {
+    nestedPlay = plugin.Play("fm://8750");
+    plugin.Stop();
+  };
+  std::vector<std::string> expected = kStopSequence;
+  expected.insert(expected.end(), kPlaySequence.begin(), kPlaySequence.end());
+  expected[kStopSequence.size() + 1] = "Tune 9000";
+  EXPECT_EQ(PlayAndLog("fm://9000", 0), expected);
+  EXPECT_EQ(nestedPlay, 1);
+  EXPECT_EQ(platform.timerDepth, 1);
+  whileCardOpens = nullptr;
+  log.Clear();
+  plugin.Stop();
+  EXPECT_EQ(log.Events(), kStopSequence);
+  EXPECT_EQ(platform.timerDepth, 0);
+}
+
+TEST_F(PluginFixture, OutOfMemoryNeverReachesThePlayer) {
+  platform.dirs["C:\\Etheron"] = {"hwiodrv.dll"};
+  platform.hasRegistryValue = true;
+  platform.registryValue = "C:\\Etheron";
+  {
+    SCOPED_TRACE("reading the directory");
+    platform.outOfMemory = true;
+    int played = -1;
+    EXPECT_NO_THROW(played = plugin.Play("fm://10290"));
+    EXPECT_EQ(played, 1);
+    platform.outOfMemory = false;
+    EXPECT_EQ(platform.timerDepth, 0);
+  }
+  {
+    SCOPED_TRACE("keeping the address");
+    std::string address = "fm://10290 " + std::string(5000, 'n');
+    log.Clear();
+    int played = -1;
+    {
+      FailingAllocations failing(4000);
+      EXPECT_NO_THROW(played = plugin.Play(address.c_str()));
+    }
+    EXPECT_EQ(played, 1);
+    EXPECT_EQ(log.Events().back(), "CardReleased");
+    EXPECT_FALSE(plugin.HasCard());
+    EXPECT_EQ(platform.timerDepth, 0);
+    EXPECT_EQ(platform.current, "C:\\Player");
+  }
+  {
+    SCOPED_TRACE("the title");
+    char title[kTitleBufferSize] = "";
+    FailingAllocations failing(0);
+    EXPECT_NO_THROW(plugin.GetFileInfo("fm://10290 Europa+", title, sizeof title, nullptr));
+    EXPECT_STREQ(title, "Europa+ (10290 MHz)");
+  }
 }
 
 TEST_F(PluginFixture, DirectoryStep) {

@@ -274,17 +274,44 @@ TEST_P(OpenFails, LeavesTheCardFailed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, OpenFails,
-    ::testing::Values(
-        OpenFailure{"no_library", [](TestLoader& l, SimDriver&) { l.failLoad = true; }, true},
-        OpenFailure{"missing_entry_point",
-                    [](TestLoader& l, SimDriver&) { l.hidden.insert("isDriverOpened"); }, false},
-        OpenFailure{"no_card", [](TestLoader&, SimDriver& s) { SIM(s, SimSetDeviceId)
-                                                               (0); }, false},
-        OpenFailure{
-            "map_refused",
-            [](TestLoader& l, SimDriver&) { l.replaced["memoryMap"] = reinterpret_cast<void*>(&RefuseMap); },
-            false}),
+    ::testing::Values(OpenFailure{"no_library", [](TestLoader& l, SimDriver&) { l.failLoad = true; }, true},
+                      OpenFailure{"missing_entry_point",
+                                  [](TestLoader& l, SimDriver&) { l.hidden.insert("isDriverOpened"); },
+                                  false},
+                      OpenFailure{"no_card",
+                                  [](TestLoader&, SimDriver& s) {
+                                    SIM(s, SimSetDeviceId)
+                                    (0);
+                                  },
+                                  false},
+                      OpenFailure{"map_refused",
+                                  [](TestLoader& l, SimDriver&) {
+                                    l.replaced["memoryMap"] = reinterpret_cast<void*>(&RefuseMap);
+                                  },
+                                  false}),
     [](const auto& tp) { return std::string(tp.param.label); });
+
+// Band limits and "Freq" from a damaged settings file are held to 0 .. 100 GHz.
+TEST_F(TunerCardTest, ExtremeLimitsAndStoredFrequencyAreClamped) {
+  TunerProfile wide;
+  wide.FM1 = INT32_MIN;
+  wide.FU2 = INT32_MAX;
+  TunerCard card;
+  OpenDefault(card, {}, wide);
+  ASSERT_TRUE(card.IsOpen());
+  card.SetFrequency(INT32_MAX);
+  EXPECT_EQ(card.frequency, kMaxFrequency);
+  EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Freq", 0), static_cast<unsigned>(kMaxFrequency));
+  card.SetFrequency(INT32_MIN);
+  EXPECT_EQ(card.frequency, 0);
+
+  SettingsFile().WriteInt(kMainSection, "Freq", 2147483640);
+  SIM(*sim, SimSetDeviceId)(0);  // no card: the stored frequency stays the current one
+  TunerCard noCard;
+  OpenDefault(noCard);
+  ASSERT_FALSE(noCard.IsOpen());
+  EXPECT_EQ(noCard.frequency, kMaxFrequency);
+}
 
 TEST_F(TunerCardTest, OpenAfterAFailedOneCanSucceed) {
   SIM(*sim, SimSetDeviceId)(0);

@@ -14,6 +14,7 @@
 #include "ui/DataExchange.h"
 #include "ui/Dialog.h"
 #include "ui/PropertySheet.h"
+#include "win/MessageBoxCatcher.h"
 #include "common/Host.h"
 
 namespace {
@@ -294,6 +295,39 @@ TEST(Dialog, DestroyedMainWindowLeavesOneQuit) {
     EXPECT_EQ(TakeQuit(), isMain);
     EXPECT_FALSE(TakeQuit());
   }
+}
+
+// A box or a dialog opened with no explicit parent belongs to the main
+// window, which stays disabled until it closes: the window cannot open it
+// again, nor pile up more boxes, underneath.
+TEST(Dialog, WithoutAParentTheMainWindowOwnsBoxesAndDialogs) {
+  FieldsDialog main;
+  ASSERT_TRUE(main.Create());
+  HWND mainHwnd = main.GetSafeHwnd();
+  ShowWindow(mainHwnd, SW_SHOW);
+  app.mainWindow = &main;
+  {
+    MessageBoxCatcher catcher;
+    CurrentHost().ShowMessage("Mixer", "Etheron", kBoxOk);
+    ASSERT_EQ(catcher.Boxes().size(), 1u);
+    EXPECT_EQ(catcher.Boxes()[0].owner, mainHwnd);
+    EXPECT_FALSE(catcher.Boxes()[0].ownerEnabled);
+  }
+  EXPECT_TRUE(IsWindowEnabled(mainHwnd));
+
+  FieldsDialog inner;
+  HWND ownerSeen = nullptr;
+  bool mainEnabledMeanwhile = true;
+  inner.script = [&](FieldsDialog& d) {
+    ownerSeen = GetWindow(d.GetSafeHwnd(), GW_OWNER);
+    mainEnabledMeanwhile = IsWindowEnabled(mainHwnd) != FALSE;
+    d.EndDialog(IDOK);
+  };
+  EXPECT_EQ(inner.DoModal(), IDOK);
+  EXPECT_EQ(ownerSeen, mainHwnd);
+  EXPECT_FALSE(mainEnabledMeanwhile);
+  EXPECT_TRUE(IsWindowEnabled(mainHwnd));
+  app.mainWindow = nullptr;
 }
 
 TEST(Dialog, MissingTemplateFailsToRun) {

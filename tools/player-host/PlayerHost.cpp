@@ -104,6 +104,7 @@ struct HostEntries {
 };
 
 PlayerHost::PlayerHost() {
+  previous_ = current_;
   current_ = this;
   out_.version = 0x10;
   out_.description = "Player host WAV recorder";
@@ -126,9 +127,10 @@ PlayerHost::PlayerHost() {
 }
 
 PlayerHost::~PlayerHost() {
+  if (playing_) Stop();
   if (module_) module_->Quit();
   if (library_) FreeLibrary(library_);
-  current_ = nullptr;
+  current_ = previous_;
 }
 
 bool PlayerHost::Load(const std::string& pluginPath, std::string& error) {
@@ -169,11 +171,15 @@ bool PlayerHost::Load(const std::string& pluginPath, std::string& error) {
 int PlayerHost::Play(const char* address) {
   module_->outMod = &out_;
   playThread_ = GetCurrentThreadId();
-  return module_->Play(address);
+  // The player calls Stop only after a Play that returned 0.
+  int result = module_->Play(address);
+  playing_ = result == 0;
+  return result;
 }
 
 void PlayerHost::Stop() {
   module_->Stop();
+  playing_ = false;
 }
 
 std::string PlayerHost::Title(const char* address, int* lengthMs) {

@@ -31,6 +31,9 @@ struct HostCounts {
 class PlayerHost {
  public:
   PlayerHost();
+  // Stops a stream still playing first, as the player does before it unloads
+  // a plug-in: a test that fails between Play and Stop must not leave the
+  // device calling into a host that is gone.
   ~PlayerHost();
   PlayerHost(const PlayerHost&) = delete;
   PlayerHost& operator=(const PlayerHost&) = delete;
@@ -59,6 +62,8 @@ class PlayerHost {
   static PlayerHost* current_;
   friend struct HostEntries;
 
+  PlayerHost* previous_ = nullptr;
+  bool playing_ = false;
   HMODULE library_ = nullptr;
   In_Module* module_ = nullptr;
   Out_Module out_ = {};

@@ -1,16 +1,53 @@
 // player-host PLUGIN.dll ADDRESS OUT.wav MILLISECONDS
 // Plays the address through the plug-in for the given time and writes what
 // reached the output into a WAV file: a recording of the station.
+//
+// It runs where nobody may see a window, so a message box of the plug-in
+// (from any of its threads) is never waited for: its caption and text go to
+// stderr, the box is closed and the recording fails.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "PlayerHost.h"
+
+namespace {
+std::atomic<int> boxesSeen{0};
+std::set<HWND> reported;
+
+BOOL CALLBACK ReportBox(HWND hwnd, LPARAM) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  char cls[16] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  if (pid != GetCurrentProcessId() || std::string(cls) != "#32770") return TRUE;
+  if (reported.insert(hwnd).second) {
+    char caption[256] = {}, text[1024] = {};
+    GetWindowTextA(hwnd, caption, sizeof caption);
+    GetDlgItemTextA(hwnd, 0xFFFF, text, sizeof text);  // a message box's text
+    std::fprintf(stderr, "player-host: message box \"%s\": %s\n", caption, text);
+    std::fflush(stderr);
+    ++boxesSeen;
+  }
+  PostMessageA(hwnd, WM_COMMAND, IDOK, 0);
+  return TRUE;
+}
+
+DWORD WINAPI WatchForBoxes(void*) {
+  for (;;) {
+    EnumWindows(ReportBox, 0);
+    Sleep(50);
+  }
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 5) {
     std::fprintf(stderr, "usage: player-host PLUGIN.dll ADDRESS OUT.wav MILLISECONDS\n");
     return 2;
   }
+  if (HANDLE watcher = CreateThread(nullptr, 0, WatchForBoxes, nullptr, 0, nullptr)) CloseHandle(watcher);
   PlayerHost host;
   std::string error;
   if (!host.Load(argv[1], error)) {
@@ -26,8 +63,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "player-host: Play failed\n");
     return 1;
   }
-  Sleep(static_cast<DWORD>(std::atoi(argv[4])));
+  const DWORD length = static_cast<DWORD>(std::atoi(argv[4]));
+  for (DWORD start = GetTickCount(); GetTickCount() - start < length && boxesSeen == 0;) Sleep(10);
   host.Stop();
+  if (boxesSeen != 0) {
+    std::fprintf(stderr, "player-host: the plug-in reported a failure; nothing recorded\n");
+    return 1;
+  }
   HostCounts c = host.Counts();
   std::printf("blocks: %d, bytes: %zu, visualisation: %d/%d, dsp: %d, rule breaches: %d\n", c.writes,
               host.Written().size(), c.saCalls, c.vsaCalls, c.dspCalls,

@@ -14,6 +14,7 @@
 #include "TempDir.h"
 #include "audio/win/AudioWin.h"
 #include "common/Settings.h"
+#include "win/BenchMixer.h"
 #include "win/MessageBoxCatcher.h"
 
 namespace {
@@ -141,43 +142,6 @@ void Pump() {
   }
 }
 
-// The bench's speakers destination and its one source, seen through a handle of our own.
-struct WineMixer {
-  WineMixer() {
-    EXPECT_EQ(mixerOpen(&handle, 0, 0, 0, MIXER_OBJECTF_MIXER), MMSYSERR_NOERROR);
-    MIXERLINEA line = {sizeof line};
-    line.dwDestination = 0;
-    line.dwSource = 0;
-    EXPECT_EQ(mixerGetLineInfoA(Object(), &line, MIXER_GETLINEINFOF_SOURCE), MMSYSERR_NOERROR);
-    sourceName = line.szName;
-    sourceType = line.dwComponentType;
-    MIXERCONTROLA control = {sizeof control};
-    MIXERLINECONTROLSA request = {sizeof request};
-    request.dwLineID = line.dwLineID;
-    request.dwControlType = MIXERCONTROL_CONTROLTYPE_VOLUME;
-    request.cControls = 1;
-    request.cbmxctrl = sizeof control;
-    request.pamxctrl = &control;
-    EXPECT_EQ(mixerGetLineControlsA(Object(), &request, MIXER_GETLINECONTROLSF_ONEBYTYPE), MMSYSERR_NOERROR);
-    volumeId = control.dwControlID;
-    volumeMax = control.Bounds.lMaximum;
-  }
-  ~WineMixer() { mixerClose(handle); }
-  HMIXEROBJ Object() const { return reinterpret_cast<HMIXEROBJ>(handle); }
-  DWORD Value(DWORD id) const {
-    DWORD value = 0;
-    MIXERCONTROLDETAILS details = {sizeof details, id, 1, {0}, sizeof value, &value};
-    EXPECT_EQ(mixerGetControlDetailsA(Object(), &details, 0), MMSYSERR_NOERROR);
-    return value;
-  }
-
-  HMIXER handle = nullptr;
-  std::string sourceName;
-  DWORD sourceType = 0;
-  DWORD volumeId = 0;
-  LONG volumeMax = 0;
-};
-
 class AudioWinTest : public ::testing::Test {
  protected:
   void SetUp() override { SettingsFile().SetPath(dir.File("Etheron.ini")); }
@@ -203,7 +167,8 @@ TEST_F(AudioWinTest, DirectSoundOnWineOffersNoReverbAndTheProgramGoesOn) {
 // any write, also through the writing handle), so what can be seen of a move
 // is winmm accepting the write: a refused one would show the line-116 box.
 TEST_F(AudioWinTest, TheVolumeSliderDrivesWinesMasterVolumeSource) {
-  WineMixer wine;
+  BenchMixer wine;
+  ASSERT_NE(wine.volumeId, 0u);
   ASSERT_EQ(wine.sourceName, "Master Volume");
   ASSERT_EQ(wine.sourceType, kLineWaveOut);
   SettingsFile().WriteString(kMainSection, "MixerLine", "master VOLUME");

@@ -356,21 +356,53 @@ TEST_F(PluginTest, NoDriverAnywhereShowsItsBoxAndStreamsUntuned) {
   host.Stop();
 }
 
-TEST_F(PluginTest, HostProgramRecordsAStationIntoAWavFile) {
+TEST_F(PluginTest, AHostGoneBetweenPlayAndStopStopsTheStreamFirst) {
   PlayerIn("player", true);
-  std::string wav = dir.File("station.wav");
-  std::string command = std::string("\"") + PLAYER_HOST_PATH + "\" \"" + IN_ETHERON_PATH +
-                        "\" \"fm://10290 Europa+\" \"" + wav + "\" 6000";
+  {
+    PlayerHost early;  // as in a test that returns early between Play and Stop
+    std::string error;
+    ASSERT_TRUE(early.Load(IN_ETHERON_PATH, error)) << error;
+    ASSERT_EQ(early.Play("fm://10290"), 0);
+    ASSERT_TRUE(WaitForWrites(early, 2));
+    ASSERT_FALSE(sim->Muted());
+  }
+  EXPECT_TRUE(sim->Muted());
+  EXPECT_FALSE(DriverLoadedByPlugin());
+}
+
+// Runs the player host program in the current directory; its exit code, or
+// -1 when it did not end within the bound. stderr lands in errFile.
+int RunPlayerHost(const std::string& address, const std::string& wav, const std::string& errFile) {
+  std::string command = std::string("\"") + PLAYER_HOST_PATH + "\" \"" + IN_ETHERON_PATH + "\" \"" + address +
+                        "\" \"" + wav + "\" 6000";
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE err =
+      CreateFileA(errFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
   STARTUPINFOA si = {};
   si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = err;
+  si.hStdError = err;
   PROCESS_INFORMATION pi = {};
-  ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-  ASSERT_EQ(WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0);
-  DWORD code = 99;
-  GetExitCodeProcess(pi.hProcess, &code);
+  BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+  CloseHandle(err);
+  if (!started) return -2;
+  DWORD code = static_cast<DWORD>(-1);
+  if (WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0) {
+    GetExitCodeProcess(pi.hProcess, &code);
+  } else {
+    TerminateProcess(pi.hProcess, 99);
+  }
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
-  EXPECT_EQ(code, 0u);
+  return static_cast<int>(code);
+}
+
+TEST_F(PluginTest, HostProgramRecordsAStationIntoAWavFile) {
+  PlayerIn("player", true);
+  EXPECT_EQ(RunPlayerHost("fm://10290 Europa+", dir.File("station.wav"), dir.File("host.txt")), 0)
+      << dir.Read("host.txt");
   std::string bytes = dir.Read("station.wav");
   ASSERT_GT(bytes.size(), 44u + 8192);
   EXPECT_EQ(bytes.substr(0, 4), "RIFF");
@@ -379,6 +411,16 @@ TEST_F(PluginTest, HostProgramRecordsAStationIntoAWavFile) {
   // The player host's own process tuned the one card.
   EXPECT_EQ(sim->TunedKHz(), 102900);
   EXPECT_TRUE(sim->Muted());
+}
+
+// Nobody may be there to close a box: the host program prints it and fails.
+TEST_F(PluginTest, HostProgramPrintsAPluginBoxAndFails) {
+  SetRegisteredDirectory(nullptr);
+  PlayerIn("player", false);
+  EXPECT_EQ(RunPlayerHost("fm://10290", dir.File("none.wav"), dir.File("host.txt")), 1);
+  std::string said = dir.Read("host.txt");
+  EXPECT_NE(said.find("message box \"FM\": Error load DLL"), std::string::npos) << said;
+  EXPECT_EQ(GetFileAttributesA(dir.File("none.wav").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 }  // namespace

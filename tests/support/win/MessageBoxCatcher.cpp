@@ -64,7 +64,8 @@ void CALLBACK ReadAndClose(HWND w, UINT, UINT_PTR id, DWORD) {
   KillTimer(w, id);
   std::string text;
   if (!currentBoxes || !IsMessageBox(w, text)) return;
-  CaughtBox box{WindowText(w), text, 0};
+  HWND owner = GetWindow(w, GW_OWNER);
+  CaughtBox box{WindowText(w), text, 0, owner, owner && IsWindowEnabled(owner)};
   if (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST) box.style |= MB_SYSTEMMODAL;
   currentBoxes->push_back(box);
   PostMessageA(w, WM_COMMAND, MAKEWPARAM(currentAnswer, BN_CLICKED), 0);

@@ -11,6 +11,8 @@ struct CaughtBox {
   std::string caption;
   std::string text;
   unsigned style;  // MB_ flags as far as they can be read back (icon, modality)
+  HWND owner;      // while the box was up
+  bool ownerEnabled;
 };
 
 class MessageBoxCatcher {

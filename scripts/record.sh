@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Records a station through the plug-in into a WAV file: builds what is
+# missing, then the player host plays the address from the run folder the
+# radio of scripts/run.sh uses (its card, its settings file), on the same
+# simulated card, for the given time. A box of the plug-in is printed and
+# fails the recording; nothing waits for a window nobody sees.
+#   scripts/record.sh ADDRESS OUT.wav SECONDS
+#   e.g. scripts/record.sh "fm://10290 Europa+" out.wav 5
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+if [ $# -ne 3 ] || ! [[ $3 =~ ^[0-9]+$ ]] || [ "$3" -eq 0 ]; then
+  echo "usage: scripts/record.sh ADDRESS OUT.wav SECONDS   (e.g. \"fm://10290 Europa+\" out.wav 5)" >&2
+  exit 2
+fi
+address=$1
+out=$2
+seconds=$3
+case "$out" in /*) ;; *) out="$PWD/$out" ;; esac
+cd "$root"
+
+# shellcheck source=run-folder.sh
+source scripts/run-folder.sh
+run_prepare in_etheron player-host >/dev/null
+run_bench_up
+
+host=$run_build/tools/player-host/player-host.exe
+plugin=$run_build/plugin/win/in_etheron.dll
+# From the run folder: the plug-in takes the driver and Etheron.ini from the
+# current directory when it holds the driver.
+cd "$run_dir"
+wine "Z:$host" "Z:$plugin" "$address" "Z:$out" $((seconds * 1000))
+echo "recorded: $out"
