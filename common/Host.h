@@ -3,6 +3,7 @@
 // beep and pauses. The Windows shell installs the real one; tests install a
 // recorder, so that a test sees a warning box or a pause without waiting.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -27,7 +28,41 @@ class Host {
   // holding its code loaded until it ends, so that a plug-in unloaded while
   // the thread still shows a box is never returned into.
   virtual bool RunDetached(std::function<void()> work);
+  // A monotonic clock in microseconds and a wait until a moment on it; the
+  // I2C bus keeps its pauses as deadlines on this clock. By default the
+  // platform's high-resolution clock, and a wait that ends at the deadline
+  // (WaitUntilDeadline below); a test host may keep a clock of its own.
+  virtual int64_t NowMicroseconds();
+  virtual void WaitUntil(int64_t deadlineMicroseconds);
 };
+
+// The platform's clocks: a high-resolution monotonic counter, a sleep (as
+// fine as the platform's own: under Wine to tens of microseconds, on
+// Windows to its timer tick) and a short pause of a busy wait.
+int64_t PlatformNowMicroseconds();
+void PlatformSleepMilliseconds(unsigned milliseconds);
+void PlatformSleepMicroseconds(int64_t microseconds);
+void PlatformSpinPause();
+
+// Where the sleep hands over to watching the counter: at first 1 ms before
+// the deadline, then following the sleep's own lateness (twice the latest
+// seen, shrinking slowly), within 0.2 to 2 ms, so that the busy finish stays
+// short where the sleep is punctual.
+constexpr int64_t kFirstSleepMarginMicroseconds = 1000;
+constexpr int64_t kMinSleepMarginMicroseconds = 200;
+constexpr int64_t kMaxSleepMarginMicroseconds = 2000;
+
+struct WaitClock {
+  int64_t (*now)();
+  void (*sleepUs)(int64_t);
+  void (*spin)();
+};
+
+// Sleeps until `margin` before the deadline, then finishes on the counter,
+// so that the wait neither ends early nor carries the sleep's overshoot;
+// learns the margin for the next wait. Returns at once for a deadline
+// already passed.
+void WaitUntilDeadline(int64_t deadlineMicroseconds, const WaitClock& clock, int64_t& margin);
 
 // The host in use. Until SetHost is called: on Windows the real one; in the
 // native build one that writes boxes to stderr and really pauses.

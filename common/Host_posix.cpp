@@ -12,13 +12,35 @@ class ConsoleHost : public Host {
     return kBoxAnswerOk;
   }
   void Beep(unsigned, unsigned) override {}
-  void Pause(unsigned milliseconds) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-  }
+  void Pause(unsigned milliseconds) override { PlatformSleepMilliseconds(milliseconds); }
 };
 }  // namespace
 
+// Never destroyed: the program's card still waits for its bus while static
+// objects go away at exit.
 Host& DefaultHost() {
-  static ConsoleHost host;
-  return host;
+  static ConsoleHost* host = new ConsoleHost;
+  return *host;
+}
+
+int64_t PlatformNowMicroseconds() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void PlatformSleepMilliseconds(unsigned milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void PlatformSleepMicroseconds(int64_t microseconds) {
+  std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+}
+
+// A pause instruction, not a yield: a yield on a busy machine can give the
+// processor away for a whole time slice, past the deadline.
+void PlatformSpinPause() {
+#if defined(__i386__) || defined(__x86_64__)
+  __builtin_ia32_pause();
+#endif
 }

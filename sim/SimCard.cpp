@@ -1,5 +1,7 @@
 #include "sim/SimCard.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,6 +37,17 @@ constexpr int64_t kLockRangeHz = 150000;
 constexpr int64_t kAfcBoundsHz[] = {-75000 + 1, -25000 + 1, 25000, 75000};
 constexpr int64_t kStereoRangeHz = 25000;
 
+// The system-wide monotonic clock, so that processes sharing the card agree.
+int64_t SimNowMicroseconds() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+uint32_t ClampedUs(int64_t us) {
+  return static_cast<uint32_t>(std::clamp<int64_t>(us, 0, SIM_NO_GAP - 1));
+}
+
 constexpr uint8_t kStatusPowerOn = 0x80;
 constexpr uint8_t kStatusLock = 0x40;
 constexpr uint8_t kStatusTv = 0x20;
@@ -55,6 +68,7 @@ void SimCard::Reset() {
   s_.audioValue = 0x4;
   s_.remoteCode = -1;
   s_.statusOverride = -1;
+  ClearBusTiming();
   for (const auto& station : kBuiltInStations) SetStation(station.frequency, station.stereo, station.name);
 }
 
@@ -173,7 +187,28 @@ uint32_t SimCard::Peek(uint32_t offset) const {
 }
 
 uint32_t SimCard::Read(uint32_t offset) {
+  if (offset == bt848::INT_STAT && s_.awaitingResult) {
+    s_.awaitingResult = 0;
+    int64_t waited = SimNowMicroseconds() - s_.lastTransferUs;
+    ++s_.busTiming.resultReads;
+    s_.busTiming.shortestResultWaitUs =
+        std::min<uint32_t>(s_.busTiming.shortestResultWaitUs, ClampedUs(waited));
+  }
   return Peek(offset);
+}
+
+void SimCard::TimeTransfer(bool read) {
+  int64_t now = SimNowMicroseconds();
+  if (s_.lastTransferUs != 0)
+    s_.busTiming.shortestGapUs =
+        std::min<uint32_t>(s_.busTiming.shortestGapUs, ClampedUs(now - s_.lastTransferUs));
+  ++s_.busTiming.transfers;
+  s_.lastTransferUs = now;
+  s_.awaitingResult = read ? 1 : 0;
+}
+
+void SimCard::ClearBusTiming() {
+  s_.busTiming = {0, SIM_NO_GAP, 0, SIM_NO_GAP};
 }
 
 // Runs the transfer a write to the I2C register asks for; true when the
@@ -206,6 +241,7 @@ void SimCard::Write(uint32_t offset, uint32_t value) {
       s_.intStat &= ~value;
       break;
     case bt848::I2C:
+      TimeTransfer(!(value & bt848::I2C_W3B));
       s_.i2c = value;
       acked = TunerTransfer(value);
       s_.intStat |= bt848::INT_STAT_I2CDONE;

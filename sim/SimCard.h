@@ -49,6 +49,9 @@ struct SimCardState {
   uint32_t traceNext;
   uint32_t traceCount;
   SimTraceEntry trace[SIM_TRACE_LENGTH];
+  int64_t lastTransferUs;  // 0: none yet
+  int32_t awaitingResult;  // a read transfer whose result was not looked at
+  SimBusTiming busTiming;
 };
 
 constexpr uint32_t kSimMagic = 0x53494D31;  // "SIM1"
@@ -76,6 +79,7 @@ class SimCard {
   bool Muted() const;
   // The status byte a read gives now (the read itself clears power-on reset).
   uint8_t Status() const;
+  void ClearBusTiming();
 
  private:
   bool RadioMode() const;
@@ -83,6 +87,7 @@ class SimCard {
   uint32_t GpioData() const;
   bool TunerTransfer(uint32_t value);
   void Trace(uint32_t offset, uint32_t value, bool acked);
+  void TimeTransfer(bool read);
 
   SimCardState& s_;
 };

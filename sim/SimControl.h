@@ -86,6 +86,22 @@ SIM_API uint32_t SimTraceCount(void);
 SIM_API int SimTraceAt(uint32_t index, SimTraceEntry* entry);
 SIM_API void SimClearTrace(void);
 
+/* The I2C bus's timing since the last SimClearTrace, on the system's
+ * monotonic clock: the transfers started (writes of the I2C register), the
+ * shortest time between the starts of two transfers, the reads whose result
+ * was looked at (the first read of INT_STAT after a read transfer), and the
+ * shortest time from such a read's start to that look. The gap before the
+ * first transfer after a clear counts from the transfer before the clear.
+ * SIM_NO_GAP where nothing was measured. */
+#define SIM_NO_GAP 0xFFFFFFFFu
+typedef struct SimBusTiming {
+  uint32_t transfers;
+  uint32_t shortestGapUs;
+  uint32_t resultReads;
+  uint32_t shortestResultWaitUs;
+} SimBusTiming;
+SIM_API void SimGetBusTiming(SimBusTiming* timing);
+
 #ifdef __cplusplus
 }
 #endif

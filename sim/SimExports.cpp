@@ -160,6 +160,12 @@ void SimClearTrace(void) {
   Access card;
   card.State().traceCount = 0;
   card.State().traceNext = 0;
+  card->ClearBusTiming();
+}
+
+void SimGetBusTiming(SimBusTiming* timing) {
+  Access card;
+  if (timing) *timing = card.State().busTiming;
 }
 
 }  // extern "C"

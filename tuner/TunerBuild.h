@@ -7,6 +7,8 @@
 //  - SetFrequency leaves the panel and "Freq" alone, SetStereo "Stereo";
 //  - there is no SelectChannel, I2CRead, ReadStatus or ReadRemoteCode.
 
+#include <cstdint>
+
 #ifdef ETHERON_TUNER_PLUGIN
 constexpr bool kPluginTuner = true;
 #else
@@ -14,3 +16,7 @@ constexpr bool kPluginTuner = false;
 #endif
 
 constexpr unsigned kPluginPauseMs = 5;
+// The program's pause is the card profile's Delay, used only within 0 to
+// kMaxTransferPauseMs; outside it the default.
+constexpr int32_t kMaxTransferPauseMs = 100;
+constexpr unsigned kDefaultTransferPauseMs = 10;

@@ -61,7 +61,11 @@ void Bind(void* symbol, Fn& field) {
 
 }  // namespace
 
+// The last transfer's pause is kept also when the card goes away: a card
+// opened after this one (the plug-in opens one per stream) starts with a
+// free bus.
 TunerCard::~TunerCard() {
+  WaitForBus();
   Release();
 }
 
@@ -175,15 +179,27 @@ unsigned TunerCard::TransferPauseMs() const {
 #ifdef ETHERON_TUNER_PLUGIN
   return kPluginPauseMs;
 #else
-  return static_cast<unsigned>(cardProfile.Delay);
+  // A hand-edited or damaged profile must not stall the program: -1 would
+  // wait for ever, a huge value for days after every transfer.
+  int32_t delay = cardProfile.Delay;
+  return delay >= 0 && delay <= kMaxTransferPauseMs ? static_cast<unsigned>(delay) : kDefaultTransferPauseMs;
 #endif
 }
 
+void TunerCard::WaitForBus() {
+  CurrentHost().WaitUntil(busFreeAt_);
+}
+
+void TunerCard::StartPause() {
+  busFreeAt_ = CurrentHost().NowMicroseconds() + int64_t{TransferPauseMs()} * 1000;
+}
+
 bool TunerCard::I2CWrite(uint8_t address, uint16_t data) {
+  WaitForBus();
   WriteRegister(bt848::INT_STAT, bt848::INT_STAT_I2CDONE);
   WriteRegister(bt848::I2C, (uint32_t{address} << bt848::I2C_DB0_SHIFT) |
                                 (uint32_t{data} << bt848::I2C_DB2_SHIFT) | bt848::I2C_WRITE3);
-  CurrentHost().Pause(TransferPauseMs());
+  StartPause();
   return true;
 }
 
@@ -223,6 +239,10 @@ void TunerCard::SetFrequency(Frequency f) {
   double ifMHz = InFmBand() ? 10.7 : 32.25;
   auto n = static_cast<uint32_t>((kHz * 0.001 + ifMHz + 0.03125) * step.factor + 0.1) & 0x7FFF;
   I2CWrite(t.I2C, static_cast<uint16_t>(n));
+  // A muted card (a channel being selected) stays silent until the tuner
+  // has had the divider's pause to settle; a playing one has nothing to
+  // unmute, and the tune returns while the pause runs.
+  if (muted) WaitForBus();
   SetMute(0);
   WriteRegister(bt848::GPIO_OUT_EN,
                 (ReadRegister(bt848::GPIO_OUT_EN) & ~static_cast<uint32_t>(cardProfile.OutMask)) |
@@ -252,9 +272,11 @@ bool TunerCard::SetMute(int32_t on) {
 #ifndef ETHERON_TUNER_PLUGIN
 
 uint8_t TunerCard::I2CRead(uint8_t address) {
+  WaitForBus();
   WriteRegister(bt848::INT_STAT, bt848::INT_STAT_I2CDONE);
   WriteRegister(bt848::I2C, (uint32_t{address} << bt848::I2C_DB0_SHIFT) | 0x01000000u | bt848::I2C_READ);
-  CurrentHost().Pause(TransferPauseMs());
+  StartPause();
+  WaitForBus();
   if (!(ReadRegister(bt848::INT_STAT) & bt848::INT_STAT_RACK)) throw kErrorReadI2C;
   return static_cast<uint8_t>((ReadRegister(bt848::I2C) >> bt848::I2C_DB2_SHIFT) & 0xFF);
 }

@@ -49,6 +49,8 @@ class TunerCard {
   uint32_t ReadRegister(uint32_t offset);
   bool WriteRegister(uint32_t offset, uint32_t value);
   bool I2CWrite(uint8_t address, uint16_t data);
+  // Returns once the pause after the last transfer is over.
+  void WaitForBus();
 
   void SetFrequency(Frequency f);
   void SetStereo(int32_t on);
@@ -90,6 +92,12 @@ class TunerCard {
   void SetUpTuner();
   bool InFmBand() const;
   unsigned TransferPauseMs() const;
+  // The bus, not the thread, keeps the pause after a transfer: a transfer
+  // starts the pause and returns, and the next one waits for what is left
+  // of it, so that work off the bus (settings, displays) runs inside it.
+  void StartPause();
+
+  int64_t busFreeAt_ = 0;  // on the host's clock, microseconds
 };
 
 // Runs a card operation and absorbs the CExcept it raises, so that a command

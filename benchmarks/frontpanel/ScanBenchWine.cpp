@@ -6,10 +6,14 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "TuneBenchSetup.h"
+#include "common/Settings.h"
+#include "harness/Timing.h"
 #include "panel/CardRadio.h"
 #include "panel/StationScan.h"
 #include "sim/SimControl.h"
@@ -29,7 +33,15 @@ F Bind(const char* name) {
 struct Figure {
   double ms;
   unsigned transfers;
+  double cpuMs;  // this process's user and kernel time
 };
+
+double CpuMs() {
+  FILETIME created, exited, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  auto value = [](FILETIME f) { return (static_cast<uint64_t>(f.dwHighDateTime) << 32) | f.dwLowDateTime; };
+  return static_cast<double>(value(kernel) + value(user)) / 1e4;
+}
 
 // Runs body and counts the I2C transfers (writes of the I2C register).
 template <class F>
@@ -38,21 +50,73 @@ Figure Run(F&& body) {
   auto count = Bind<uint32_t (*)()>("SimTraceCount");
   auto at = Bind<int (*)(uint32_t, SimTraceEntry*)>("SimTraceAt");
   clear();
+  double cpu0 = CpuMs();
   auto t0 = std::chrono::steady_clock::now();
   body();
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  double cpu = CpuMs() - cpu0;
+  // The trace keeps the last 1024 register writes, fewer than a scan makes:
+  // the card's bus timing counts every transfer.
   unsigned transfers = 0;
-  for (uint32_t i = 0; i < count(); ++i) {
-    SimTraceEntry e;
-    if (at(i, &e) && e.offset == 0x110) ++transfers;
+  if (auto timing = Bind<void (*)(SimBusTiming*)>("SimGetBusTiming")) {
+    SimBusTiming t{};
+    timing(&t);
+    transfers = t.transfers;
+  } else {
+    for (uint32_t i = 0; i < count(); ++i) {
+      SimTraceEntry e;
+      if (at(i, &e) && e.offset == 0x110) ++transfers;
+    }
   }
-  return {ms, transfers};
+  return {ms, transfers, cpu};
 }
 
 void Report(const char* name, const Figure& f, double extraMs, unsigned pauseMs) {
   double limit = f.transfers * static_cast<double>(pauseMs) + extraMs;
-  std::printf("%-44s %9.1f ms  %4u transfers  limit %9.1f ms  ratio %.4f\n", name, f.ms, f.transfers, limit,
-              f.ms / limit);
+  std::printf("%-44s %9.1f ms  %4u transfers  limit %9.1f ms  ratio %.4f  CPU %6.1f ms (%.1f %%)\n", name, f.ms,
+              f.transfers, limit, f.ms / limit, f.cpuMs, 100.0 * f.cpuMs / f.ms);
+}
+
+double ThreadCpuMs() {
+  FILETIME created, exited, kernel, user;
+  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+  auto value = [](FILETIME f) { return (static_cast<uint64_t>(f.dwHighDateTime) << 32) | f.dwLowDateTime; };
+  return static_cast<double>(value(kernel) + value(user)) / 1e4;
+}
+
+// The parts of a tune and a scan step, each timed on its own: the pause as
+// a sleep and as the bus's wait, and the work around the transfers.
+void Breakdown() {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kWaits = 100;
+  std::vector<double> slept;
+  for (int i = 0; i < kWaits; ++i) {
+    auto t0 = Clock::now();
+    Sleep(10);
+    slept.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  std::sort(slept.begin(), slept.end());
+  std::printf("%-44s median %7.3f ms  max %7.3f ms\n", "Sleep(10)", slept[kWaits / 2], slept.back());
+
+  std::vector<double> late;
+  double cpu0 = ThreadCpuMs();
+  for (int i = 0; i < kWaits; ++i) {
+    int64_t deadline = CurrentHost().NowMicroseconds() + 10000;
+    CurrentHost().WaitUntil(deadline);
+    late.push_back(static_cast<double>(CurrentHost().NowMicroseconds() - deadline));
+  }
+  double cpuPerWait = (ThreadCpuMs() - cpu0) / kWaits;
+  std::sort(late.begin(), late.end());
+  std::printf("%-44s late by median %5.1f us  max %6.1f us  CPU %.2f ms a wait\n", "the bus's wait for 10 ms",
+              late[kWaits / 2], late.back(), cpuPerWait);
+
+  BenchCard quick(false);  // the same card without its pauses: the work alone
+  int i = 0;
+  Report("tune within a band, no pause",
+         Measure([&] { quick.card.SetFrequency((i++ & 1) ? 10290 : 10295); }, 200, 5));
+  Report("  of it the \"Freq\" write",
+         Measure([&] { SettingsFile().WriteInt(kMainSection, "Freq", (i++ & 1) ? 10290 : 10295); }, 200, 5));
+  Report("status read, no pause", Measure([&] { quick.card.ReadStatus(); }, 200, 5));
 }
 
 }  // namespace
@@ -82,9 +146,11 @@ int main() {
 
     Figure tunes = Run([&] {
       for (int i = 0; i < 50; ++i) card.SetFrequency(i % 2 ? 10290 : 10295);
+      card.WaitForBus();  // the last tune's pause belongs to it
     });
     Report("50 tunes within the FM band", tunes, 0, pause);
     if (raised) timeEndPeriod(1);
   }
+  Breakdown();
   return 0;
 }

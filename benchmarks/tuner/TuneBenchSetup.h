@@ -35,6 +35,9 @@ class BenchHost : public Host {
   void Pause(unsigned ms) override {
     if (pause_) real_.Pause(ms);
   }
+  void WaitUntil(int64_t deadline) override {
+    if (pause_) real_.WaitUntil(deadline);
+  }
 
  private:
   bool pause_;

@@ -383,8 +383,11 @@ void FrontPanel::ShowClock(int value) {
   clock_.setValue(value);
 }
 
+// The timer gives the glyph 20 times a second; only a change is painted.
 void FrontPanel::ShowStatusGlyph(char glyph) {
-  status_.text = std::string(1, glyph);
+  std::string shown(1, glyph);
+  if (status_.text == shown) return;
+  status_.text = shown;
   status_.Invalidate(true);
 }
 

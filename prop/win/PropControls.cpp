@@ -378,11 +378,15 @@ void CLcd::ApplySkin(const SkinSection& skin, const std::string& folder) {
   std::string sep = skin.Style(id, "lcd", "separator", ".");
   separator = sep.empty() ? '.' : sep[0];
   color_ = ToColorRef(skin.StyleColor(id, "lcd", "color", {0, 255, 0}));
+  shown_.Reset();
   Invalidate();
 }
 
+// Only a change is painted: the clock is given its value at every tick.
 void CLcd::setValue(int value) {
-  text = FormatLcdValue(value, format_, separator);
+  std::string shown = FormatLcdValue(value, format_, separator);
+  if (shown == text) return;
+  text = shown;
   Invalidate(false);
 }
 
@@ -414,19 +418,22 @@ void CLcd::Draw(HDC dc, const RECT& client) {
     return;
   }
   int cell = strip.cx / static_cast<int>(chars_.size());
-  int x = client.right - cell * static_cast<int>(text.size());
-  int y = (client.bottom - strip.cy) / 2;
-  HDC src = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(src, glyphs_);
-  for (char c : text) {
-    size_t at = chars_.find(c);
-    if (at != std::string::npos)
-      TransparentBlt(dc, x, y, cell, strip.cy, src, static_cast<int>(at) * cell, 0, cell, strip.cy,
-                     kSkinTransparent);
-    x += cell;
-  }
-  SelectObject(src, old);
-  DeleteDC(src);
+  int width = cell * static_cast<int>(text.size());
+  // The row of glyphs is composed with plain copies when the text changes
+  // and shown with one transparent copy.
+  shown_.Update(dc, {width, strip.cy}, text, [&](HDC row) {
+    HDC src = CreateCompatibleDC(row);
+    HGDIOBJ old = SelectObject(src, glyphs_);
+    int x = 0;
+    for (char c : text) {
+      size_t at = chars_.find(c);
+      if (at != std::string::npos) BitBlt(row, x, 0, cell, strip.cy, src, static_cast<int>(at) * cell, 0, SRCCOPY);
+      x += cell;
+    }
+    SelectObject(src, old);
+    DeleteDC(src);
+  });
+  shown_.Show(dc, client.right - width, (client.bottom - strip.cy) / 2);
 }
 
 // ---- CSlider
@@ -447,6 +454,7 @@ void CSlider::ApplySkin(const SkinSection& skin, const std::string& folder) {
   range.page = skin.StyleInt(id, "slider", "page", range.page);
   centred = skin.StyleInt(id, "slider", "centred", 0) != 0;
   pos = std::clamp(pos, range.minimum, std::max(range.minimum, range.maximum));
+  trackFace_.Reset();
   Invalidate();
 }
 
@@ -517,7 +525,13 @@ LRESULT CSlider::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void CSlider::Draw(HDC dc, const RECT& client) {
   SliderGeometry g = Geometry();
-  if (track_) DrawNineSlice(dc, client, track_, 0, 1, edge_);
+  // The track's nine pieces are drawn once for the control's size; a move
+  // of the thumb then repaints with one copy for the track.
+  if (track_) {
+    trackFace_.Update(dc, {client.right, client.bottom}, {},
+                      [&](HDC face) { DrawNineSlice(face, client, track_, 0, 1, edge_); });
+    trackFace_.Show(dc, 0, 0);
+  }
   if (!IsWindowEnabled(hwnd_)) return;
   int offset = ThumbOffset(g, range.minimum, range.maximum, pos);
   RECT thumb = g.vertical ? RECT{0, offset, client.right, offset + g.thumbLength}

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "prop/PropProfile.h"
+#include "prop/win/SkinPaint.h"
 
 // A class tag that tells which skinned control a window is.
 struct PropClass {
@@ -144,6 +145,7 @@ class CLcd : public SkinControl {
   std::string chars_;
   LcdFormat format_;
   COLORREF color_ = RGB(0, 255, 0);
+  TransparentLayer shown_;  // the glyphs of `text`, composed once
 };
 
 // maximum, minimum and a page step for clicks on the track.
@@ -179,6 +181,7 @@ class CSlider : public SkinControl {
   HBITMAP track_ = nullptr;
   HBITMAP thumb_ = nullptr;
   int edge_ = 3;
+  TransparentLayer trackFace_;  // the nine-slice track at the control's size
   bool dragging_ = false;
   bool notifying_ = false;
 };

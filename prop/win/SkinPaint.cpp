@@ -86,3 +86,42 @@ void PaintBuffered(HWND hwnd, const std::function<void(HDC, const RECT&)>& draw)
   }
   EndPaint(hwnd, &ps);
 }
+
+TransparentLayer::~TransparentLayer() {
+  Reset();
+}
+
+void TransparentLayer::Reset() {
+  if (bitmap_) DeleteObject(bitmap_);
+  bitmap_ = nullptr;
+  size_ = {0, 0};
+  key_.clear();
+}
+
+void TransparentLayer::Update(HDC like, SIZE size, const std::string& key, const std::function<void(HDC)>& draw) {
+  if (bitmap_ && size.cx == size_.cx && size.cy == size_.cy && key == key_) return;
+  Reset();
+  if (size.cx <= 0 || size.cy <= 0) return;
+  bitmap_ = CreateCompatibleBitmap(like, size.cx, size.cy);
+  if (!bitmap_) return;
+  size_ = size;
+  key_ = key;
+  HDC mem = CreateCompatibleDC(like);
+  HGDIOBJ old = SelectObject(mem, bitmap_);
+  RECT all{0, 0, size.cx, size.cy};
+  HBRUSH clear = CreateSolidBrush(kSkinTransparent);
+  FillRect(mem, &all, clear);
+  DeleteObject(clear);
+  draw(mem);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+}
+
+void TransparentLayer::Show(HDC dc, int x, int y) const {
+  if (!bitmap_) return;
+  HDC mem = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(mem, bitmap_);
+  TransparentBlt(dc, x, y, size_.cx, size_.cy, mem, 0, 0, size_.cx, size_.cy, kSkinTransparent);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+}

@@ -27,3 +27,24 @@ inline COLORREF ToColorRef(SkinColor c) {
 void PaintParentBackground(HWND child, HDC dc);
 // Runs draw(dc, client) on a memory bitmap and copies it to the window.
 void PaintBuffered(HWND hwnd, const std::function<void(HDC, const RECT&)>& draw);
+
+// A picture kept between paints: drawn once on a canvas of the transparent
+// colour, then shown with a single transparent copy, so that a face made of
+// many pieces (a nine-slice track, a row of LCD glyphs) costs one call per
+// paint. It is drawn again when its size or key changes.
+class TransparentLayer {
+ public:
+  TransparentLayer() = default;
+  ~TransparentLayer();
+  TransparentLayer(const TransparentLayer&) = delete;
+  TransparentLayer& operator=(const TransparentLayer&) = delete;
+
+  void Update(HDC like, SIZE size, const std::string& key, const std::function<void(HDC)>& draw);
+  void Show(HDC dc, int x, int y) const;
+  void Reset();
+
+ private:
+  HBITMAP bitmap_ = nullptr;
+  SIZE size_{0, 0};
+  std::string key_;
+};

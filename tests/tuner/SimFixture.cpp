@@ -86,6 +86,12 @@ std::vector<uint32_t> SimDriver::I2CValues() const {
   return values;
 }
 
+SimBusTiming SimDriver::BusTiming() const {
+  SimBusTiming timing{};
+  SIM(*this, SimGetBusTiming)(&timing);
+  return timing;
+}
+
 void SimCardTest::SetUp() {
   SettingsFile().SetPath(dir.File("Etheron.ini"));
   previousHost_ = SetHost(&host);

@@ -34,11 +34,24 @@ class RecordingHost : public Host {
   void Beep(unsigned frequencyHz, unsigned durationMs) override {
     beeps.emplace_back(frequencyHz, durationMs);
   }
-  void Pause(unsigned milliseconds) override { pauses.push_back(milliseconds); }
+  void Pause(unsigned milliseconds) override {
+    pauses.push_back(milliseconds);
+    now += int64_t{milliseconds} * 1000;
+  }
+  // A clock of its own that moves only when waited on: a wait records how
+  // long it had to wait and jumps to its deadline.
+  int64_t NowMicroseconds() override { return now; }
+  void WaitUntil(int64_t deadline) override {
+    if (deadline <= now) return;
+    waits.push_back(deadline - now);
+    now = deadline;
+  }
 
   std::vector<ShownBox> boxes;
   std::vector<std::pair<unsigned, unsigned>> beeps;
   std::vector<unsigned> pauses;
+  std::vector<int64_t> waits;  // microseconds
+  int64_t now = 1000000;
 };
 
 class RecordingPanel : public PanelDisplay {
@@ -87,6 +100,7 @@ class SimDriver {
   std::vector<SimTraceEntry> Writes(uint32_t offset) const;
   // The values written to the I2C register, in order.
   std::vector<uint32_t> I2CValues() const;
+  SimBusTiming BusTiming() const;
 
  private:
   void* module_ = nullptr;

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "SimFixture.h"
 #include "channels/ChannelStore.h"
 #include "common/Settings.h"
@@ -19,7 +21,7 @@ class TunerCardTest : public SimCardTest {
   void OpenDefault(TunerCard& card, CardProfile c = {}, TunerProfile t = {}) { card.Open(&c, &t); }
   void Forget() {
     SIM(*sim, SimClearTrace)();
-    host.pauses.clear();
+    host.waits.clear();
   }
 };
 
@@ -97,18 +99,162 @@ TEST_F(TunerCardTest, OpenSetsUpOn9975UnmutedWithStoredStereo) {
   EXPECT_EQ(SIM(*sim, SimPeekRegister)(bt848::GPIO_OUT_EN) & 0xF, 0xFu);
 }
 
-TEST_F(TunerCardTest, TuneWithBandChangePausesTwiceForDelay) {
-  CardProfile slow;
-  slow.Delay = 20;
+// What the bus saw, on the test host's clock: each I2C transfer's start and
+// each look at a read's result, with the "Freq" the settings file held then.
+struct BusEvent {
+  bool transfer;  // else the INT_STAT read that looks at a read's result
+  int64_t at;
+  unsigned freq;
+};
+
+class TimedBus {
+ public:
+  TimedBus(TestLoader& loader, SimDriver& sim, RecordingHost& host) {
+    write_ = SIM(sim, memoryWrite);
+    read_ = SIM(sim, memoryRead);
+    host_ = &host;
+    events_ = &events;
+    gpio_ = &gpioWrites;
+    loader.replaced["memoryWrite"] = reinterpret_cast<void*>(&Write);
+    loader.replaced["memoryRead"] = reinterpret_cast<void*>(&Read);
+  }
+  std::vector<BusEvent> events;
+  std::vector<std::pair<int64_t, uint32_t>> gpioWrites;  // moment, GPIO_DATA
+
+ private:
+  static void Note(bool transfer) {
+    events_->push_back({transfer, host_->now, SettingsFile().GetInt(kMainSection, "Freq", 0)});
+  }
+  static void Write(uint32_t offset, uint32_t value) {
+    if (offset == bt848::I2C) Note(true);
+    if (offset == bt848::GPIO_DATA) gpio_->emplace_back(host_->now, value);
+    write_(offset, value);
+  }
+  static uint32_t Read(uint32_t offset) {
+    if (offset == bt848::INT_STAT) Note(false);
+    return read_(offset);
+  }
+  static inline decltype(&::memoryWrite) write_ = nullptr;
+  static inline decltype(&::memoryRead) read_ = nullptr;
+  static inline RecordingHost* host_ = nullptr;
+  static inline std::vector<BusEvent>* events_ = nullptr;
+  static inline std::vector<std::pair<int64_t, uint32_t>>* gpio_ = nullptr;
+};
+
+// A card opened with a 20 ms pause on a bus that notes its moments, with
+// what the set-up did forgotten. The card goes before the simulated card's
+// library does.
+class SlowBusTest : public TunerCardTest {
+ protected:
+  void SetUp() override {
+    TunerCardTest::SetUp();
+    bus = std::make_unique<TimedBus>(loader, *sim, host);
+    card = std::make_unique<TunerCard>();
+    CardProfile slow;
+    slow.Delay = 20;
+    OpenDefault(*card, slow);
+    bus->events.clear();
+    bus->gpioWrites.clear();
+    host.waits.clear();
+  }
+  void TearDown() override {
+    card.reset();
+    TunerCardTest::TearDown();
+  }
+  std::unique_ptr<TimedBus> bus;
+  std::unique_ptr<TunerCard> card;
+};
+
+// The pause belongs to the bus: a transfer waits for what is left of the
+// one before it, a read's result is looked at only after its own pause, and
+// a tune returns while its last pause still runs, with "Freq" written inside
+// the pause before the divider.
+TEST_F(SlowBusTest, TransfersKeepTheDelayWhileWorkRunsInsideIt) {
+  card->SetFrequency(8750);  // band and divider
+  ASSERT_EQ(bus->events.size(), 2u);
+  EXPECT_EQ(bus->events[1].at - bus->events[0].at, 20000);
+  EXPECT_EQ(bus->events[0].freq, 9975u) << "Freq is written after the band transfer";
+  EXPECT_EQ(bus->events[1].freq, 8750u) << "and before the divider";
+  EXPECT_EQ(host.now, bus->events[1].at) << "the tune did not sleep through its last pause";
+
+  host.now += 5000;  // work off the bus: the read waits only for the rest
+  card->ReadStatus();
+  ASSERT_EQ(bus->events.size(), 4u);
+  EXPECT_TRUE(bus->events[2].transfer);
+  EXPECT_EQ(bus->events[2].at - bus->events[1].at, 20000);
+  EXPECT_FALSE(bus->events[3].transfer);
+  EXPECT_EQ(bus->events[3].at - bus->events[2].at, 20000) << "the result after the read's own pause";
+  EXPECT_THAT(host.waits, ElementsAre(20000, 20000, 15000, 20000));
+
+  card->SetFrequency(8800);  // the read's pause is over: the divider goes at once
+  ASSERT_EQ(bus->events.size(), 5u);
+  EXPECT_EQ(bus->events[4].at, bus->events[3].at);
+}
+
+// A channel is selected muted, and the sound comes back only after the
+// tuner had the divider's pause to settle; a tune while playing does not
+// wait for its pause.
+TEST_F(SlowBusTest, SelectedChannelIsUnmutedAfterTheDividersPause) {
+  card->SelectChannel(3);  // no K3: 102.90, the divider only
+  ASSERT_EQ(bus->events.size(), 1u);
+  ASSERT_EQ(bus->gpioWrites.size(), 2u);
+  EXPECT_EQ(bus->gpioWrites[0].second & 0xF, 0x2u);
+  EXPECT_LE(bus->gpioWrites[0].first, bus->events[0].at) << "muted before the tune";
+  EXPECT_EQ(bus->gpioWrites[1].second & 0xF, 0x4u);
+  EXPECT_EQ(bus->gpioWrites[1].first - bus->events[0].at, 20000) << "unmuted after the divider's pause";
+
+  card->SetFrequency(10295);
+  ASSERT_EQ(bus->events.size(), 2u);
+  EXPECT_EQ(host.now, bus->events[1].at) << "a tune while playing returns inside its pause";
+}
+
+// On the real clock, through every operation that touches the bus: no two
+// transfers closer than the pause, no result looked at before it.
+TEST_F(TunerCardTest, NoTwoTransfersCloserThanThePauseOnTheRealClock) {
+  Host* recording = SetHost(nullptr);
+  CardProfile c;
+  c.Delay = 3;
   TunerCard card;
-  OpenDefault(card, slow);
-  Forget();
-  card.SetFrequency(8750);
-  EXPECT_THAT(host.pauses, ElementsAre(20u, 20u));
-  Forget();
-  card.SetFrequency(8800);  // same band: the divider only
-  EXPECT_THAT(host.pauses, ElementsAre(20u));
-  EXPECT_EQ(sim->I2CValues().size(), 1u);
+  OpenDefault(card, c);
+  SettingsFile().WriteInt("Channels", "K2", 8750);
+  for (Frequency f : {10290, 8750, 8800, 10290, 10295}) {
+    card.SetFrequency(f);
+    card.ReadStatus();
+  }
+  card.SetStereo(0);
+  card.SelectChannel(2);
+  card.SetFrequency(10290);
+  card.ReadStatus();
+  SetHost(recording);
+
+  SimBusTiming timing = sim->BusTiming();
+  EXPECT_GE(timing.transfers, 20u);
+  EXPECT_GE(timing.shortestGapUs, 3000u);
+  EXPECT_EQ(timing.resultReads, 6u);
+  EXPECT_GE(timing.shortestResultWaitUs, 3000u);
+}
+
+// A Delay outside 0..100 (a damaged or hand-edited profile) would stall the
+// program after every transfer, -1 for ever: the default pause stands in.
+TEST_F(TunerCardTest, DelayOutsideItsRangeTakesTheDefault) {
+  const std::pair<int32_t, int64_t> cases[] = {{-1, 10}, {101, 10}, {0x7FFFFFFF, 10}, {0, 0}, {100, 100}};
+  for (auto [delay, expected] : cases) {
+    CardProfile c;
+    c.Delay = delay;
+    TunerCard card;
+    OpenDefault(card, c);
+    host.waits.clear();
+    ASSERT_TRUE(card.IsOpen()) << delay;
+    card.SetFrequency(8750);  // band and divider
+    card.ReadStatus();
+    if (expected == 0) {
+      EXPECT_TRUE(host.waits.empty()) << delay;
+    } else {
+      EXPECT_THAT(host.waits, ElementsAre(expected * 1000, expected * 1000, expected * 1000, expected * 1000))
+          << delay;
+    }
+    EXPECT_EQ(card.cardProfile.Delay, delay) << "the record keeps what was stored";
+  }
 }
 
 TEST_F(TunerCardTest, TunesWithinOneBandSendThePairOnce) {
@@ -391,7 +537,7 @@ TEST_F(TunerCardTest, StatusOfTheSimulatedStations) {
   EXPECT_EQ(card.ReadStatus(), 0x44);  // a mono station
   card.SetFrequency(10165);
   EXPECT_EQ(card.ReadStatus(), 0x42);  // 50 kHz below it
-  EXPECT_EQ(host.pauses.back(), 10u);
+  EXPECT_EQ(host.waits.back(), 10000);
 }
 
 TEST_F(TunerCardTest, FailedStatusReadGivesHintBeepAndFallback) {

@@ -11,8 +11,7 @@
 
 namespace {
 
-using ::testing::Each;
-using ::testing::Eq;
+using ::testing::ElementsAre;
 
 static_assert(kPluginTuner, "built without ETHERON_TUNER_PLUGIN");
 static_assert(sizeof(CardProfile) == 12 * sizeof(int32_t), "the plug-in's card record has no Delay");
@@ -26,9 +25,29 @@ TEST_F(TunerPluginTest, PausesAFixedFiveMilliseconds) {
   TunerCard radio;
   radio.Open(&card, &tuner);
   ASSERT_TRUE(radio.IsOpen());
+  host.waits.clear();
   radio.SetFrequency(8750);
-  ASSERT_FALSE(host.pauses.empty());
-  EXPECT_THAT(host.pauses, Each(Eq(5u)));
+  radio.SetFrequency(10290);
+  EXPECT_THAT(host.waits, ElementsAre(5000, 5000, 5000, 5000));
+}
+
+TEST_F(TunerPluginTest, NoTwoTransfersCloserThanFiveMillisecondsOnTheRealClock) {
+  Host* recording = SetHost(nullptr);
+  CardProfile card;
+  TunerProfile tuner;
+  {
+    TunerCard radio;
+    radio.Open(&card, &tuner);
+    radio.SetFrequency(8750);
+    radio.SetStereo(0);
+  }
+  TunerCard next;  // a card opened right after the last one went away
+  next.Open(&card, &tuner);
+  next.SetFrequency(10290);
+  SetHost(recording);
+  SimBusTiming timing = sim->BusTiming();
+  EXPECT_GE(timing.transfers, 12u);
+  EXPECT_GE(timing.shortestGapUs, 5000u);
 }
 
 TEST_F(TunerPluginTest, WritesNoSettingsAndNoPanel) {
