@@ -25,6 +25,9 @@ cp "$src/resources/Etheron.ini" "$stage/Etheron.ini"
 cp "$src/resources/etheron.ico" "$stage/etheron.ico"
 cp "$plugin" "$stage/plugin/in_etheron.dll"
 for f in "${simcard[@]}"; do cp "$f" "$stage/simcard/"; done
+# What ships carries no debugging information (the static runtime brings
+# most of it): half the size.
+find "$stage" -name '*.exe' -o -name '*.dll' | while read -r f; do "${STRIP:-i686-w64-mingw32-strip}" "$f"; done
 
 # Every staged file once, for the installer and the uninstaller alike.
 win() { printf '%s' "$1" | tr / '\\'; }

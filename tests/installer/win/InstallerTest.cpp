@@ -302,7 +302,7 @@ TEST_F(Installer, PluginGoesWhereThePlayerRecordsItsFolder) {
     std::string expected = c.expectRecorded ? recorded.Plugin() : c.expectOther ? other.Plugin() : "";
     EXPECT_EQ(ReadReg(HKEY_LOCAL_MACHINE, kUninstallKey, "PluginFile").Text(), expected);
     if (!expected.empty()) {
-      EXPECT_TRUE(ReadBytes(expected) == ReadBytes(BuildPath(IN_ETHERON_DLL)));
+      EXPECT_TRUE(ReadBytes(expected) == ReadBytes(BuildPath(PORTABLE_DIR) + "\\in_etheron.dll"));
     }
     ASSERT_EQ(RunUninstall(), 0u);
     EXPECT_FALSE(fs::exists(recorded.dir + "\\Plugins"));
