@@ -1,6 +1,7 @@
-// A silent install and a silent uninstall, each timed from the start of the
-// installer (or the uninstaller) to the end of every process it started, as
-// an administrator's script waits for them; the median of several rounds,
+// A silent install and a silent uninstall, as an administrator's script waits
+// for them: the installer until it exits (and, for comparison, until every
+// process it started has ended), the uninstaller until the copy of itself
+// that does its work has ended; the median of several rounds,
 // each into a fresh folder. Also the sizes of the two files that ship and of
 // an installation.
 //   scripts/wine-run BENCH installer_bench.exe
@@ -27,11 +28,22 @@ std::string HostPath(const char* path) {
   return p;
 }
 
-double TimedMs(const std::string& commandLine, bool* ok) {
-  auto t0 = std::chrono::steady_clock::now();
+struct Times {
+  double firstMs, allMs;  // the first process ended; every process ended
+};
+
+Times Timed(const std::string& commandLine, bool* ok) {
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+  };
+  auto t0 = Clock::now();
+  JobRun run(commandLine, "");
+  while (!run.FirstDone()) Sleep(1);
+  auto first = Clock::now();
   DWORD code = 1;
-  *ok = RunToTheEnd(commandLine, "", kSetupWaitMs, &code) && code == 0;
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  *ok = run.Wait(kSetupWaitMs, &code) && code == 0;
+  return {ms(t0, first), ms(t0, Clock::now())};
 }
 
 void Report(const char* name, std::vector<double> ms) {
@@ -51,25 +63,29 @@ uintmax_t FolderBytes(const std::string& folder) {
 
 int main() {
   const std::string setup = HostPath(ETHERON_SETUP);
-  std::vector<double> install, uninstall;
+  std::vector<double> install, installAll, uninstall;
   uintmax_t installed = 0;
   for (int round = 0; round < kRounds; ++round) {
     TempDir temp;
     std::string dir = temp.File("Etheron");
     bool ok = false;
-    install.push_back(TimedMs("\"" + setup + "\" /S /D=" + dir, &ok));
+    Times in = Timed("\"" + setup + "\" /S /D=" + dir, &ok);
+    install.push_back(in.firstMs);
+    installAll.push_back(in.allMs);
     if (!ok) {
       std::fprintf(stderr, "installer_bench: the install failed\n");
       return 1;
     }
     installed = FolderBytes(dir);
-    uninstall.push_back(TimedMs("\"" + dir + "\\Uninstall.exe\" /S", &ok));
+    // The uninstaller's work is done by a copy of itself: the job's end.
+    uninstall.push_back(Timed("\"" + dir + "\\Uninstall.exe\" /S", &ok).allMs);
     if (!ok || fs::exists(dir + "\\Etheron.exe")) {
       std::fprintf(stderr, "installer_bench: the uninstall failed\n");
       return 1;
     }
   }
   Report("silent install (setup.exe /S)", install);
+  Report("  and every process it started", installAll);
   Report("silent uninstall (Uninstall.exe /S)", uninstall);
   std::printf("%-34s %9ju bytes\n", "installer", static_cast<uintmax_t>(fs::file_size(setup)));
   std::printf("%-34s %9ju bytes\n", "portable zip",

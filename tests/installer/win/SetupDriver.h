@@ -33,6 +33,8 @@ class JobRun {
   JobRun(const JobRun&) = delete;
   JobRun& operator=(const JobRun&) = delete;
 
+  // The first process has ended (the others may still run).
+  bool FirstDone() const { return !started_ || WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0; }
   bool Done() const {
     if (!started_) return true;
     JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{};
