@@ -89,12 +89,22 @@ ChannelName FindChannelName(int n) {
   return {};
 }
 
-std::vector<ChannelRow> ReadChannelList() {
+namespace {
+std::vector<ChannelRow> ParseEntries(const std::vector<std::string>& entries) {
   std::vector<ChannelRow> rows;
-  for (const std::string& entry : VisibleEntries()) {
+  for (const std::string& entry : entries) {
     if (std::optional<ChannelRow> row = ParseEntry(entry)) rows.push_back(std::move(*row));
   }
   return rows;
+}
+}  // namespace
+
+std::vector<ChannelRow> ReadChannelList() {
+  return ParseEntries(VisibleEntries());
+}
+
+std::vector<ChannelRow> ReadWholeChannelList() {
+  return ParseEntries(WholeSection());
 }
 
 void WriteChannel(int n, Frequency frequency, const std::string& name) {

@@ -29,6 +29,9 @@ ChannelName FindChannelName(int n);
 // Every entry whose key begins with K or k and that has '=', in file order;
 // only entries that fit whole in the section buffer are seen.
 std::vector<ChannelRow> ReadChannelList();
+// Every entry, however long the section: what a new channel must not
+// overwrite.
+std::vector<ChannelRow> ReadWholeChannelList();
 void WriteChannel(int n, Frequency frequency, const std::string& name);
 // Removes the first entry that begins "K<n>=" (any letter case); every other
 // line of the section, however long the section, stays.

@@ -1,6 +1,7 @@
 #include "panel/CardRadio.h"
 
 #include "channels/ChannelStore.h"
+#include "channels/StationMerge.h"
 #include "tuner/Remote.h"
 
 void CardRadio::SetFrequency(Frequency f) {
@@ -37,4 +38,8 @@ Frequency StoreChannels::ReadChannelFrequency(int n, Frequency fallback) {
 ChannelEntry StoreChannels::FindChannelName(int n) {
   ChannelName found = ::FindChannelName(n);
   return {found.found, found.name};
+}
+
+int StoreChannels::StoreFoundStation(Frequency f) {
+  return ::StoreFoundStation(f);
 }

@@ -20,7 +20,9 @@ class CardRadio : public PanelRadio {
   bool Muted() const override { return card_.muted != 0; }
   void SelectChannel(int n) override;
   void SetStereo(int on) override;
+  int Stereo() const override { return card_.stereo; }
   void SetMute(int on) override;
+  std::vector<FrequencyRange> FmRanges() const override { return ::FmRanges(card_.tunerProfile); }
   int RemoteType() const override { return card_.cardProfile.UseRemote; }
   int ReadRemoteCode() override;
   int RemoteCommandOf(int code) const override;
@@ -33,4 +35,5 @@ class StoreChannels : public ChannelLookup {
  public:
   Frequency ReadChannelFrequency(int n, Frequency fallback) override;
   ChannelEntry FindChannelName(int n) override;
+  int StoreFoundStation(Frequency f) override;
 };

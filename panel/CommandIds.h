@@ -28,6 +28,11 @@ constexpr int kCmdVolumeUp = 40011;
 constexpr int kCmdVolumeDown = 40012;
 constexpr int kCmdMute = 40013;
 constexpr int kCmdPressStereo = 40014;
+// The band survey (key F3, the channel list's menu), the list's playlist
+// export and band view.
+constexpr int kCmdFindStations = 40020;
+constexpr int kCmdExportPlaylist = 40021;
+constexpr int kCmdBandView = 40022;
 
 // Controls of the panel that commands name by id.
 constexpr int kHintLineId = 1011;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tuner/Frequency.h"
 
@@ -32,7 +33,11 @@ class PanelRadio : public ScanRadio {
   virtual bool Muted() const = 0;
   virtual void SelectChannel(int n) = 0;
   virtual void SetStereo(int on) = 0;
+  // The stereo choice: 1 stereo, 0 mono.
+  virtual int Stereo() const = 0;
   virtual void SetMute(int on) = 0;
+  // The tuner profile's FM ranges, ascending.
+  virtual std::vector<FrequencyRange> FmRanges() const = 0;
   // The card profile's UseRemote; 0 means no remote.
   virtual int RemoteType() const = 0;
   virtual int ReadRemoteCode() = 0;
@@ -50,6 +55,18 @@ class ChannelLookup {
   virtual ~ChannelLookup() = default;
   virtual Frequency ReadChannelFrequency(int n, Frequency fallback) = 0;
   virtual ChannelEntry FindChannelName(int n) = 0;
+  // A surveyed station as a new channel: its number, 0 when a stored
+  // channel is within 50 kHz or no number is free.
+  virtual int StoreFoundStation(Frequency f) = 0;
+};
+
+// Where a band survey stands.
+struct SurveyProgress {
+  bool running = false;
+  bool stopped = false;   // ended before the top of the band
+  Frequency reached = 0;  // the highest frequency swept so far
+  int found = 0;          // stations found
+  int stored = 0;         // of them new channels
 };
 
 struct ClockTime {
@@ -65,8 +82,13 @@ class PanelView {
   virtual void SetChannelLine(const std::string& text) = 0;
 
   virtual bool ChannelListOpen() const = 0;
+  // Opens the channel list when it is closed.
+  virtual void ShowChannelList() = 0;
   virtual void SelectChannelRow(int n) = 0;
   virtual void SendToChannelList(int command) = 0;
+  // The survey's progress, and a channel it stored (a new row).
+  virtual void ShowSurveyProgress(const SurveyProgress& progress) = 0;
+  virtual void ChannelStored(int n) = 0;
 
   // A child window with the id, and whether its window rectangle has width.
   virtual bool HasControl(int id) const = 0;
@@ -101,6 +123,9 @@ struct PanelCounters {
   int scanning = 0;    // 1 while a scan runs; clearing it stops the scan
   int pumpCalls = 0;   // pump calls since messages were last processed
   uint32_t ticks = 0;  // status timer runs, never reset
+  // The channel list was open when the panel changed skin: the next panel
+  // opens it again, whatever the new skin's file remembers.
+  int listAcrossSkins = 0;
 };
 
 PanelCounters& ProcessPanelCounters();

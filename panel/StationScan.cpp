@@ -37,14 +37,7 @@ class Scan {
   void Step(Frequency by) {
     radio_.SetFrequency(OffsetFrequency(radio_.CurrentFrequency(), by));
     reading_ = radio_.ReadStatus() & 7;
-    Pump();
-  }
-
-  void Pump() {
-    int calls = counters_.pumpCalls++;
-    if (calls < kScanStepsPerPump - 1) return;
-    counters_.pumpCalls = 0;
-    pump_.ProcessMessages();
+    PumpAfterStep(pump_, counters_);
   }
 
   ScanRadio& radio_;
@@ -54,6 +47,13 @@ class Scan {
 };
 
 }  // namespace
+
+void PumpAfterStep(ScanPump& pump, PanelCounters& counters) {
+  int calls = counters.pumpCalls++;
+  if (calls < kScanStepsPerPump - 1) return;
+  counters.pumpCalls = 0;
+  pump.ProcessMessages();
+}
 
 bool StopScan(PanelCounters& counters) {
   bool running = counters.scanning != 0;

@@ -18,5 +18,9 @@ constexpr int kScanStepsPerPump = 12;
 void ScanCommand(int command, ScanRadio& radio, ScanPump& pump,
                  PanelCounters& counters = ProcessPanelCounters());
 
+// The pump of one step: messages are processed after every twelfth step,
+// counted across scans and surveys.
+void PumpAfterStep(ScanPump& pump, PanelCounters& counters);
+
 // Stops a running scan at its next check; true when one was running.
 bool StopScan(PanelCounters& counters = ProcessPanelCounters());

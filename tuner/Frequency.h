@@ -14,3 +14,9 @@ constexpr Frequency kMaxFrequency = 10000000;
 constexpr Frequency ClampFrequency(long long f) {
   return f < 0 ? 0 : f > kMaxFrequency ? kMaxFrequency : static_cast<Frequency>(f);
 }
+
+// A stretch of frequencies, both ends included.
+struct FrequencyRange {
+  Frequency low = 0;
+  Frequency high = 0;
+};

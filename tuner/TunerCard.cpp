@@ -1,5 +1,7 @@
 #include "tuner/TunerCard.h"
 
+#include <algorithm>
+#include <climits>
 #include <iterator>
 
 #include "common/Host.h"
@@ -267,6 +269,24 @@ bool TunerCard::SetMute(int32_t on) {
   uint32_t value = static_cast<uint32_t>(on ? cardProfile.aMute : cardProfile.aMux0);
   return WriteRegister(bt848::GPIO_DATA,
                        (ReadRegister(bt848::GPIO_DATA) & ~static_cast<uint32_t>(cardProfile.aMask)) | value);
+}
+
+std::vector<FrequencyRange> FmRanges(const TunerProfile& t) {
+  std::vector<FrequencyRange> ranges;
+  Frequency low = t.FM1;
+  for (const BandRow& row : kBandTable) {
+    Frequency limit = row.upperLimit ? t.*(row.upperLimit) : INT32_MAX;
+    Frequency high = std::min(limit, t.FU2);
+    if (row.fm && high >= low) {
+      if (!ranges.empty() && ranges.back().high + 1 == low)
+        ranges.back().high = high;
+      else
+        ranges.push_back({low, high});
+    }
+    if (limit >= t.FU2) break;
+    low = std::max(low, limit + 1);
+  }
+  return ranges;
 }
 
 #ifndef ETHERON_TUNER_PLUGIN

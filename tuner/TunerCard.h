@@ -10,6 +10,7 @@
 // handle one wraps the call in TryCardOperation.
 
 #include <cstdint>
+#include <vector>
 
 #include "tuner/Frequency.h"
 #include "tuner/Profiles.h"
@@ -118,3 +119,7 @@ bool TryCardOperation(Operation&& operation, CExcept* error = nullptr) {
 // The program's one card, alive from first use to the end of the process.
 TunerCard& TheTunerCard();
 #endif
+
+// Where the band table tunes in an FM band (Stereo or Mono byte): both FM
+// rows clipped to [FM1, FU2], in ascending order, touching rows joined.
+std::vector<FrequencyRange> FmRanges(const TunerProfile& profile);

@@ -17,8 +17,11 @@ class NullView : public PanelView {
   void SetHintLine(const std::string&) override {}
   void SetChannelLine(const std::string&) override {}
   bool ChannelListOpen() const override { return false; }
+  void ShowChannelList() override {}
   void SelectChannelRow(int) override {}
   void SendToChannelList(int) override {}
+  void ShowSurveyProgress(const SurveyProgress&) override {}
+  void ChannelStored(int) override {}
   bool HasControl(int) const override { return false; }
   bool ControlVisible(int) const override { return false; }
   void PressControl(int) override {}
@@ -49,7 +52,9 @@ class StillRadio : public PanelRadio {
   bool Muted() const override { return false; }
   void SelectChannel(int) override {}
   void SetStereo(int) override {}
+  int Stereo() const override { return 1; }
   void SetMute(int) override {}
+  std::vector<FrequencyRange> FmRanges() const override { return {}; }
   int RemoteType() const override { return 1; }
   int ReadRemoteCode() override { return 0xFF; }
   int RemoteCommandOf(int) const override { return 0; }

@@ -1,6 +1,7 @@
 #include "panel/win/FrontPanel.h"
 
 #include <string>
+#include <utility>
 
 #include "common/Host.h"
 #include "panel/CommandIds.h"
@@ -100,6 +101,7 @@ FrontPanel::FrontPanel(HWND parent)
   MapCommand(kCmdReverbMenu, &FrontPanel::OnReverbMenu);
   MapCommand(kCmdMinimise, &FrontPanel::OnMinimise);
   MapCommand(kCmdAbout, &FrontPanel::OnAbout);
+  MapCommand(kCmdBandView, &FrontPanel::OnBandView);
   MapCommandRange(kCmdNextSkin, kCmdClose, &FrontPanel::OnCore);
   MapCommandRange(kCmdStereo, kCmdStereo, &FrontPanel::OnCore);
   MapCommandRange(kCmdScanDown, kCmdScanUp, &FrontPanel::OnCore);
@@ -109,6 +111,7 @@ FrontPanel::FrontPanel(HWND parent)
   MapCommandRange(kCmdDigitFirst, kCmdDigitLast, &FrontPanel::OnCore);
   MapCommandRange(kCmdVolumeUp, kCmdVolumeDown, &FrontPanel::OnVolumeStep);
   MapCommandRange(kCmdMute, kCmdPressStereo, &FrontPanel::OnCore);
+  MapCommandRange(kCmdFindStations, kCmdFindStations, &FrontPanel::OnCore);
 }
 
 FrontPanel::~FrontPanel() {
@@ -160,7 +163,9 @@ BOOL FrontPanel::OnInitDialog() {
   core_.SelectChannelOnPanel(card.channel, 1);
   stereo_.lit = card.stereo == 0;
   stereo_.Invalidate();
-  if (SkinIniFile::Profile().GetInt("Channels", "Hide", 1) == 0) PostCommand(kCmdChannelList);
+  bool listAcrossSkins = std::exchange(ProcessPanelCounters().listAcrossSkins, 0) != 0;
+  if (SkinIniFile::Profile().GetInt("Channels", "Hide", 1) == 0 || listAcrossSkins)
+    PostCommand(kCmdChannelList);
   timer_ = SetTimer(hwnd_, kStatusTimerId, kStatusTimerPeriodMs, nullptr);
   core_.OnTimer();
   return TRUE;
@@ -207,8 +212,13 @@ void FrontPanel::OnChannels() {
   channels_.Invalidate();
 }
 
-void FrontPanel::OnChannelListClosed() {
+void FrontPanel::OnBandView() {
+  if (ThePanelWindows().openBandView) ThePanelWindows().openBandView(*this);
+}
+
+void FrontPanel::OnChannelListClosed(bool resetButton) {
   channelList_ = nullptr;
+  if (!resetButton) return;
   channels_.lit = false;
   channels_.Invalidate();
 }
@@ -312,6 +322,9 @@ LRESULT FrontPanel::OnRButtonUp(WPARAM, LPARAM) {
 }
 
 LRESULT FrontPanel::OnDestroy(WPARAM, LPARAM) {
+  // A panel ended without its cancel (its OK) leaves no list behind that
+  // would call back into it.
+  SendToChannelList(kCmdCancel);
   ProgramMixer().DetachPanel();
   if (displayInstalled_) SetPanelDisplay(previousDisplay_);
   displayInstalled_ = false;
@@ -328,6 +341,20 @@ void FrontPanel::SetChannelLine(const std::string& text) {
 
 void FrontPanel::SelectChannelRow(int n) {
   if (channelList_) channelList_->SelectChannelRow(n);
+}
+
+void FrontPanel::ShowChannelList() {
+  if (!channelList_) OnChannels();
+}
+
+void FrontPanel::ShowSurveyProgress(const SurveyProgress& progress) {
+  if (channelList_) channelList_->ShowSurveyProgress(progress);
+  if (ThePanelWindows().bandChanged) ThePanelWindows().bandChanged();
+}
+
+void FrontPanel::ChannelStored(int n) {
+  if (channelList_) channelList_->ChannelStored(n);
+  if (ThePanelWindows().bandChanged) ThePanelWindows().bandChanged();
 }
 
 void FrontPanel::SendToChannelList(int command) {

@@ -23,6 +23,9 @@ class ChannelListWindow {
   virtual void SelectChannelRow(int n) = 0;
   // The list's dock flags: not 0 while it follows the panel.
   virtual int DockFlags() const = 0;
+  // A band survey's progress, and a channel it stored (a new row).
+  virtual void ShowSurveyProgress(const SurveyProgress&) {}
+  virtual void ChannelStored(int) {}
 };
 
 // The windows the panel opens; unset entries open nothing.
@@ -32,6 +35,10 @@ struct PanelWindows {
   ChannelListWindow* (*openChannelList)(FrontPanel& panel) = nullptr;
   // Runs the configuration sheet modally.
   void (*runConfigSheet)(FrontPanel& panel) = nullptr;
+  // Opens the band view (modeless, owned by the panel).
+  void (*openBandView)(FrontPanel& panel) = nullptr;
+  // Tells the open band view that the survey or the channels changed.
+  void (*bandChanged)() = nullptr;
 };
 PanelWindows& ThePanelWindows();
 
@@ -59,8 +66,9 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
 
   void SelectChannelOnPanel(int n, int syncList) { core_.SelectChannelOnPanel(n, syncList); }
   void SetFrequencyOnPanel(Frequency f) { core_.SetFrequencyOnPanel(f); }
-  // The list tells the panel that it closed.
-  void OnChannelListClosed();
+  // The list tells the panel that it closed; the channels button goes dark
+  // unless the list closed for the panel's own ending (Cancel).
+  void OnChannelListClosed(bool resetButton = true);
   ChannelListWindow* ChannelList() const { return channelList_; }
 
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -112,6 +120,7 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
   // Commands.
   void OnCore(int id);
   void OnChannels();
+  void OnBandView();
   void OnReverbMenu();
   void OnMinimise();
   void OnAbout();
@@ -121,8 +130,11 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
   void SetHintLine(const std::string& text) override;
   void SetChannelLine(const std::string& text) override;
   bool ChannelListOpen() const override { return channelList_ != nullptr; }
+  void ShowChannelList() override;
   void SelectChannelRow(int n) override;
   void SendToChannelList(int command) override;
+  void ShowSurveyProgress(const SurveyProgress& progress) override;
+  void ChannelStored(int n) override;
   bool HasControl(int id) const override;
   bool ControlVisible(int id) const override;
   void PressControl(int id) override;

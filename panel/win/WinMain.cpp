@@ -2,6 +2,9 @@
 #include <mmsystem.h>
 
 #include "audio/win/AudioWin.h"
+#include "channels/win/BandView.h"
+#include "channels/win/ChannelListDialog.h"
+#include "panel/win/FrontPanel.h"
 #include "panel/win/EtheronApp.h"
 
 namespace {
@@ -14,6 +17,9 @@ constexpr UINT kTimerResolutionMs = 1;
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  ThePanelWindows().openChannelList = &ChannelListDialog::Open;
+  ThePanelWindows().openBandView = &OpenBandView;
+  ThePanelWindows().bandChanged = &RefreshBandView;
   timeBeginPeriod(kTimerResolutionMs);
   int code = application.Run(instance);
   timeEndPeriod(kTimerResolutionMs);

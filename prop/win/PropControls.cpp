@@ -562,6 +562,8 @@ void CListCtl::ApplySkin(const SkinSection& skin, const std::string&) {
   backColor = ToColorRef(skin.StyleColor(id, "list", "back", {0, 0, 0}));
   selTextColor = ToColorRef(skin.StyleColor(id, "list", "selColor", {0, 0, 0}));
   selBackColor = ToColorRef(skin.StyleColor(id, "list", "selBack", {0, 200, 0}));
+  headTextColor = ToColorRef(skin.StyleColor(id, "list", "headColor", {220, 220, 220}));
+  headBackColor = ToColorRef(skin.StyleColor(id, "list", "headBack", {48, 48, 48}));
   font_ = StyleFont(skin, id, "list", 13);
   SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   ListView_SetBkColor(hwnd_, backColor);
@@ -569,7 +571,62 @@ void CListCtl::ApplySkin(const SkinSection& skin, const std::string&) {
 }
 
 LRESULT CListCtl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NOTIFY) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header->code == NM_CUSTOMDRAW && header->hwndFrom == ListView_GetHeader(hwnd_))
+      return DrawHeader(*reinterpret_cast<NMCUSTOMDRAW*>(lParam));
+  }
   return CallOriginal(msg, wParam, lParam);
+}
+
+LRESULT CListCtl::DrawHeader(NMCUSTOMDRAW& draw) const {
+  switch (draw.dwDrawStage) {
+    case CDDS_PREPAINT:
+      return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+    case CDDS_ITEMPREPAINT: {
+      HBRUSH back = CreateSolidBrush(headBackColor);
+      FillRect(draw.hdc, &draw.rc, back);
+      DeleteObject(back);
+      HBRUSH line = CreateSolidBrush(textColor);
+      RECT bottom{draw.rc.left, draw.rc.bottom - 1, draw.rc.right, draw.rc.bottom};
+      RECT right{draw.rc.right - 1, draw.rc.top + 2, draw.rc.right, draw.rc.bottom - 2};
+      FillRect(draw.hdc, &bottom, line);
+      FillRect(draw.hdc, &right, line);
+      DeleteObject(line);
+      char text[64] = "";
+      HDITEMA item{};
+      item.mask = HDI_TEXT;
+      item.pszText = text;
+      item.cchTextMax = sizeof text;
+      SendMessageA(draw.hdr.hwndFrom, HDM_GETITEMA, draw.dwItemSpec, reinterpret_cast<LPARAM>(&item));
+      RECT cell = draw.rc;
+      cell.left += 4;
+      SetBkMode(draw.hdc, TRANSPARENT);
+      SetTextColor(draw.hdc, headTextColor);
+      HGDIOBJ old = SelectObject(draw.hdc, font_);
+      DrawTextA(draw.hdc, text, -1, &cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+      SelectObject(draw.hdc, old);
+      return CDRF_SKIPDEFAULT;
+    }
+    case CDDS_POSTPAINT: {
+      // The strip right of the last heading.
+      RECT client, last{};
+      GetClientRect(draw.hdr.hwndFrom, &client);
+      int count = Header_GetItemCount(draw.hdr.hwndFrom);
+      if (count > 0) Header_GetItemRect(draw.hdr.hwndFrom, count - 1, &last);
+      client.left = last.right;
+      HBRUSH back = CreateSolidBrush(headBackColor);
+      FillRect(draw.hdc, &client, back);
+      DeleteObject(back);
+      HBRUSH line = CreateSolidBrush(textColor);
+      RECT bottom{client.left, client.bottom - 1, client.right, client.bottom};
+      FillRect(draw.hdc, &bottom, line);
+      DeleteObject(line);
+      return CDRF_DODEFAULT;
+    }
+    default:
+      return CDRF_DODEFAULT;
+  }
 }
 
 int CListCtl::InsertColumn(int column, const char* heading, int format, int width) const {

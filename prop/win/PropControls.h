@@ -212,10 +212,15 @@ class CListCtl : public SkinControl {
   COLORREF backColor = RGB(0, 0, 0);
   COLORREF selTextColor = RGB(0, 0, 0);
   COLORREF selBackColor = RGB(0, 200, 0);
+  // The column headings (skin keys headColor, headBack).
+  COLORREF headTextColor = RGB(220, 220, 220);
+  COLORREF headBackColor = RGB(48, 48, 48);
 
  protected:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // The header's custom drawing: headings in the skin's colours.
+  LRESULT DrawHeader(NMCUSTOMDRAW& draw) const;
   HFONT font_ = nullptr;
 };

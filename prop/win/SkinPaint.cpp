@@ -21,22 +21,29 @@ SIZE BitmapSize(HBITMAP bitmap) {
 }
 
 void DrawNineSlice(HDC dc, const RECT& dst, HBITMAP bitmap, int frame, int frames, int edge) {
+  DrawNineSlice(dc, dst, bitmap, frame, frames, SliceEdges{edge, edge, edge, edge});
+}
+
+void DrawNineSlice(HDC dc, const RECT& dst, HBITMAP bitmap, int frame, int frames, SliceEdges edges) {
   SIZE size = BitmapSize(bitmap);
   if (size.cx == 0 || frames <= 0) return;
   int fw = size.cx / frames;
   int sx = fw * frame;
   int dw = dst.right - dst.left;
   int dh = dst.bottom - dst.top;
-  int e = std::min({edge, fw / 2, static_cast<int>(size.cy) / 2, dw / 2, dh / 2});
+  int sh = static_cast<int>(size.cy);
+  // A border never takes more than half of the source or of the target.
+  int l = std::min({edges.left, fw / 2, dw / 2}), r = std::min({edges.right, fw / 2, dw / 2});
+  int t = std::min({edges.top, sh / 2, dh / 2}), b = std::min({edges.bottom, sh / 2, dh / 2});
   HDC src = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(src, bitmap);
   // Columns and rows: border, middle, border, in source and destination.
-  int sxs[3] = {sx, sx + e, sx + fw - e}, sws[3] = {e, fw - 2 * e, e};
-  int sys[3] = {0, e, static_cast<int>(size.cy) - e}, shs[3] = {e, static_cast<int>(size.cy) - 2 * e, e};
-  int dxs[3] = {static_cast<int>(dst.left), static_cast<int>(dst.left) + e, static_cast<int>(dst.right) - e};
-  int dws[3] = {e, dw - 2 * e, e};
-  int dys[3] = {static_cast<int>(dst.top), static_cast<int>(dst.top) + e, static_cast<int>(dst.bottom) - e};
-  int dhs[3] = {e, dh - 2 * e, e};
+  int sxs[3] = {sx, sx + l, sx + fw - r}, sws[3] = {l, fw - l - r, r};
+  int sys[3] = {0, t, sh - b}, shs[3] = {t, sh - t - b, b};
+  int dxs[3] = {static_cast<int>(dst.left), static_cast<int>(dst.left) + l, static_cast<int>(dst.right) - r};
+  int dws[3] = {l, dw - l - r, r};
+  int dys[3] = {static_cast<int>(dst.top), static_cast<int>(dst.top) + t, static_cast<int>(dst.bottom) - b};
+  int dhs[3] = {t, dh - t - b, b};
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col)
       if (sws[col] > 0 && shs[row] > 0 && dws[col] > 0 && dhs[row] > 0)

@@ -18,6 +18,11 @@ SIZE BitmapSize(HBITMAP bitmap);
 // Draws frame `frame` of `frames` side-by-side frames of `bitmap` into dst,
 // keeping `edge` pixels of each border unstretched.
 void DrawNineSlice(HDC dc, const RECT& dst, HBITMAP bitmap, int frame, int frames, int edge);
+// The same with each border's own width (a window frame's edge images).
+struct SliceEdges {
+  int left, top, right, bottom;
+};
+void DrawNineSlice(HDC dc, const RECT& dst, HBITMAP bitmap, int frame, int frames, SliceEdges edges);
 HFONT SkinFont(const std::string& face, int pixelHeight, bool bold);
 inline COLORREF ToColorRef(SkinColor c) {
   return RGB(c.r, c.g, c.b);

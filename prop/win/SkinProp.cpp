@@ -34,7 +34,8 @@ void CRSkinProp::LoadProp() {
   SkinSection s = Section();
   wh = ParsePoint(s.Value("wh"), {0, 0});
   dock = TextToNumber(s.Value("dock", "0"));
-  dockFlags = TextToNumber(s.Value("dockFlags", "0"));
+  // The flags are a bit mask, written in hexadecimal ("0x14") as often as not.
+  dockFlags = static_cast<int>(SkinIniFile::Profile().GetInt(propName.c_str(), "dockFlags", 0));
   dockDx = TextToNumber(s.Value("dockDx", "0"));
   dockDy = TextToNumber(s.Value("dockDy", "0"));
   SkinRect edges = ParseRect(s.Value("frame.edges"));

@@ -100,9 +100,9 @@ void SkinWindow::PaintBackground(HDC dc) const {
   DeleteObject(brush);
   if (!background_) return;
   if (resizableProp_) {
-    int edge = std::max({resizableProp_->leftEdge, resizableProp_->topEdge, resizableProp_->rightEdge,
-                         resizableProp_->bottomEdge});
-    DrawNineSlice(dc, client, background_, 0, 1, edge);
+    DrawNineSlice(dc, client, background_, 0, 1,
+                  SliceEdges{resizableProp_->leftEdge, resizableProp_->topEdge, resizableProp_->rightEdge,
+                             resizableProp_->bottomEdge});
     return;
   }
   HDC src = CreateCompatibleDC(dc);
@@ -194,6 +194,16 @@ bool SkinWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& 
       auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (SkinControl::ClassOf(item->hwndItem) != &CListCtl::classCListCtl) return false;
       static_cast<CListCtl*>(SkinControl::FromHandle(item->hwndItem))->DrawItem(*item);
+      result = TRUE;
+      return true;
+    }
+    case WM_MEASUREITEM: {
+      // An owner-drawn list's rows: the skin's "rowHeight", else the list's own.
+      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      if (item->CtlType != ODT_LISTVIEW) return false;
+      int height = section_.StyleInt(static_cast<int>(item->CtlID), "list", "rowHeight", 0);
+      if (height <= 0) return false;
+      item->itemHeight = static_cast<UINT>(height);
       result = TRUE;
       return true;
     }

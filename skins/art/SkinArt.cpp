@@ -291,7 +291,13 @@ struct Skin {
     int scale;
   };
   std::vector<Text> captions;
+  // The channel list window: its size, docked right of the panel with the
+  // top edges aligned, and its rows.
+  int listWidth, listHeight, rowHeight, listFontSize;
 };
+
+// The list window's frame edges: the top one holds the Add and Close buttons.
+constexpr int kFrameLeft = 6, kFrameTop = 26, kFrameRight = 6, kFrameBottom = 6;
 
 Image ButtonFaces(const Palette& p, int w, int h) {
   Image img(w * 3, h, kKey);
@@ -343,11 +349,15 @@ void WriteSkin(const std::string& root, const Skin& s) {
   thumbH.Save(dir + "thumb_h.bmp");
   thumbV.Save(dir + "thumb_v.bmp");
 
-  Image frame(48, 48, p.bodyTop);
-  frame.VGradient(0, 0, 48, 24, Mix(p.bodyTop, {255, 255, 255}, 0.1), p.bodyBottom);
-  frame.Fill(8, 24, 32, 16, p.lcdBack);
-  frame.Bevel(0, 0, 48, 48, p.light, p.dark);
-  frame.Bevel(7, 23, 34, 18, p.dark, p.light);
+  // Nine slices: every middle row and column is uniform, so that the frame
+  // stretches cleanly; the list stands sunken inside it like the LCD window.
+  const int fw = 64, fh = 64;
+  Image frame(fw, fh, p.bodyBottom);
+  frame.VGradient(0, 0, fw, kFrameTop, p.bodyTop, Mix(p.bodyTop, p.bodyBottom, 0.6));
+  frame.Fill(kFrameLeft, kFrameTop, fw - kFrameLeft - kFrameRight, fh - kFrameTop - kFrameBottom, p.lcdBack);
+  frame.Bevel(0, 0, fw, fh, p.light, p.dark);
+  frame.Bevel(kFrameLeft - 1, kFrameTop - 1, fw - kFrameLeft - kFrameRight + 2,
+              fh - kFrameTop - kFrameBottom + 2, p.dark, p.light);
   frame.Save(dir + "frame.bmp");
 
   std::ofstream ini(dir + "skin.ini", std::ios::binary);
@@ -383,22 +393,34 @@ void WriteSkin(const std::string& root, const Skin& s) {
   }
   line("[Channels]");
   line("frame=frame.bmp");
-  line("frame.edges=8,24,8,8");
-  line("wh=300,260");
+  line("frame.edges=" + std::to_string(kFrameLeft) + "," + std::to_string(kFrameTop) + "," +
+       std::to_string(kFrameRight) + "," + std::to_string(kFrameBottom));
+  line("wh=" + std::to_string(s.listWidth) + "," + std::to_string(s.listHeight));
   line("dock=1");
-  line("dockFlags=0x10");
+  line("dockFlags=0x14");
+  line("dockDx=0");
+  line("dockDy=0");
+  line("back=" + rgb(p.bodyBottom));
   line("button.face=button.bmp");
   line("button.edge=5");
   line("button.color=" + rgb(p.text));
+  line("button.litColor=" + rgb(p.lcdOn));
+  line("button.fontSize=12");
   line("button.bold=1");
   line("list.color=" + rgb(p.lcdOn));
   line("list.back=" + rgb(p.lcdBack));
   line("list.selColor=" + rgb(p.lcdBack));
   line("list.selBack=" + rgb(p.lcdOn));
-  line("1004=8,24,284,228");
-  line("1027=8,3,20,18");
+  line("list.headColor=" + rgb(p.text));
+  line("list.headBack=" + rgb(p.face));
+  line("list.fontSize=" + std::to_string(s.listFontSize));
+  line("list.rowHeight=" + std::to_string(s.rowHeight));
+  line("1004=" + std::to_string(kFrameLeft) + "," + std::to_string(kFrameTop) + "," +
+       std::to_string(s.listWidth - kFrameLeft - kFrameRight) + "," +
+       std::to_string(s.listHeight - kFrameTop - kFrameBottom));
+  line("1027=" + std::to_string(kFrameLeft) + ",4,22,18");
   line("1027.text=+");
-  line("1017=232,3,60,18");
+  line("1017=" + std::to_string(s.listWidth - kFrameRight - 56) + ",4,56,18");
   line("1017.text=Close");
   std::printf("%s: %d x %d, %zu controls\n", s.name.c_str(), s.width, s.height, s.controls.size());
 }
@@ -443,7 +465,14 @@ int main(int argc, char** argv) {
                 40,
                 12,
                 20,
-                24};
+                24,
+                {},
+                {},
+                {},
+                250,
+                192,
+                17,
+                13};
   graphite.insets = {{12, 28, 272, 82}};
   graphite.captions = {{12, 9, "ETHERON", 1}, {172, 62, "MHZ", 1}, {301, 18, "VOL", 1},
                        {341, 18, "TRE", 1},   {381, 18, "BAS", 1}, {421, 18, "REV", 1}};
@@ -493,7 +522,14 @@ int main(int argc, char** argv) {
              48,
              14,
              22,
-             28};
+             28,
+             {},
+             {},
+             {},
+             230,
+             272,
+             19,
+             13};
   amber.insets = {{12, 28, 336, 104}};
   amber.captions = {{12, 9, "ETHERON", 1}, {206, 90, "MHZ", 2},  {12, 170, "VOL", 1},
                     {12, 190, "TRE", 1},   {186, 170, "BAS", 1}, {186, 190, "REV", 1}};

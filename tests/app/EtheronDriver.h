@@ -121,3 +121,27 @@ inline POINT Position(HWND w) {
 inline void ClosePanel(HWND panel) {
   PostMessageA(panel, WM_COMMAND, IDCANCEL, 0);
 }
+
+struct BoxSearch {
+  DWORD pid;
+  const char* text;
+  HWND found;
+};
+
+inline BOOL CALLBACK MatchBox(HWND w, LPARAM lp) {
+  auto* search = reinterpret_cast<BoxSearch*>(lp);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(w, &owner);
+  if (owner == search->pid && FindWindowExA(w, nullptr, "Static", search->text)) {
+    search->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A window of the process with a static child of this text.
+inline HWND FindBox(DWORD pid, const char* text) {
+  BoxSearch search{pid, text, nullptr};
+  EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}

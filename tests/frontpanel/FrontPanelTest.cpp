@@ -529,30 +529,6 @@ TEST_F(FrontPanelTest, RemoteEscapeLeavesTheRadioPlaying) {
   EXPECT_EQ(sim_->Muted(), 0);
 }
 
-struct BoxSearch {
-  DWORD pid;
-  const char* text;
-  HWND found;
-};
-
-BOOL CALLBACK MatchBox(HWND w, LPARAM lp) {
-  auto* search = reinterpret_cast<BoxSearch*>(lp);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(w, &owner);
-  if (owner == search->pid && FindWindowExA(w, nullptr, "Static", search->text)) {
-    search->found = w;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// A window of the process with a static child of this text.
-HWND FindBox(DWORD pid, const char* text) {
-  BoxSearch search{pid, text, nullptr};
-  EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 TEST_F(FrontPanelTest, WithoutACardTheBoxComesAndThePanelStillCloses) {
   sim_->SetDevice(0);
   in_.WriteSettings(in_.app, std::string("[Etheron]\r\nSkin=Graphite\r\nChannel=1\r\n") + kChannels);

@@ -3,35 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "PanelFakes.h"
-#include "SimFixture.h"
+#include "PanelOnCard.h"
 #include "common/Settings.h"
 #include "panel/CommandIds.h"
-#include "panel/FrontPanelCore.h"
 #include "tuner/Bt848.h"
 
-namespace {
-
-class CardRadioTest : public SimCardTest {
- protected:
-  void Open(int useRemote = 0) {
-    CardProfile c;
-    c.UseRemote = useRemote;
-    TunerProfile t;
-    card.Open(&c, &t);
-  }
-  Frequency TunedOnCard() const { return SIM(*sim, SimTunedFrequencyKHz)() / 10; }
-
-  TunerCard card;
-  CardRadio radio{card};
-  StoreChannels channels;
-  FakeView view;
-  FakePump pump;
-  PanelCounters counters;
-  FrontPanelCore panel{radio, channels, view, pump, counters};
-};
-
-}  // namespace
+using CardRadioTest = PanelOnCardTest;
 
 TEST_F(CardRadioTest, ScanFindsTheNeighbouringStations) {
   Open();

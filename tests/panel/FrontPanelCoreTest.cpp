@@ -202,6 +202,10 @@ TEST_F(FrontPanelCoreTest, NextSkinCarriesNameAndPoint) {
   EXPECT_EQ(view.listCommands, (std::vector<int>{kCmdCancel}));
   EXPECT_EQ(view.endCodes, (std::vector<int>{4}));
   EXPECT_TRUE(radio.muteCalls.empty());
+  EXPECT_EQ(counters.listAcrossSkins, 1) << "the next panel opens the list again";
+  view.listOpen = false;
+  panel.OnCommand(kCmdNextSkin);
+  EXPECT_EQ(counters.listAcrossSkins, 0);
 }
 
 TEST_F(FrontPanelCoreTest, NextSkinWithoutOneDoesNothing) {

@@ -3,6 +3,7 @@
 // the front panel's core, and a host that records beeps and pauses.
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -59,7 +60,12 @@ class FakeRadio : public PanelRadio {
     channel = n;
     selected.push_back(n);
   }
-  void SetStereo(int on) override { stereoCalls.push_back(on); }
+  void SetStereo(int on) override {
+    stereo = on;
+    stereoCalls.push_back(on);
+  }
+  int Stereo() const override { return stereo; }
+  std::vector<FrequencyRange> FmRanges() const override { return {{minimum, maximum}}; }
   void SetMute(int on) override {
     muted = on;
     muteCalls.push_back(on);
@@ -91,6 +97,7 @@ class FakeRadio : public PanelRadio {
   Frequency centreHalfWidth = 2;
   int statusGroup = 0;
   int channel = 1;
+  int stereo = 1;
   int stepIndex = 1;
   int muted = 0;
   int remoteType = 0;
@@ -114,6 +121,14 @@ class FakeChannels : public ChannelLookup {
     auto it = names.find(n);
     return it == names.end() ? ChannelEntry{} : it->second;
   }
+  int StoreFoundStation(Frequency f) override {
+    for (const auto& [n, stored] : frequencies)
+      if (std::abs(stored - f) <= 5) return 0;
+    int n = 1;
+    while (frequencies.count(n)) ++n;
+    Store(n, f, "found");
+    return n;
+  }
   // A stored channel; no name means a value without ';'.
   void Store(int n, Frequency f, std::optional<std::string> name = std::nullopt) {
     frequencies[n] = f;
@@ -129,8 +144,11 @@ class FakeView : public PanelView {
   void SetHintLine(const std::string& text) override { hint = text; }
   void SetChannelLine(const std::string& text) override { channelLine = text; }
   bool ChannelListOpen() const override { return listOpen; }
+  void ShowChannelList() override { listOpen = true; }
   void SelectChannelRow(int n) override { listRows.push_back(n); }
   void SendToChannelList(int command) override { listCommands.push_back(command); }
+  void ShowSurveyProgress(const SurveyProgress& p) override { progress.push_back(p); }
+  void ChannelStored(int n) override { storedRows.push_back(n); }
   bool HasControl(int id) const override { return controls.count(id) != 0; }
   bool ControlVisible(int id) const override {
     auto it = controls.find(id);
@@ -154,7 +172,8 @@ class FakeView : public PanelView {
   bool stereoLit = false;
   ClockTime now;
   char separator = ' ';
-  std::vector<int> listRows, listCommands, presses, posted, endCodes, clockValues;
+  std::vector<int> listRows, listCommands, presses, posted, endCodes, clockValues, storedRows;
+  std::vector<SurveyProgress> progress;
   std::string glyphs;
   int focusCalls = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "TempDir.h"
 #include "common/Settings.h"
+#include "tuner/TunerCard.h"
 
 namespace {
 
@@ -101,3 +102,27 @@ TEST_F(ProfilesTest, ListStopsAtASectionWithoutName) {
 }
 
 }  // namespace
+
+TEST(FmRangesTest, TheBandTableRowsThatTuneInAnFmBand) {
+  struct Case {
+    const char* what;
+    int32_t FM1, FL1, FM2, FL2, FU2;
+    std::vector<std::pair<Frequency, Frequency>> ranges;
+  } cases[] = {
+      {"default profile", 6400, 7700, 9000, 11000, 80000, {{6400, 7700}, {9001, 11000}}},
+      {"no VHF gap: one range", 8750, 9000, 9000, 10800, 80000, {{8750, 10800}}},
+      {"top of the tuner inside the second", 6400, 7700, 9000, 11000, 10000, {{6400, 7700}, {9001, 10000}}},
+      {"bottom of the tuner above the first", 8000, 7700, 9000, 11000, 80000, {{9001, 11000}}},
+  };
+  for (const Case& c : cases) {
+    TunerProfile t;
+    t.FM1 = c.FM1;
+    t.FL1 = c.FL1;
+    t.FM2 = c.FM2;
+    t.FL2 = c.FL2;
+    t.FU2 = c.FU2;
+    std::vector<std::pair<Frequency, Frequency>> got;
+    for (const FrequencyRange& r : FmRanges(t)) got.emplace_back(r.low, r.high);
+    EXPECT_EQ(got, c.ranges) << c.what;
+  }
+}

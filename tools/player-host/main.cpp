@@ -1,6 +1,7 @@
-// player-host PLUGIN.dll ADDRESS OUT.wav MILLISECONDS
-// Plays the address through the plug-in for the given time and writes what
-// reached the output into a WAV file: a recording of the station.
+// player-host PLUGIN.dll ADDRESS|PLAYLIST OUT.wav MILLISECONDS
+// Plays the address through the plug-in for the given time, or each entry of
+// a playlist (extended M3U or PLS) in turn for that time, and writes what
+// reached the output into a WAV file: a recording of the stations.
 //
 // It runs where nobody may see a window, so a message box of the plug-in
 // (from any of its threads) is never waited for: its caption and text go to
@@ -9,8 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "PlayerHost.h"
+#include "channels/Playlist.h"
+#include "common/FileSystem.h"
 
 namespace {
 std::atomic<int> boxesSeen{0};
@@ -40,11 +45,31 @@ DWORD WINAPI WatchForBoxes(void*) {
     Sleep(50);
   }
 }
+
+// What to play: the address itself when the plug-in claims it, else the
+// addresses of the playlist file of that name.
+bool Addresses(PlayerHost& host, const char* given, std::vector<std::string>& addresses) {
+  if (host.Module()->IsOurFile(given)) {
+    addresses = {given};
+    return true;
+  }
+  std::string text;
+  if (!ReadWholeFile(given, text)) {
+    std::fprintf(stderr, "player-host: the plug-in does not claim %s, and it is no playlist file\n", given);
+    return false;
+  }
+  addresses = PlaylistAddresses(text);
+  if (addresses.empty()) {
+    std::fprintf(stderr, "player-host: %s holds no entries\n", given);
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 5) {
-    std::fprintf(stderr, "usage: player-host PLUGIN.dll ADDRESS OUT.wav MILLISECONDS\n");
+    std::fprintf(stderr, "usage: player-host PLUGIN.dll ADDRESS|PLAYLIST OUT.wav MILLISECONDS\n");
     return 2;
   }
   if (HANDLE watcher = CreateThread(nullptr, 0, WatchForBoxes, nullptr, 0, nullptr)) CloseHandle(watcher);
@@ -54,18 +79,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "player-host: %s\n", error.c_str());
     return 2;
   }
-  if (!host.Module()->IsOurFile(argv[2])) {
-    std::fprintf(stderr, "player-host: the plug-in does not claim %s\n", argv[2]);
-    return 2;
-  }
-  std::printf("title: %s\n", host.Title(argv[2]).c_str());
-  if (host.Play(argv[2]) != 0) {
-    std::fprintf(stderr, "player-host: Play failed\n");
-    return 1;
-  }
+  std::vector<std::string> addresses;
+  if (!Addresses(host, argv[2], addresses)) return 2;
   const DWORD length = static_cast<DWORD>(std::atoi(argv[4]));
-  for (DWORD start = GetTickCount(); GetTickCount() - start < length && boxesSeen == 0;) Sleep(10);
-  host.Stop();
+  for (size_t i = 0; i < addresses.size() && boxesSeen == 0; ++i) {
+    const char* address = addresses[i].c_str();
+    if (!host.Module()->IsOurFile(address)) {
+      std::fprintf(stderr, "player-host: the plug-in does not claim %s\n", address);
+      return 2;
+    }
+    if (addresses.size() > 1) std::printf("entry %zu of %zu: %s\n", i + 1, addresses.size(), address);
+    std::printf("title: %s\n", host.Title(address).c_str());
+    std::fflush(stdout);
+    if (host.Play(address) != 0) {
+      std::fprintf(stderr, "player-host: Play failed\n");
+      return 1;
+    }
+    for (DWORD start = GetTickCount(); GetTickCount() - start < length && boxesSeen == 0;) Sleep(10);
+    host.Stop();
+  }
   if (boxesSeen != 0) {
     std::fprintf(stderr, "player-host: the plug-in reported a failure; nothing recorded\n");
     return 1;

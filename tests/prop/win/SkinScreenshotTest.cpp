@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "TempDir.h"
 #include "win/Wait.h"
 #include "prop/win/SkinPaint.h"
+#include "win/ScreenPicture.h"
 
 namespace {
 
@@ -35,51 +35,11 @@ void CopySkin(const std::string& name, const TempDir& dir) {
   FindClose(h);
 }
 
-// The window as the screen shows it, as 24-bit rows top-down.
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<unsigned char> bgr;
-  COLORREF At(int x, int y) const {
-    size_t i = (static_cast<size_t>(y) * w + x) * 3;
-    return RGB(bgr[i + 2], bgr[i + 1], bgr[i]);
-  }
-};
-
-Picture Capture(HWND hwnd, const std::string& bmpPath) {
+// The window as the screen shows it.
+ScreenPicture Capture(HWND hwnd, const std::string& bmpPath) {
   RECT r;
   GetWindowRect(hwnd, &r);
-  Picture p;
-  p.w = r.right - r.left;
-  p.h = r.bottom - r.top;
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, p.w, p.h);
-  HGDIOBJ old = SelectObject(mem, bitmap);
-  BitBlt(mem, 0, 0, p.w, p.h, screen, r.left, r.top, SRCCOPY);
-  SelectObject(mem, old);
-  BITMAPINFOHEADER info{sizeof info, p.w, -p.h, 1, 24, BI_RGB};
-  int stride = (p.w * 3 + 3) & ~3;
-  std::vector<unsigned char> rows(static_cast<size_t>(stride) * p.h);
-  GetDIBits(mem, bitmap, 0, p.h, rows.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
-  p.bgr.resize(static_cast<size_t>(p.w) * p.h * 3);
-  for (int y = 0; y < p.h; ++y)
-    std::copy_n(&rows[static_cast<size_t>(y) * stride], p.w * 3, &p.bgr[static_cast<size_t>(y) * p.w * 3]);
-  // Kept as a bottom-up BMP for people to look at.
-  BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof info + rows.size()), 0,
-                        0, sizeof(BITMAPFILEHEADER) + sizeof info};
-  info.biHeight = p.h;
-  std::vector<unsigned char> flipped(rows.size());
-  for (int y = 0; y < p.h; ++y)
-    std::copy_n(&rows[static_cast<size_t>(y) * stride], stride,
-                &flipped[static_cast<size_t>(p.h - 1 - y) * stride]);
-  std::ofstream out(bmpPath, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&file), sizeof file);
-  out.write(reinterpret_cast<const char*>(&info), sizeof info);
-  out.write(reinterpret_cast<const char*>(flipped.data()), static_cast<std::streamsize>(flipped.size()));
-  DeleteObject(bitmap);
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
-  return p;
+  return CaptureScreen(r, bmpPath);
 }
 
 // A pixel of a skin bitmap.
@@ -153,7 +113,7 @@ TEST_P(SkinPicture, ControlsStandWhereTheSkinPutsThem) {
 
   CreateDirectoryA((std::string(ETHERON_BINARY_DIR) + "/test-output").c_str(), nullptr);
   std::string out = std::string(ETHERON_BINARY_DIR) + "/test-output/skin-" + GetParam() + ".bmp";
-  Picture shot = Capture(hwnd, out);
+  ScreenPicture shot = Capture(hwnd, out);
   std::printf("picture: %s\n", out.c_str());
 
   EXPECT_EQ(shot.w, size.cx);
