@@ -12,6 +12,7 @@ packages=(
   pulseaudio pulseaudio-utils
   nsis zip unzip
   clang-14 clang libclang-rt-14-dev
+  sox
 )
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -2,10 +2,13 @@
 # Records a station through the plug-in into a WAV file: builds what is
 # missing, then the player host plays the address from the run folder the
 # radio of scripts/run.sh uses (its card, its settings file), on the same
-# simulated card, for the given time. A box of the plug-in is printed and
+# simulated card, for the given time, with the broadcaster on the air (the
+# radio's, when it runs). A box of the plug-in is printed and
 # fails the recording; nothing waits for a window nobody sees.
 #   scripts/record.sh ADDRESS OUT.wav SECONDS
 #   e.g. scripts/record.sh "fm://10290 Europa+" out.wav 5
+# ADDRESS may also be a playlist file (M3U or PLS): each entry in turn, each
+# for SECONDS.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 if [ $# -ne 3 ] || ! [[ $3 =~ ^[0-9]+$ ]] || [ "$3" -eq 0 ]; then
@@ -16,12 +19,17 @@ address=$1
 out=$2
 seconds=$3
 case "$out" in /*) ;; *) out="$PWD/$out" ;; esac
+# A playlist is read by the player host from the run folder: name it whole.
+if [ -f "$address" ]; then
+  address="Z:$(cd "$(dirname "$address")" && pwd)/$(basename "$address")"
+fi
 cd "$root"
 
 # shellcheck source=run-folder.sh
 source scripts/run-folder.sh
 run_prepare in_etheron player-host >/dev/null
 run_bench_up
+run_on_air
 
 host=$run_build/tools/player-host/player-host.exe
 plugin=$run_build/plugin/win/in_etheron.dll

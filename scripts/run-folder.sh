@@ -7,6 +7,11 @@ run_build=${ETHERON_BUILD_DIR:-build/windows}  # another build tree, for trying 
 case "$run_build" in /*) ;; *) run_build=$root/$run_build ;; esac
 run_dir=$root/build/run
 bench=$run_dir/wine-bench
+# The session's own sound server, before the bench's settings replace it.
+run_user_pulse=${PULSE_SERVER:-}
+run_user_cookie=${PULSE_COOKIE:-${HOME:-/root}/.config/pulse/cookie}
+run_user_socket=${XDG_RUNTIME_DIR:-/run/user/$(id -u)}/pulse/native
+[ -z "$run_user_pulse" ] && [ -S "$run_user_socket" ] && run_user_pulse=unix:$run_user_socket
 
 # run_prepare TARGET... — installs what is missing, builds the targets and
 # lays out the run folder: the program, the card, the skins and a ready
@@ -15,10 +20,11 @@ run_prepare() {
   bash scripts/install-deps.sh
   cmake -S . -B "$run_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
-  cmake --build "$run_build" --target Etheron hwiodrv "$@"
+  cmake --build "$run_build" --target Etheron hwiodrv broadcaster "$@"
 
   mkdir -p "$run_dir"
-  cp "$run_build/panel/win/Etheron.exe" "$run_build/sim/hwiodrv.dll" "$run_dir/"
+  cp "$run_build/panel/win/Etheron.exe" "$run_build/sim/hwiodrv.dll" \
+    "$run_build/tools/broadcaster/broadcaster.exe" "$run_dir/"
   rm -rf "$run_dir/skins" && cp -r skins "$run_dir/skins" && rm -rf "$run_dir/skins/art"
   # The first run starts from the settings file the installer ships.
   [ -f "$run_dir/Etheron.ini" ] || cp resources/Etheron.ini "$run_dir/Etheron.ini"
@@ -41,4 +47,50 @@ run_bench_up() {
   fi
   bench_ensure_prefix
   export ETHERON_SIM_CARD=EtheronRun
+}
+
+# run_on_air — after run_bench_up: the broadcaster plays the run folder's
+# card into the bench's sink (the radio's line input), unless one already
+# does (a radio of run.sh with a recording of record.sh beside it). Where the
+# session has a sound server of its own, the sink is forwarded there too, so
+# that the user hears the radio; the sink's monitor stays the line input.
+# What it started stops when the script ends.
+run_on_air() {
+  run_air_pid=
+  run_air_modules=()
+  trap run_off_air EXIT
+  bench_alive "$bench/broadcaster.pid" && return 0
+  if [ -n "$run_user_pulse" ] && [ "$run_user_pulse" != "$PULSE_SERVER" ]; then
+    local cookie=() tunnel loop
+    [ -f "$run_user_cookie" ] && cookie=("cookie=$run_user_cookie")
+    if tunnel=$(pactl load-module module-tunnel-sink "server=$run_user_pulse" sink_name=etheron_user \
+      sink_properties=device.description=EtheronToSession "${cookie[@]}" 2>/dev/null); then
+      run_air_modules+=("$tunnel")
+      loop=$(pactl load-module module-loopback source=etheron_null.monitor sink=etheron_user \
+        latency_msec=250) && run_air_modules+=("$loop")
+      pactl set-default-sink etheron_null
+      echo "the radio plays on $run_user_pulse too"
+    else
+      echo "cannot reach the sound server $run_user_pulse; the radio plays on the bench only" >&2
+    fi
+  fi
+  (cd "$run_dir" && exec wine broadcaster.exe >"$bench/broadcaster.log" 2>&1) &
+  run_air_pid=$!
+  echo "$run_air_pid" >"$bench/broadcaster.pid"
+  # On the air once its output device is open.
+  local _
+  for _ in $(seq 300); do
+    grep -q "on the air" "$bench/broadcaster.log" 2>/dev/null && return 0
+    kill -0 "$run_air_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "the broadcaster is not on the air (see $bench/broadcaster.log)" >&2
+}
+run_off_air() {
+  if [ -n "${run_air_pid:-}" ]; then
+    kill "$run_air_pid" 2>/dev/null || true
+    rm -f "$bench/broadcaster.pid"
+  fi
+  local m
+  for m in "${run_air_modules[@]}"; do pactl unload-module "$m" 2>/dev/null || true; done
 }

@@ -3,7 +3,10 @@
 # is missing, builds build/windows (Release), lays out build/run with the
 # program, the card, the skins and a ready settings file, starts it on
 # $DISPLAY (or, with none, on a virtual display), saves a screenshot and
-# waits until the panel closes.
+# waits until the panel closes. The broadcaster plays the simulated card's
+# sound into the bench's sink (the radio's line input) from the start until
+# the panel closes; where the session has a sound server of its own, the
+# sink is also forwarded there, so that you hear the radio.
 #   scripts/run.sh [SCREENSHOT.png]     (default build/run/etheron.png)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,6 +18,7 @@ case "$shot" in /*) ;; *) shot="$PWD/$shot" ;; esac
 source scripts/run-folder.sh
 run_prepare
 run_bench_up
+run_on_air
 
 echo "Etheron on display $DISPLAY (run folder $run_dir)"
 (cd "$run_dir" && exec wine Etheron.exe) &

@@ -4,6 +4,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <sstream>
 
 #include "common/ProfileFile.h"
 #include "common/Text.h"
@@ -15,14 +18,32 @@ struct BuiltInStation {
   int32_t frequency;
   int32_t stereo;
   const char* name;
+  SimProgramme programme;
 };
 
 // Both FM ranges of the default tuner profile, every one on the 50 kHz grid.
+// Each programme is a fifth on the left and, for a stereo station, a fifth a
+// major third higher on the right; no two tones of the table lie closer than
+// 24 Hz, so that a recording tells every station from every other.
 constexpr BuiltInStation kBuiltInStations[] = {
-    {6680, 0, "Volna"},       {6920, 0, "Rodina"},    {7010, 1, "Jazz Line"},  {7250, 0, "Orbita"},
-    {7310, 1, "Classic 73"},  {9080, 0, "City News"}, {9520, 1, "Retro Gold"}, {9850, 1, "Dance Wave"},
-    {10170, 0, "Talk Radio"}, {10290, 1, "Europa+"},  {10470, 1, "Rock Line"}, {10650, 1, "Sunrise FM"},
+    {6680, 0, "Volna", {{{244, 366}, {244, 366}}}},
+    {6920, 0, "Rodina", {{{268, 402}, {268, 402}}}},
+    {7010, 1, "Jazz Line", {{{428, 642}, {535, 802}}}},
+    {7250, 0, "Orbita", {{{452, 678}, {452, 678}}}},
+    {7310, 1, "Classic 73", {{{476, 714}, {595, 892}}}},
+    {9080, 0, "City News", {{{500, 750}, {500, 750}}}},
+    {9520, 1, "Retro Gold", {{{776, 1164}, {970, 1455}}}},
+    {9850, 1, "Dance Wave", {{{828, 1242}, {1035, 1552}}}},
+    {10170, 0, "Talk Radio", {{{852, 1278}, {852, 1278}}}},
+    {10290, 1, "Europa+", {{{1060, 1590}, {1325, 1987}}}},
+    {10470, 1, "Rock Line", {{{1084, 1626}, {1355, 2032}}}},
+    {10650, 1, "Sunrise FM", {{{1108, 1662}, {1385, 2077}}}},
 };
+constexpr int kBuiltInCount = static_cast<int>(std::size(kBuiltInStations));
+
+constexpr int32_t kLowestToneHz = 20;
+constexpr int32_t kHighestToneHz = 20000;
+constexpr const char* kProgrammeKeySuffix = ".Programme";
 
 // Tuner control byte bits 2..1 (RSA, RSB): the reference divider's step.
 constexpr int64_t kStepHz[] = {62500, 31250, 50000, 62500};
@@ -57,6 +78,14 @@ constexpr uint32_t kTvPhoneKeyFlag = 1u << 16;
 constexpr uint32_t kTvPhone98KeyFlag = 1u << 23;
 constexpr uint32_t kTvPhone98Strobe = 0x7000;  // pins 12 to 14
 
+// The built-in station's on the same frequency, else that of the built-in
+// station at the same place in the table.
+SimProgramme DefaultProgramme(int32_t frequency, int index) {
+  for (const auto& station : kBuiltInStations)
+    if (station.frequency == frequency) return station.programme;
+  return kBuiltInStations[index % kBuiltInCount].programme;
+}
+
 }  // namespace
 
 void SimCard::Reset() {
@@ -72,37 +101,78 @@ void SimCard::Reset() {
   for (const auto& station : kBuiltInStations) SetStation(station.frequency, station.stereo, station.name);
 }
 
+bool ParseProgramme(const std::string& text, SimProgramme* programme) {
+  SimProgramme read{};
+  size_t bar = text.find('|');
+  std::string sides[2] = {text.substr(0, bar), bar == std::string::npos ? text : text.substr(bar + 1)};
+  for (int side = 0; side < 2; ++side) {
+    std::istringstream words(sides[side]);
+    std::string word;
+    int count = 0;
+    while (words >> word) {
+      char* end = nullptr;
+      long hz = std::strtol(word.c_str(), &end, 10);
+      if (*end || hz < kLowestToneHz || hz > kHighestToneHz || count == SIM_PROGRAMME_TONES) return false;
+      read.toneHz[side][count++] = static_cast<int32_t>(hz);
+    }
+    if (count == 0) return false;
+  }
+  *programme = read;
+  return true;
+}
+
 bool SimCard::LoadStations(const std::string& iniPath) {
   ProfileFile file(iniPath);
   bool any = false;
+  std::map<int32_t, SimProgramme> programmes;
   for (const std::string& entry : file.GetSection("Stations")) {
     size_t equals = entry.find('=');
     if (equals == std::string::npos) continue;
-    int32_t frequency = TextToNumber(entry.substr(0, equals));
+    std::string key = TrimSpaces(entry.substr(0, equals));
+    int32_t frequency = TextToNumber(key);
     if (frequency <= 0) continue;
     std::string value = entry.substr(equals + 1);
+    size_t suffix = key.find('.');
+    if (suffix != std::string::npos) {
+      SimProgramme programme;
+      if (key.substr(suffix) == kProgrammeKeySuffix && ParseProgramme(value, &programme))
+        programmes[frequency] = programme;
+      continue;
+    }
     size_t semicolon = value.find(';');
     std::string name = semicolon == std::string::npos ? "" : TrimSpaces(value.substr(semicolon + 1));
     if (!any) ClearStations();
     any = true;
     SetStation(frequency, TextToNumber(value.substr(0, semicolon)) != 0, name.c_str());
   }
+  for (const auto& [frequency, programme] : programmes) SetProgramme(frequency, programme);
   return any;
 }
 
 bool SimCard::SetStation(int32_t frequency, int32_t stereo, const char* name) {
   int index = 0;
   while (index < s_.stationCount && s_.stations[index].frequency != frequency) ++index;
-  if (index == s_.stationCount) {
-    if (s_.stationCount == kSimMaxStations) return false;
-    ++s_.stationCount;
-  }
+  if (index == kSimMaxStations) return false;
   SimStation& station = s_.stations[index];
+  if (index == s_.stationCount) {
+    ++s_.stationCount;
+    station.programme = DefaultProgramme(frequency, index);
+  }
   station.frequency = frequency;
   station.stereo = stereo ? 1 : 0;
   std::memset(station.name, 0, sizeof station.name);
   if (name) std::strncpy(station.name, name, sizeof station.name - 1);
   return true;
+}
+
+bool SimCard::SetProgramme(int32_t frequency, const SimProgramme& programme) {
+  for (int i = 0; i < s_.stationCount; ++i) {
+    if (s_.stations[i].frequency == frequency) {
+      s_.stations[i].programme = programme;
+      return true;
+    }
+  }
+  return false;
 }
 
 void SimCard::HoldKey(int32_t way, int32_t code) {
@@ -144,27 +214,48 @@ bool SimCard::Muted() const {
   return (GpioData() & s_.audioMask) != (s_.audioValue & s_.audioMask);
 }
 
+const SimStation* SimCard::Received(int64_t* deltaHz) const {
+  const SimStation* nearest = nullptr;
+  int64_t tuned = TunedHz();
+  for (int i = 0; RadioMode() && s_.dividerWritten && i < s_.stationCount; ++i) {
+    int64_t d = int64_t{s_.stations[i].frequency} * 10000 - tuned;
+    if (std::llabs(d) <= kLockRangeHz && (!nearest || std::llabs(d) < std::llabs(*deltaHz))) {
+      nearest = &s_.stations[i];
+      *deltaHz = d;
+    }
+  }
+  return nearest;
+}
+
+bool SimCard::StereoDecoded(const SimStation& station, int64_t deltaHz) const {
+  return station.stereo && !(s_.bandByte & kFmMonoBit) && std::llabs(deltaHz) < kStereoRangeHz;
+}
+
 uint8_t SimCard::Status() const {
   if (s_.statusOverride >= 0) return static_cast<uint8_t>(s_.statusOverride);
   uint8_t status = s_.powerOnReset ? kStatusPowerOn : 0;
   if (!RadioMode()) return status | kStatusTv | 2;
-  const SimStation* nearest = nullptr;
   int64_t delta = 0;
-  int64_t tuned = TunedHz();
-  for (int i = 0; s_.dividerWritten && i < s_.stationCount; ++i) {
-    int64_t d = int64_t{s_.stations[i].frequency} * 10000 - tuned;
-    if (std::llabs(d) <= kLockRangeHz && (!nearest || std::llabs(d) < std::llabs(delta))) {
-      nearest = &s_.stations[i];
-      delta = d;
-    }
-  }
+  const SimStation* nearest = Received(&delta);
   if (!nearest) return status | 2;
   uint8_t afc = 0;
   while (afc < std::size(kAfcBoundsHz) && delta >= kAfcBoundsHz[afc]) ++afc;
   status |= kStatusLock | afc;
-  if (nearest->stereo && !(s_.bandByte & kFmMonoBit) && std::llabs(delta) < kStereoRangeHz)
-    status |= kStatusStereo;
+  if (StereoDecoded(*nearest, delta)) status |= kStatusStereo;
   return status;
+}
+
+SimAir SimCard::Air() const {
+  SimAir air{};
+  air.muted = Muted() ? 1 : 0;
+  int64_t delta = 0;
+  if (const SimStation* station = Received(&delta)) {
+    air.station = station->frequency;
+    air.offsetHz = static_cast<int32_t>(delta);
+    air.stereo = StereoDecoded(*station, delta) ? 1 : 0;
+    air.programme = station->programme;
+  }
+  return air;
 }
 
 uint32_t SimCard::Peek(uint32_t offset) const {

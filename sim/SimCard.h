@@ -23,7 +23,12 @@ struct SimStation {
   int32_t frequency;  // 10 kHz units
   int32_t stereo;
   char name[kSimNameChars];
+  SimProgramme programme;
 };
+
+// The text form of a programme in "hwiodrv.ini" ("440 660 | 550 825");
+// false when it does not read.
+bool ParseProgramme(const std::string& text, SimProgramme* programme);
 
 struct SimCardState {
   uint32_t magic;  // kSimMagic once set up
@@ -71,7 +76,9 @@ class SimCard {
   void Write(uint32_t offset, uint32_t value);
   uint32_t Peek(uint32_t offset) const;
 
+  // A new station gets the built-in programme of its place in the table.
   bool SetStation(int32_t frequency, int32_t stereo, const char* name);
+  bool SetProgramme(int32_t frequency, const SimProgramme& programme);
   void ClearStations() { s_.stationCount = 0; }
   void HoldKey(int32_t way, int32_t code);
 
@@ -79,9 +86,15 @@ class SimCard {
   bool Muted() const;
   // The status byte a read gives now (the read itself clears power-on reset).
   uint8_t Status() const;
+  // What the tuner's audio output carries now.
+  SimAir Air() const;
   void ClearBusTiming();
 
  private:
+  // The station within the lock range nearest to the tuned frequency, with
+  // its offset (station - tuned); null when there is none.
+  const SimStation* Received(int64_t* deltaHz) const;
+  bool StereoDecoded(const SimStation& station, int64_t deltaHz) const;
   bool RadioMode() const;
   uint32_t InputPins() const;
   uint32_t GpioData() const;

@@ -15,8 +15,15 @@
  * (device 0x036E), the tuner's power-on-reset flag set, no divider received,
  * audio routed when GPIO_DATA & 0xF == 0x4, no key held, an empty trace, and
  * the stations of "hwiodrv.ini" beside the library when that file has a
- * section "Stations" (entries "<Frequency>=<1 stereo | 0 mono> ; <name>"),
- * else the built-in dozen. */
+ * section "Stations", else the built-in dozen. In that section an entry
+ * "<Frequency>=<1 stereo | 0 mono> ; <name>" is a station and an entry
+ * "<Frequency>.Programme=<left tones> | <right tones>" its programme: up to
+ * SIM_PROGRAMME_TONES tones a channel in Hz (20 to 20000), spaces between
+ * them, e.g. "10290.Programme=440 660 | 550 825"; without the "|" both
+ * channels carry the same tones. A station without a programme entry (or
+ * with one that does not read) plays the programme of the built-in station on
+ * its frequency, else that of the built-in station at its place in the
+ * table. */
 
 #include <stdint.h>
 
@@ -58,6 +65,26 @@ SIM_API void SimHoldRemoteKey(int32_t way, int32_t code);
 /* Makes every status read return the byte given; a negative value returns
  * to the tuner model. */
 SIM_API void SimSetStatusOverride(int32_t status);
+
+/* A station's programme: the tones of each channel, in Hz; 0 ends a list. */
+#define SIM_PROGRAMME_TONES 4
+typedef struct SimProgramme {
+  int32_t toneHz[2][SIM_PROGRAMME_TONES]; /* left, right */
+} SimProgramme;
+/* Sets the programme of the station on Frequency from the text form of
+ * "hwiodrv.ini"; returns 0 (programme unchanged) when there is no such
+ * station or the text does not read. */
+SIM_API int SimSetProgramme(int32_t frequency, const char* programme);
+
+/* What the tuner's audio output carries now: what a broadcaster plays. */
+typedef struct SimAir {
+  int32_t muted;    /* 1: nothing reaches the card's output */
+  int32_t station;  /* the received station's Frequency (10 kHz units); 0: none */
+  int32_t offsetHz; /* the station's frequency minus the tuned one */
+  int32_t stereo;   /* 1: decoded in stereo, else left and right are mixed */
+  SimProgramme programme;
+} SimAir;
+SIM_API void SimAirState(SimAir* air);
 
 /* What the card holds. */
 /* The tuned frequency in kHz (divider x step - IF); 0 before a divider. */

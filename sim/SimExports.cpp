@@ -86,6 +86,19 @@ int SimSetStation(int32_t frequency, int32_t stereo, const char* name) {
   return card->SetStation(frequency, stereo, name) ? 1 : 0;
 }
 
+int SimSetProgramme(int32_t frequency, const char* programme) {
+  SimProgramme read{};
+  if (!programme || !ParseProgramme(programme, &read)) return 0;
+  Access card;
+  return card->SetProgramme(frequency, read) ? 1 : 0;
+}
+
+void SimAirState(SimAir* air) {
+  if (!air) return;
+  Access card;
+  *air = card->Air();
+}
+
 void SimClearStations(void) {
   Access card;
   card->ClearStations();

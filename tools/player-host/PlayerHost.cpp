@@ -193,6 +193,11 @@ std::vector<char> PlayerHost::Written() {
   return written_;
 }
 
+size_t PlayerHost::WrittenBytes() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return written_.size();
+}
+
 HostCounts PlayerHost::Counts() {
   std::lock_guard<std::mutex> lock(mutex_);
   return counts_;

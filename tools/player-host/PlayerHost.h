@@ -50,6 +50,7 @@ class PlayerHost {
 
   // What the output was given, as 16-bit stereo at 44100 Hz.
   std::vector<char> Written();
+  size_t WrittenBytes();
   bool SaveWav(const std::string& path);
   HostCounts Counts();
   // Latency the output's Open answers (negative: it fails).

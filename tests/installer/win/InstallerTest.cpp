@@ -249,6 +249,11 @@ TEST_F(Installer, SilentInstallIntoAFreshPrefix) {
 
   ShortcutTarget start = ReadShortcut(StartMenuEntry());
   EXPECT_EQ(lstrcmpiA(start.path.c_str(), (dir + "\\Etheron.exe").c_str()), 0) << start.path;
+  // The simulated card's stations are heard while its broadcaster runs.
+  EXPECT_TRUE(fs::exists(dir + "\\broadcaster.exe"));
+  ShortcutTarget stations =
+      ReadShortcut(fs::path(StartMenuEntry()).parent_path().string() + "\\Etheron simulated stations.lnk");
+  EXPECT_EQ(lstrcmpiA(stations.path.c_str(), (dir + "\\broadcaster.exe").c_str()), 0) << stations.path;
 }
 
 TEST_F(Installer, StartMenuTargetShowsThePanelOnTheSimulatedCard) {

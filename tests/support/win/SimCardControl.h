@@ -45,6 +45,15 @@ class SimCard {
   void SetStation(int32_t frequency, int32_t stereo, const char* name) const {
     Fn<decltype(&::SimSetStation)>("SimSetStation")(frequency, stereo, name);
   }
+  bool SetProgramme(int32_t frequency, const char* programme) const {
+    return Fn<decltype(&::SimSetProgramme)>("SimSetProgramme")(frequency, programme) != 0;
+  }
+  SimAir Air() const {
+    SimAir air{};
+    Fn<decltype(&::SimAirState)>("SimAirState")(&air);
+    return air;
+  }
+  uint32_t ControlByte() const { return Fn<decltype(&::SimControlByte)>("SimControlByte")(); }
   void ClearStations() const { Fn<decltype(&::SimClearStations)>("SimClearStations")(); }
   void HoldRemoteKey(int32_t way, int32_t code) const {
     Fn<decltype(&::SimHoldRemoteKey)>("SimHoldRemoteKey")(way, code);

@@ -1,0 +1,157 @@
+// The simulated card on the air: the broadcaster plays the test's card into
+// the bench's sink, and the real in_etheron.dll in the player host records
+// the sink's monitor as it would a sound card's line input. What the
+// recording holds is judged by its signal.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "Listening.h"
+#include "TempDir.h"
+#include "win/Broadcaster.h"
+
+namespace {
+
+constexpr uint32_t kGpioData = 0x200;
+// The broadcast's latency (about 100 ms) and the capture's block, with room
+// for a loaded machine; the figure itself is measured by the benchmark.
+constexpr double kLatencyBoundS = 0.5;
+
+class OnTheAir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string card = "etheron-air-" + std::to_string(GetCurrentProcessId());
+    SetEnvironmentVariableA("ETHERON_SIM_CARD", card.c_str());
+    CreateDirectoryA(dir.File("control").c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA(HWIODRV_PATH, dir.File("control\\simcard.dll").c_str(), FALSE));
+    sim = std::make_unique<SimCard>(dir.File("control\\simcard.dll"));
+    GiveProgrammes(*sim, {&kEuropa, &kDanceWave, &kTalkRadio});
+    CreateDirectoryA(dir.File("player").c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA(HWIODRV_PATH, dir.File("player\\hwiodrv.dll").c_str(), FALSE));
+    GetCurrentDirectoryA(MAX_PATH, hostDir);
+    ASSERT_TRUE(SetCurrentDirectoryA(dir.File("player").c_str()));
+    std::string error;
+    ASSERT_TRUE(host.Load(IN_ETHERON_PATH, error)) << error;
+    air = std::make_unique<Broadcaster>(BROADCASTER_PATH, dir.File("control\\simcard.dll"));
+    ASSERT_TRUE(air->OnAir()) << air->Output();
+  }
+  void TearDown() override {
+    host.Stop();
+    SetCurrentDirectoryA(hostDir);
+  }
+
+  TempDir dir;
+  std::unique_ptr<SimCard> sim;
+  std::unique_ptr<Broadcaster> air;
+  PlayerHost host;
+  char hostDir[MAX_PATH] = {};
+};
+
+TEST_F(OnTheAir, EachAddressHoldsItsStationsProgramme) {
+  for (const Programme* p : {&kEuropa, &kDanceWave, &kTalkRadio}) {
+    std::string address = "fm://" + std::to_string(p->frequency) + " " + p->name;
+    ASSERT_EQ(host.Play(address.c_str()), 0) << address;
+    ASSERT_TRUE(WaitToHear(host, *p)) << address;
+    auto c = Listen(host, 1000);
+    // Most of the power, whatever a gap where a loaded machine made the
+    // broadcaster late did; no other station's tones at all.
+    EXPECT_GT(sound::MostlyToneShare(c.left, p->left), 0.95) << address;
+    EXPECT_GT(sound::MostlyToneShare(c.right, p->right), 0.95) << address;
+    for (const Programme* other : {&kEuropa, &kDanceWave, &kTalkRadio}) {
+      if (other == p) continue;
+      EXPECT_LT(sound::ToneShare(c.left, other->Tones()), 0.01) << address << " holds " << other->name;
+    }
+    if (p == &kTalkRadio) {
+      EXPECT_GT(sound::Correlation(c), 0.999) << "a mono station gives equal channels";
+    } else {
+      EXPECT_LT(sound::ToneShare(c.left, p->right), 0.01) << address << ": its right channel on the left";
+    }
+    host.Stop();
+  }
+}
+
+TEST_F(OnTheAir, OffTheStationHissGrowsAndBetweenStationsHissAlone) {
+  struct Case {
+    const char* address;
+    double shareAbove, shareBelow;  // of Europa+'s tones in the left channel's power
+  } cases[] = {
+      {"fm://10290", 0.99, 1.01},  // clean on the station
+      {"fm://10300", 0.3, 0.95},   // 100 kHz off: the programme through hiss (about 0.75)
+      {"fm://10000", 0.0, 0.03},   // no station within reach: hiss alone
+  };
+  double lastHiss = -1;
+  for (const Case& t : cases) {
+    ASSERT_EQ(host.Play(t.address), 0) << t.address;
+    ASSERT_EQ(sim->Air().station, t.shareAbove > 0 ? kEuropa.frequency : 0) << t.address;
+    Listen(host, 800);  // the sound of the tune reaches the recording
+    auto c = Listen(host, 1000);
+    double power = sound::Power(c.left);
+    double share = sound::MostlyToneShare(c.left, kEuropa.Tones());
+    EXPECT_GT(share, t.shareAbove) << t.address;
+    EXPECT_LT(share, t.shareBelow) << t.address;
+    double hiss = power * (1 - share);
+    EXPECT_GT(hiss, lastHiss) << t.address;
+    lastHiss = hiss;
+    host.Stop();
+  }
+  EXPECT_GT(lastHiss, 0.005) << "hiss between stations";
+}
+
+TEST_F(OnTheAir, MutedOrRoutedAwayIsSilence) {
+  ASSERT_EQ(host.Play("fm://10290 Europa+"), 0);
+  ASSERT_TRUE(WaitToHear(host, kEuropa));
+  // GPIO audio bits of the default card profile: aMute, then aMux1 (another
+  // input of the card), then aMux0 (the tuner) again.
+  for (uint32_t gpio : {0x2u, 0x0u}) {
+    sim->Write(kGpioData, gpio);
+    ASSERT_TRUE(sim->Muted());
+    Listen(host, 500);
+    auto c = Listen(host, 1000);
+    EXPECT_EQ(sound::Power(c.left) + sound::Power(c.right), 0.0) << gpio;
+  }
+  sim->Write(kGpioData, 0x4);
+  EXPECT_TRUE(WaitToHear(host, kEuropa));
+}
+
+TEST_F(OnTheAir, MonoBandByteMixesLeftAndRightIntoBothChannels) {
+  dir.Write("player\\Etheron.ini", "[Etheron]\r\nStereo=0\r\n");
+  ASSERT_EQ(host.Play("fm://10290 Europa+"), 0);
+  ASSERT_EQ(sim->BandByte() & 0x02, 0x02u);
+  Listen(host, 800);
+  auto c = Listen(host, 1000);
+  EXPECT_GT(sound::Correlation(c), 0.999);
+  EXPECT_GT(sound::MostlyToneShare(c.left, kEuropa.Tones()), 0.95);
+  EXPECT_GT(sound::ToneShare(c.left, kEuropa.right), 0.3) << "the right channel's tones on the left";
+  EXPECT_GT(sound::ToneShare(c.right, kEuropa.left), 0.3) << "the left channel's tones on the right";
+}
+
+TEST_F(OnTheAir, TuningAwayAndBackChangesTheProgrammeWithinTheLatency) {
+  ASSERT_EQ(host.Play("fm://10290 Europa+"), 0);
+  ASSERT_TRUE(WaitToHear(host, kEuropa));
+  size_t away = host.WrittenBytes() / kFrameBytes;
+  TuneCard(*sim, kDanceWave.frequency);
+  ASSERT_EQ(sim->Air().station, kDanceWave.frequency);
+  ASSERT_TRUE(WaitToHear(host, kDanceWave));
+  size_t back = host.WrittenBytes() / kFrameBytes;
+  TuneCard(*sim, kEuropa.frequency);
+  ASSERT_TRUE(WaitToHear(host, kEuropa));
+  auto c = Recorded(host, 0, host.WrittenBytes() / kFrameBytes);
+
+  // The recording reached `away` when the write was made; the change lies
+  // after it by the broadcast's latency and the capture's block (46 ms).
+  size_t heardAway = ChangeTo(c, away, kDanceWave, kEuropa);
+  size_t heardBack = ChangeTo(c, back, kEuropa, kDanceWave);
+  ASSERT_NE(heardAway, SIZE_MAX);
+  ASSERT_NE(heardBack, SIZE_MAX);
+  double latencyAway = static_cast<double>(heardAway - away) / kFramesPerSecond;
+  double latencyBack = static_cast<double>(heardBack - back) / kFramesPerSecond;
+  std::printf("heard after %.0f ms and %.0f ms\n", latencyAway * 1000, latencyBack * 1000);
+  EXPECT_LT(latencyAway, kLatencyBoundS);
+  EXPECT_LT(latencyBack, kLatencyBoundS);
+}
+
+}  // namespace
