@@ -10,6 +10,7 @@ packages=(
   wine wine32:i386
   xvfb x11-utils imagemagick
   pulseaudio pulseaudio-utils
+  nsis zip unzip
   clang-14 clang libclang-rt-14-dev
   sox
 )

@@ -26,19 +26,8 @@ run_prepare() {
   cp "$run_build/panel/win/Etheron.exe" "$run_build/sim/hwiodrv.dll" \
     "$run_build/tools/broadcaster/broadcaster.exe" "$run_dir/"
   rm -rf "$run_dir/skins" && cp -r skins "$run_dir/skins" && rm -rf "$run_dir/skins/art"
-  if [ ! -f "$run_dir/Etheron.ini" ]; then
-    printf '%s\r\n' \
-      '[Etheron]' 'Skin=Graphite' 'Channel=1' 'Stereo=1' \
-      'Tuner=AverMedia TV-Phone' 'TVCard=AverMedia TV-Phone' \
-      '[Channels]' 'K1=10290 ; Europa+' 'K2=10470 ; Rock Line' 'K3=10650 ; Sunrise FM' \
-      'K4=9850 ; Dance Wave' 'K5=7010 ; Jazz Line' 'K6=9520 ; Retro Gold' \
-      '[AverMedia TV-Phone]' \
-      'I2C=0xC2' 'StepSize1=0x8A' 'StepSize2=0x8C' 'StepSize3=0x8E' 'SS_FM=1' 'SS_FL=0' 'SS_FH=2' 'SS_FU=2' \
-      'Mono=0xA7' 'Stereo=0xA5' 'UHF=0x30' 'VHFH=0x90' 'VHFL=0xA0' 'FM1=6400' 'FL1=7700' 'FM2=9000' \
-      'FL2=11000' 'FH=19500' 'FU=46325' 'FU2=80000' \
-      'UseRemote=0' 'OutEn=0xF' 'OutMask=0x0' 'aMux0=0x4' 'aMux1=0x0' 'aMux2=0x0' 'aMute=0x2' 'aMask=0xF' \
-      'vMux0=0x40' 'vMux1=0x60' 'vMux2=0x20' 'vMask=0x60' 'Delay=10' >"$run_dir/Etheron.ini"
-  fi
+  # The first run starts from the settings file the installer ships.
+  [ -f "$run_dir/Etheron.ini" ] || cp resources/Etheron.ini "$run_dir/Etheron.ini"
 }
 
 # run_bench_up — the run folder's bench, on the user's display (or, with

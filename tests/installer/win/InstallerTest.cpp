@@ -1,0 +1,526 @@
+// The installer, the uninstaller and the portable zip, in a Wine prefix made
+// fresh for this run: silent installs as an administrator's script would run
+// them, then what Windows, the program and the player see.
+#include <windows.h>
+
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EtheronDriver.h"
+#include "SetupDriver.h"
+#include "PlayerHost.h"
+#include "win/SimCardControl.h"
+
+namespace {
+
+constexpr const char* kProgramKey = "Software\\Nivo\\Etheron";
+constexpr const char* kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Etheron";
+constexpr const char* kPlayerUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Winamp";
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+struct RegValue {
+  bool found = false;
+  DWORD type = 0;
+  std::string bytes;  // as stored, terminator included
+  std::string Text() const { return std::string(bytes.c_str()); }
+  DWORD Number() const { return bytes.size() == 4 ? *reinterpret_cast<const DWORD*>(bytes.data()) : 0; }
+};
+
+RegValue ReadReg(HKEY root, const char* key, const char* value) {
+  RegValue v;
+  HKEY k = nullptr;
+  if (RegOpenKeyExA(root, key, 0, KEY_READ, &k) != ERROR_SUCCESS) return v;
+  char buf[2048] = {};
+  DWORD size = sizeof buf;
+  if (RegQueryValueExA(k, value, nullptr, &v.type, reinterpret_cast<BYTE*>(buf), &size) == ERROR_SUCCESS) {
+    v.found = true;
+    v.bytes.assign(buf, size);
+  }
+  RegCloseKey(k);
+  return v;
+}
+
+bool KeyExists(HKEY root, const char* key) {
+  HKEY k = nullptr;
+  if (RegOpenKeyExA(root, key, 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
+  RegCloseKey(k);
+  return true;
+}
+
+void WriteRegText(HKEY root, const char* key, const char* value, const std::string& text) {
+  HKEY k = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(root, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr), ERROR_SUCCESS);
+  RegSetValueExA(k, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                 static_cast<DWORD>(text.size() + 1));
+  RegCloseKey(k);
+}
+
+// Every file under a folder, as paths relative to it.
+std::set<std::string> FilesUnder(const std::string& folder) {
+  std::set<std::string> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_regular_file()) files.insert(fs::relative(it->path(), folder).string());
+  return files;
+}
+
+uint64_t BytesUnder(const std::string& folder) {
+  uint64_t total = 0;
+  for (const std::string& f : FilesUnder(folder)) total += fs::file_size(folder + "\\" + f);
+  return total;
+}
+
+bool IsSimulatedCard(const std::string& dll) {
+  HMODULE m = LoadLibraryExA(dll.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+  if (!m) return false;
+  bool ours = GetProcAddress(m, "SimReset") != nullptr;
+  FreeLibrary(m);
+  return ours;
+}
+
+std::string SetupPath() {
+  return BuildPath(ETHERON_SETUP);
+}
+
+// setup.exe /S ARGS; returns its exit code (999 when it did not end).
+DWORD RunSetup(const std::string& args = "") {
+  DWORD code = 999;
+  if (!RunToTheEnd("\"" + SetupPath() + "\" /S" + (args.empty() ? "" : " " + args), "", kSetupWaitMs, &code))
+    return 999;
+  return code;
+}
+
+DWORD RunUninstall(const std::string& folder = ProgramFilesFolder()) {
+  DWORD code = 999;
+  if (!RunToTheEnd("\"" + folder + "\\Uninstall.exe\" /S", "", kSetupWaitMs, &code)) return 999;
+  return code;
+}
+
+// The machine as it was before any installation of ours: whatever an
+// earlier test installed is uninstalled, and the player's records are gone.
+void NothingInstalled() {
+  if (fs::exists(ProgramFilesFolder() + "\\Uninstall.exe")) {
+    ASSERT_EQ(RunUninstall(), 0u);
+  }
+  std::error_code ec;
+  fs::remove_all(ProgramFilesFolder(), ec);
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, kPlayerUninstallKey);
+  RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Winamp");
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, kProgramKey);
+  ASSERT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+}
+
+// A media player's folder, recorded as the player's own installer records it.
+struct FakePlayer {
+  TempDir temp;
+  std::string dir;
+  explicit FakePlayer(const char* name = "Winamp") : dir(temp.File(name)) {
+    fs::create_directories(dir);
+    WriteBytes(dir + "\\winamp.exe", "");
+  }
+  void RecordInUninstallEntry() const {
+    WriteRegText(HKEY_LOCAL_MACHINE, kPlayerUninstallKey, "UninstallString", "\"" + dir + "\\UninstWA.exe\"");
+  }
+  std::string Plugin() const { return dir + "\\Plugins\\in_etheron.dll"; }
+};
+
+struct ShortcutTarget {
+  std::string path, workingDir;
+};
+
+ShortcutTarget ReadShortcut(const std::string& lnk) {
+  ShortcutTarget t;
+  IShellLinkA* link = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                              reinterpret_cast<void**>(&link))))
+    return t;
+  IPersistFile* file = nullptr;
+  if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+    std::wstring wide(lnk.begin(), lnk.end());
+    if (SUCCEEDED(file->Load(wide.c_str(), STGM_READ))) {
+      char buf[MAX_PATH] = {};
+      if (SUCCEEDED(link->GetPath(buf, MAX_PATH, nullptr, 0))) t.path = buf;
+      if (SUCCEEDED(link->GetWorkingDirectory(buf, MAX_PATH))) t.workingDir = buf;
+    }
+    file->Release();
+  }
+  link->Release();
+  return t;
+}
+
+std::string ProductVersionOf(const std::string& exe) {
+  DWORD ignored = 0, size = GetFileVersionInfoSizeA(exe.c_str(), &ignored);
+  std::vector<char> data(size);
+  if (!size || !GetFileVersionInfoA(exe.c_str(), 0, size, data.data())) return {};
+  char* value = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueA(data.data(), "\\StringFileInfo\\041904B0\\ProductVersion",
+                      reinterpret_cast<void**>(&value), &length))
+    return {};
+  return value;
+}
+
+std::string Shown(HWND panel, int id) {
+  char buf[64] = {};
+  SendMessageA(GetDlgItem(panel, id), WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf));
+  return buf;
+}
+
+bool Near(int kHz, int expectedKHz) {
+  return std::abs(kHz - expectedKHz) <= 20;  // the tuner's 31.25 kHz grid
+}
+
+// The simulated card the program or the plug-in opens, watched through a
+// copy of the installed driver under another name.
+struct WatchedCard {
+  TempDir temp;
+  std::unique_ptr<SimCard> card;
+  explicit WatchedCard(const std::string& driver) {
+    static int n = 0;
+    std::string name =
+        "EtheronInstaller_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++n);
+    SetEnvironmentVariableA("ETHERON_SIM_CARD", name.c_str());
+    fs::copy_file(driver, temp.File("simcard.dll"));
+    card = std::make_unique<SimCard>(temp.File("simcard.dll"));
+  }
+};
+
+class Installer : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { CoInitialize(nullptr); }
+  void SetUp() override { NothingInstalled(); }
+};
+
+TEST_F(Installer, SilentInstallIntoAFreshPrefix) {
+  const std::string dir = ProgramFilesFolder();
+  ASSERT_EQ(RunSetup(), 0u);
+
+  for (const char* f : {"Etheron.exe", "README.txt", "Etheron.ini", "hwiodrv.dll", "Uninstall.exe",
+                        "skins\\Graphite\\skin.ini", "skins\\Graphite\\panel.bmp", "skins\\Amber\\skin.ini"})
+    EXPECT_TRUE(fs::exists(dir + "\\" + f)) << f;
+  EXPECT_FALSE(fs::exists(dir + "\\skins\\art")) << "the bitmap generator is no skin";
+  EXPECT_EQ(ReadBytes(dir + "\\Etheron.ini"),
+            ReadBytes(BuildPath(ETHERON_SOURCE_DIR) + "\\resources\\Etheron.ini"));
+  EXPECT_NE(ReadBytes(dir + "\\README.txt").find("Etheron\r\n"), std::string::npos) << "Windows line ends";
+  EXPECT_TRUE(IsSimulatedCard(dir + "\\hwiodrv.dll")) << "no real driver here: the simulated card is chosen";
+
+  // As the program writes it: REG_SZ, no trailing backslash, terminator stored.
+  RegValue directory = ReadReg(HKEY_LOCAL_MACHINE, kProgramKey, "Directory");
+  ASSERT_TRUE(directory.found);
+  EXPECT_EQ(directory.type, static_cast<DWORD>(REG_SZ));
+  EXPECT_EQ(directory.bytes, dir + std::string(1, '\0'));
+
+  std::string version = ProductVersionOf(dir + "\\Etheron.exe");
+  ASSERT_FALSE(version.empty());
+  EXPECT_EQ(ReadReg(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName").Text(), "Etheron");
+  EXPECT_EQ(ReadReg(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayVersion").Text(), version);
+  EXPECT_NE(SetupPath().find("Etheron-" + version + "-setup.exe"), std::string::npos) << SetupPath();
+  EXPECT_EQ(ReadReg(HKEY_LOCAL_MACHINE, kUninstallKey, "Publisher").Text(), "Nivo");
+  EXPECT_EQ(ReadReg(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString").Text(),
+            "\"" + dir + "\\Uninstall.exe\"");
+  EXPECT_EQ(ReadReg(HKEY_LOCAL_MACHINE, kUninstallKey, "InstallLocation").Text(), dir);
+  RegValue size = ReadReg(HKEY_LOCAL_MACHINE, kUninstallKey, "EstimatedSize");
+  EXPECT_EQ(size.type, static_cast<DWORD>(REG_DWORD));
+  EXPECT_NEAR(size.Number(), BytesUnder(dir) / 1024.0, 40.0) << "kilobytes of what was installed";
+  EXPECT_FALSE(ReadReg(HKEY_LOCAL_MACHINE, kUninstallKey, "PluginFile").found) << "no player on this machine";
+
+  ShortcutTarget start = ReadShortcut(StartMenuEntry());
+  EXPECT_EQ(lstrcmpiA(start.path.c_str(), (dir + "\\Etheron.exe").c_str()), 0) << start.path;
+  // The simulated card's stations are heard while its broadcaster runs.
+  EXPECT_TRUE(fs::exists(dir + "\\broadcaster.exe"));
+  ShortcutTarget stations =
+      ReadShortcut(fs::path(StartMenuEntry()).parent_path().string() + "\\Etheron simulated stations.lnk");
+  EXPECT_EQ(lstrcmpiA(stations.path.c_str(), (dir + "\\broadcaster.exe").c_str()), 0) << stations.path;
+}
+
+TEST_F(Installer, StartMenuTargetShowsThePanelOnTheSimulatedCard) {
+  ASSERT_EQ(RunSetup(), 0u);
+  RegValue recorded = ReadReg(HKEY_LOCAL_MACHINE, kProgramKey, "Directory");
+  ShortcutTarget start = ReadShortcut(StartMenuEntry());
+  ASSERT_FALSE(start.path.empty());
+  EXPECT_EQ(lstrcmpiA(start.workingDir.c_str(), ProgramFilesFolder().c_str()), 0)
+      << "started where its settings file is: " << start.workingDir;
+
+  WatchedCard sim(ProgramFilesFolder() + "\\hwiodrv.dll");
+  Process program(start.path, start.workingDir);
+  HWND panel = WaitPanel(program);
+  ASSERT_NE(panel, nullptr);
+  // The shipped settings: channel 1, Europa+ on 102.90 MHz.
+  EXPECT_TRUE(WaitFor([&] { return Shown(panel, 2000) == "102.90"; })) << Shown(panel, 2000);
+  EXPECT_TRUE(WaitFor([&] { return Near(sim.card->TunedKHz(), 102900) && !sim.card->Muted(); }))
+      << sim.card->TunedKHz();
+  ClosePanel(panel);
+  ASSERT_TRUE(program.WaitExit());
+  RegValue rewritten = ReadReg(HKEY_LOCAL_MACHINE, kProgramKey, "Directory");
+  EXPECT_EQ(rewritten.type, recorded.type);
+  EXPECT_EQ(rewritten.bytes, recorded.bytes) << "the program writes what the installer wrote";
+}
+
+TEST_F(Installer, PluginGoesWhereThePlayerRecordsItsFolder) {
+  struct Case {
+    const char* name;
+    const char* record;  // "uninstall", "key" or ""
+    bool chooseOther;    // /PLAYERDIR= names another folder
+    bool declined;       // /PLUGIN=0
+    bool expectRecorded, expectOther;
+  } cases[] = {
+      {"the player's uninstall entry", "uninstall", false, false, true, false},
+      {"the player's own key", "key", false, false, true, false},
+      {"a folder the user chose", "uninstall", true, false, false, true},
+      {"no player recorded", "", false, false, false, false},
+      {"declined", "uninstall", false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NothingInstalled();
+    FakePlayer recorded, other("My Player");  // a folder name with a space, quoted
+    if (std::string(c.record) == "uninstall") recorded.RecordInUninstallEntry();
+    if (std::string(c.record) == "key") WriteRegText(HKEY_CURRENT_USER, "Software\\Winamp", "", recorded.dir);
+    std::string args = c.declined ? "/PLUGIN=0" : "";
+    if (c.chooseOther) args = "/PLAYERDIR=\"" + other.dir + "\"";
+    ASSERT_EQ(RunSetup(args), 0u);
+    EXPECT_EQ(fs::exists(recorded.Plugin()), c.expectRecorded);
+    EXPECT_EQ(fs::exists(other.Plugin()), c.expectOther);
+    std::string expected = c.expectRecorded ? recorded.Plugin() : c.expectOther ? other.Plugin() : "";
+    EXPECT_EQ(ReadReg(HKEY_LOCAL_MACHINE, kUninstallKey, "PluginFile").Text(), expected);
+    if (!expected.empty()) {
+      EXPECT_TRUE(ReadBytes(expected) == ReadBytes(BuildPath(PORTABLE_DIR) + "\\in_etheron.dll"));
+    }
+    ASSERT_EQ(RunUninstall(), 0u);
+    EXPECT_FALSE(fs::exists(recorded.dir + "\\Plugins"));
+    EXPECT_FALSE(fs::exists(other.dir + "\\Plugins"));
+    EXPECT_TRUE(fs::exists(recorded.dir + "\\winamp.exe")) << "the player itself stays";
+  }
+}
+
+// Before the program has ever run, the plug-in finds the card and the
+// settings through the directory the installer recorded.
+TEST_F(Installer, PluginInTheFakePlayerFolderPlays) {
+  FakePlayer player;
+  player.RecordInUninstallEntry();
+  ASSERT_EQ(RunSetup(), 0u);
+  ASSERT_TRUE(fs::exists(player.Plugin()));
+
+  WatchedCard sim(ProgramFilesFolder() + "\\hwiodrv.dll");
+  // The player runs in its own folder, where no driver lies.
+  char hostDir[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, hostDir);
+  SetCurrentDirectoryA(player.dir.c_str());
+  {
+    PlayerHost host;
+    std::string error;
+    ASSERT_TRUE(host.Load(player.Plugin(), error)) << error;
+    ASSERT_EQ(host.Play("fm://9850 Dance Wave"), 0);
+    EXPECT_TRUE(Near(sim.card->TunedKHz(), 98500)) << sim.card->TunedKHz();
+    EXPECT_FALSE(sim.card->Muted());
+    EXPECT_TRUE(WaitFor([&] { return host.Counts().writes >= 2; }, 10000)) << "the line input streams";
+    host.Stop();
+    EXPECT_TRUE(sim.card->Muted()) << "Stop mutes the card";
+  }
+  SetCurrentDirectoryA(hostDir);
+}
+
+TEST_F(Installer, UpgradeKeepsTheUsersSettings) {
+  ASSERT_EQ(RunSetup(), 0u);
+  const std::string dir = ProgramFilesFolder();
+  // Bytes no installer would write: odd line ends, no final newline.
+  std::string mine =
+      "[Etheron]\nSkin=Amber\r\nChannel=3\n[Channels]\r\nK1=9000 ; Mine\r\nK2=10000 ; Yours\r\n; note\n"
+      "[AverMedia TV-Phone]\r\nDelay=12";
+  WriteBytes(dir + "\\Etheron.ini", mine);
+  WritePrivateProfileStringA("Etheron", "xy", "77,88", (dir + "\\skins\\Amber\\skin.ini").c_str());
+  WritePrivateProfileStringA("Channels", "Hide", "1", (dir + "\\skins\\Amber\\skin.ini").c_str());
+  WriteBytes(dir + "\\Etheron.exe", "an older program");
+
+  ASSERT_EQ(RunSetup(), 0u);
+  EXPECT_EQ(ReadBytes(dir + "\\Etheron.ini"), mine);
+  EXPECT_EQ(ReadIni(dir + "\\skins\\Amber\\skin.ini", "xy"), "77,88");
+  EXPECT_EQ(ReadIni(dir + "\\skins\\Amber\\skin.ini", "Hide", "Channels"), "1");
+  EXPECT_EQ(ReadIni(dir + "\\skins\\Amber\\skin.ini", "nextSkin"), "Graphite") << "the new skin file";
+  EXPECT_FALSE(ProductVersionOf(dir + "\\Etheron.exe").empty()) << "the program itself is replaced";
+  EXPECT_EQ(ReadReg(HKEY_LOCAL_MACHINE, kUninstallKey, "InstallLocation").Text(), dir);
+}
+
+TEST_F(Installer, RunningEtheronIsAskedToCloseBeforeItsFilesAreReplaced) {
+  ASSERT_EQ(RunSetup(), 0u);
+  const std::string dir = ProgramFilesFolder();
+  WatchedCard sim(dir + "\\hwiodrv.dll");
+  Process program(dir + "\\Etheron.exe", dir);
+  HWND panel = WaitPanel(program);
+  ASSERT_NE(panel, nullptr);
+  std::string before = ReadBytes(dir + "\\Etheron.exe");
+  WriteBytes(dir + "\\README.txt", "older");
+
+  ASSERT_EQ(RunSetup(), 0u);
+  EXPECT_FALSE(program.Running()) << "asked to close before its files were replaced";
+  EXPECT_NE(ReadBytes(dir + "\\README.txt"), "older");
+  EXPECT_TRUE(ReadBytes(dir + "\\Etheron.exe") == before);
+}
+
+TEST_F(Installer, SimulatedCardGivesWayToARealDriver) {
+  enum Where { kNone, kBeside, kSystem };  // a driver library that is not the simulated card
+  struct Case {
+    const char* name;
+    Where real;
+    const char* args;
+    bool expectSimulated;
+  } cases[] = {
+      {"no driver: the simulated card", kNone, "", true},
+      {"a real driver beside the program stays", kBeside, "", false},
+      {"a real driver in the system folder", kSystem, "", false},
+      {"left out", kNone, "/SIMCARD=0", false},
+  };
+  const std::string systemDriver = ShellFolder(CSIDL_SYSTEM) + "\\hwiodrv.dll";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NothingInstalled();
+    TempDir temp;
+    std::string dir = temp.File("My Radio");  // /D= takes the rest of the line, spaces and all
+    fs::create_directories(dir);
+    // Any library without the simulated card's exports stands for a real one.
+    std::string real = ReadBytes(BuildPath(IN_ETHERON_DLL));
+    if (c.real == kBeside) WriteBytes(dir + "\\hwiodrv.dll", real);
+    if (c.real == kSystem) WriteBytes(systemDriver, real);
+    ASSERT_EQ(RunSetup(std::string(c.args) + (*c.args ? " " : "") + "/D=" + dir), 0u);
+    EXPECT_EQ(IsSimulatedCard(dir + "\\hwiodrv.dll"), c.expectSimulated);
+    if (c.real == kBeside) {
+      EXPECT_TRUE(ReadBytes(dir + "\\hwiodrv.dll") == real) << "the real driver is not replaced";
+    } else if (!c.expectSimulated) {
+      EXPECT_FALSE(fs::exists(dir + "\\hwiodrv.dll"));
+    }
+
+    ASSERT_EQ(RunUninstall(dir), 0u);
+    EXPECT_EQ(fs::exists(dir + "\\hwiodrv.dll"), c.real == kBeside) << "only ours is removed";
+    if (c.real == kSystem) {
+      EXPECT_TRUE(ReadBytes(systemDriver) == real);
+      fs::remove(systemDriver);
+    }
+  }
+}
+
+TEST_F(Installer, SilentUninstallLeavesOnlyTheSettings) {
+  FakePlayer player;
+  player.RecordInUninstallEntry();
+  ASSERT_EQ(RunSetup(), 0u);
+  const std::string dir = ProgramFilesFolder();
+  ASSERT_TRUE(fs::exists(player.Plugin()));
+  // The program has run and runs still: it has written what it writes.
+  WatchedCard sim(dir + "\\hwiodrv.dll");
+  Process program(dir + "\\Etheron.exe", dir);
+  ASSERT_NE(WaitPanel(program), nullptr);
+
+  ASSERT_EQ(RunUninstall(), 0u);
+  EXPECT_FALSE(program.Running());
+  std::set<std::string> left = FilesUnder(dir);
+  EXPECT_EQ(left, std::set<std::string>{"Etheron.ini"}) << "settings kept, as a silent uninstall does";
+  for (const auto& entry : fs::directory_iterator(dir)) EXPECT_FALSE(entry.is_directory()) << entry.path();
+  EXPECT_NE(ReadIni(dir + "\\Etheron.ini", "K1", "Channels"), "<none>");
+  for (const auto& entry : fs::directory_iterator(fs::path(StartMenuEntry()).parent_path()))
+    EXPECT_NE(entry.path().filename().string().rfind("Etheron", 0), 0u) << entry.path();
+  EXPECT_FALSE(fs::exists(player.dir + "\\Plugins"));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "Software\\Nivo"));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+}
+
+struct DialogSearch {
+  int childId;
+  HWND found;
+};
+
+BOOL CALLBACK MatchUninstallerDialog(HWND w, LPARAM lp) {
+  auto* search = reinterpret_cast<DialogSearch*>(lp);
+  char cls[64] = {}, title[128] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  GetWindowTextA(w, title, sizeof title);
+  if (lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(w) && std::strstr(title, "Uninstall") &&
+      GetDlgItem(w, search->childId)) {
+    search->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A visible dialog of the uninstaller: its caption names it, and `childId`
+// tells its pages from its message box.
+HWND UninstallerDialog(int childId) {
+  DialogSearch search{childId, nullptr};
+  EnumWindows(MatchUninstallerDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+TEST_F(Installer, UninstallAsksWhetherToKeepTheSettings) {
+  for (int answer : {IDYES, IDNO}) {
+    SCOPED_TRACE(answer == IDYES ? "keep" : "remove");
+    NothingInstalled();
+    ASSERT_EQ(RunSetup(), 0u);
+    const std::string dir = ProgramFilesFolder();
+    JobRun uninstall("\"" + dir + "\\Uninstall.exe\"", "");
+    // The confirmation page, then the question, then the last page.
+    HWND page = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (page = UninstallerDialog(IDOK)) != nullptr; }));
+    HWND question = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      if ((question = UninstallerDialog(IDNO)) != nullptr) return true;
+      if (HWND next = GetDlgItem(page, IDOK); IsWindowEnabled(next)) SendMessageA(next, BM_CLICK, 0, 0);
+      return false;
+    }));
+    LONG_PTR yesStyle = GetWindowLongPtrA(GetDlgItem(question, IDYES), GWL_STYLE) & 0xF;
+    EXPECT_EQ(yesStyle, BS_DEFPUSHBUTTON) << "keeping is the default";
+    SendMessageA(GetDlgItem(question, answer), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] {
+      if (HWND last = UninstallerDialog(IDOK); last && IsWindowEnabled(GetDlgItem(last, IDOK)))
+        PostMessageA(GetDlgItem(last, IDOK), BM_CLICK, 0, 0);
+      return uninstall.Done();
+    }));
+    EXPECT_EQ(FilesUnder(dir),
+              answer == IDYES ? std::set<std::string>{"Etheron.ini"} : std::set<std::string>{});
+    EXPECT_EQ(fs::exists(dir), answer == IDYES) << "the folder goes with the last file";
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+  }
+}
+
+TEST_F(Installer, PortableZipRunsFromItsUnpackedFolder) {
+  // The zip holds what the installer puts down, and the plug-in.
+  ASSERT_EQ(RunSetup(), 0u);
+  std::set<std::string> installed = FilesUnder(ProgramFilesFolder());
+  installed.erase("Uninstall.exe");
+  installed.insert("in_etheron.dll");
+  ASSERT_EQ(RunUninstall(), 0u);
+  NothingInstalled();
+  std::string portable = BuildPath(PORTABLE_DIR);
+  EXPECT_EQ(FilesUnder(portable), installed);
+
+  WatchedCard sim(portable + "\\hwiodrv.dll");
+  Process program(portable + "\\Etheron.exe", portable);
+  HWND panel = WaitPanel(program);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return Near(sim.card->TunedKHz(), 102900); })) << sim.card->TunedKHz();
+  ClosePanel(panel);
+  ASSERT_TRUE(program.WaitExit());
+  EXPECT_EQ(ReadIni(portable + "\\Etheron.ini", "xy"), "0,0") << "its own settings file, beside it";
+}
+
+}  // namespace
