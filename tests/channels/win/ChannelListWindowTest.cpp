@@ -221,7 +221,12 @@ TEST_F(ChannelListWindowTest, AddEditStoreAndDeleteWriteTheStoreAtOnce) {
   EXPECT_EQ(Setting("K7", "Channels"), "9850 ; Dance Wave");
   EXPECT_EQ(Setting("K1", "Channels"), "9850 ; Dance Wave");
 
-  // A double click on a row edits it.
+  // A double click on the selected row edits it. The row is selected first:
+  // posted clicks carry no button state, and whether the first of them
+  // selects depends on where the list view stands with its own updates.
+  rows_->Focus(1);
+  Settle();
+  ASSERT_TRUE(WaitFor([&] { return rows_->Selected() == 1; }));
   RECT second = rows_->ItemRect(1);
   LPARAM at = MAKELPARAM(second.left + 30, (second.top + second.bottom) / 2);
   HWND lv = GetDlgItem(list_, kList);
