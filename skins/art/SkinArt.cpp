@@ -266,7 +266,13 @@ Image StatusStrip(const std::string& chars, int size, Rgb on, Rgb off) {
 }
 
 struct Palette {
-  Rgb bodyTop, bodyBottom, light, dark, lcdBack, lcdOn, lcdOff, face, faceLit, text, caption, track, thumb;
+  Rgb bodyTop, bodyBottom;  // the body's gradient
+  Rgb light, dark;          // bevel edges
+  Rgb lcdBack, lcdOn, lcdOff;
+  Rgb face, faceLit;        // button faces, plain and lit
+  Rgb text;                 // button captions and list headings
+  Rgb caption;              // the captions drawn into the body
+  Rgb track, thumb;         // sliders
 };
 
 struct Control {
@@ -277,9 +283,11 @@ struct Control {
 
 struct Skin {
   std::string name, next;
-  int width, height;
-  Palette p;
-  int bigCell, bigHeight, smallCell, smallHeight, statusSize;
+  int width = 0, height = 0;
+  Palette p{};
+  // Glyph cells: the frequency's big digits, the clock's small ones and the
+  // square status glyph.
+  int bigCell = 0, bigHeight = 0, smallCell = 0, smallHeight = 0, statusSize = 0;
   std::vector<Control> controls;
   struct Box {
     int x, y, w, h;
@@ -293,7 +301,7 @@ struct Skin {
   std::vector<Text> captions;
   // The channel list window: its size, docked right of the panel with the
   // top edges aligned, and its rows.
-  int listWidth, listHeight, rowHeight, listFontSize;
+  int listWidth = 0, listHeight = 0, rowHeight = 0, listFontSize = 0;
 };
 
 // The list window's frame edges: the top one holds the Add and Close buttons.
@@ -444,35 +452,34 @@ std::string Big() {
 int main(int argc, char** argv) {
   std::string root = argc > 1 ? argv[1] : "skins";
 
-  Skin graphite{"Graphite",
-                "Amber",
-                480,
-                192,
-                {{70, 74, 82},
-                 {34, 36, 42},
-                 {120, 126, 138},
-                 {14, 15, 18},
-                 {8, 20, 14},
-                 {90, 255, 160},
-                 {22, 48, 34},
-                 {78, 84, 96},
-                 {40, 120, 80},
-                 {230, 234, 240},
-                 {150, 160, 175},
-                 {20, 22, 26},
-                 {170, 178, 190}},
-                24,
-                40,
-                12,
-                20,
-                24,
-                {},
-                {},
-                {},
-                250,
-                192,
-                17,
-                13};
+  Skin graphite;
+  graphite.name = "Graphite";
+  graphite.next = "Amber";
+  graphite.width = 480;
+  graphite.height = 192;
+  Palette& gp = graphite.p;
+  gp.bodyTop = {70, 74, 82};
+  gp.bodyBottom = {34, 36, 42};
+  gp.light = {120, 126, 138};
+  gp.dark = {14, 15, 18};
+  gp.lcdBack = {8, 20, 14};
+  gp.lcdOn = {90, 255, 160};
+  gp.lcdOff = {22, 48, 34};
+  gp.face = {78, 84, 96};
+  gp.faceLit = {40, 120, 80};
+  gp.text = {230, 234, 240};
+  gp.caption = {150, 160, 175};
+  gp.track = {20, 22, 26};
+  gp.thumb = {170, 178, 190};
+  graphite.bigCell = 24;
+  graphite.bigHeight = 40;
+  graphite.smallCell = 12;
+  graphite.smallHeight = 20;
+  graphite.statusSize = 24;
+  graphite.listWidth = 250;
+  graphite.listHeight = 192;
+  graphite.rowHeight = 17;
+  graphite.listFontSize = 13;
   graphite.insets = {{12, 28, 272, 82}};
   graphite.captions = {{12, 9, "ETHERON", 1}, {172, 62, "MHZ", 1}, {301, 18, "VOL", 1},
                        {341, 18, "TRE", 1},   {381, 18, "BAS", 1}, {421, 18, "REV", 1}};
@@ -501,35 +508,34 @@ int main(int argc, char** argv) {
   };
   for (auto& c : Presets(12, 164, 32, 20, 4)) graphite.controls.push_back(c);
 
-  Skin amber{"Amber",
-             "Graphite",
-             360,
-             272,
-             {{92, 58, 30},
-              {40, 24, 12},
-              {170, 120, 70},
-              {20, 10, 4},
-              {26, 14, 2},
-              {255, 176, 40},
-              {60, 34, 8},
-              {120, 78, 40},
-              {170, 100, 20},
-              {255, 236, 200},
-              {230, 190, 130},
-              {24, 14, 6},
-              {230, 170, 90}},
-             30,
-             48,
-             14,
-             22,
-             28,
-             {},
-             {},
-             {},
-             230,
-             272,
-             19,
-             13};
+  Skin amber;
+  amber.name = "Amber";
+  amber.next = "Graphite";
+  amber.width = 360;
+  amber.height = 272;
+  Palette& ap = amber.p;
+  ap.bodyTop = {92, 58, 30};
+  ap.bodyBottom = {40, 24, 12};
+  ap.light = {170, 120, 70};
+  ap.dark = {20, 10, 4};
+  ap.lcdBack = {26, 14, 2};
+  ap.lcdOn = {255, 176, 40};
+  ap.lcdOff = {60, 34, 8};
+  ap.face = {120, 78, 40};
+  ap.faceLit = {170, 100, 20};
+  ap.text = {255, 236, 200};
+  ap.caption = {230, 190, 130};
+  ap.track = {24, 14, 6};
+  ap.thumb = {230, 170, 90};
+  amber.bigCell = 30;
+  amber.bigHeight = 48;
+  amber.smallCell = 14;
+  amber.smallHeight = 22;
+  amber.statusSize = 28;
+  amber.listWidth = 230;
+  amber.listHeight = 272;
+  amber.rowHeight = 19;
+  amber.listFontSize = 13;
   amber.insets = {{12, 28, 336, 104}};
   amber.captions = {{12, 9, "ETHERON", 1}, {206, 90, "MHZ", 2},  {12, 170, "VOL", 1},
                     {12, 190, "TRE", 1},   {186, 170, "BAS", 1}, {186, 190, "REV", 1}};

@@ -1,0 +1,57 @@
+#pragma once
+// What every skinned control shares. Each binds to an existing child window
+// (a template item) by id, takes its look from the window's skin section and
+// answers the standard control messages, so that automation and screen
+// readers can read it. A disabled control is a disabled window.
+
+#include <windows.h>
+
+#include <string>
+
+#include "prop/PropProfile.h"
+#include "ui/Control.h"
+
+// A class tag that tells which skinned control a window is.
+struct PropClass {
+  const char* name;
+};
+
+class SkinControl : public Control {
+ public:
+  BOOL SetWindowPos(HWND after, int x, int y, int cx, int cy, UINT flags) const;
+  void EnableWindow(bool enable) const;
+
+  // The control bound to hwnd, or null.
+  static SkinControl* FromHandle(HWND hwnd);
+  // The class tag of a window's control, or null for any other window.
+  static const PropClass* ClassOf(HWND hwnd);
+  virtual const PropClass* GetRuntimeClass() const = 0;
+
+  // Takes the control's look from its window's skin (called by the skinned
+  // window, also when the control binds after the skin was applied).
+  virtual void ApplySkin(const SkinSection& skin, const std::string& folder) = 0;
+
+ protected:
+  void OnAttach() override;
+  LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // Drawing on a buffer that already holds the parent's background.
+  virtual void Draw(HDC, const RECT&) {}
+  // Whether mouse clicks belong to the control (else they reach the parent).
+  virtual bool TakesMouse() const { return true; }
+  void Notify(UINT message, WPARAM wParam) const;
+
+  // The skin's "<kind>.font/fontSize/bold" for this control.
+  static HFONT StyleFont(const SkinSection& skin, int id, const char* kind, int defaultSize);
+  // The skin's bitmap `prop`, or null when the skin names none.
+  static HBITMAP StyleBitmap(const SkinSection& skin, int id, const char* kind, const char* prop,
+                             const std::string& folder);
+  // WM_GETTEXT's answer: text copied into the buffer, truncated to its size.
+  static LRESULT CopyText(const std::string& text, WPARAM size, LPARAM buffer);
+
+ private:
+  bool DesignDrag(UINT msg, WPARAM wParam, LPARAM lParam);
+  bool designDragging_ = false;
+  POINT designGrab_{};
+  POINT designOrigin_{};
+};
