@@ -38,7 +38,28 @@ phase "configure and build (windows)" bash -c "
   cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null &&
   cmake --build build/windows -j $jobs" || exit 1
 
-phase "native tests" ctest --test-dir build/native -j "$jobs" --output-on-failure -L native "$@" || status=1
+# A phase that selects no tests fails (--no-tests=error); one that runs far
+# fewer than it used to, as when the labels' include breaks, fails against
+# the floor in scripts/test-floor.txt. Both counts go into the summary line.
+ctest_phase() { # ctest_phase LABEL ctest-arguments...
+  local label=$1 log rc ran floor
+  shift
+  log=$(mktemp)
+  ctest --no-tests=error -j "$jobs" --output-on-failure -L "$label" "$@" 2>&1 | tee "$log"
+  rc=${PIPESTATUS[0]}
+  ran=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
+  rm -f "$log"
+  floor=$(awk -v l="$label" '$1 == l { print $2 }' scripts/test-floor.txt)
+  echo "== $label: ${ran:-0} tests run, floor ${floor:-none}"
+  # The floor holds for a whole run, not for one narrowed by arguments.
+  if [ "$#" -eq 2 ] && [ -n "$floor" ] && [ "${ran:-0}" -lt "$floor" ]; then
+    echo "== $label: ${ran:-0} tests is far below the floor of $floor: is a label's include broken?"
+    return 1
+  fi
+  return $rc
+}
+
+phase "native tests" ctest_phase native --test-dir build/native "$@" || status=1
 # Each fuzzing target briefly on its committed corpus, with a fixed seed.
 phase "fuzzing (5 s a target)" env FUZZ_SEED=1 bash scripts/fuzz.sh 5 || status=1
 bench_ready() {
@@ -48,7 +69,7 @@ bench_ready() {
   return $rc
 }
 phase "wine bench" bench_ready || exit 1
-phase "wine tests" ctest --test-dir build/windows -j "$jobs" --output-on-failure -L wine "$@" || status=1
+phase "wine tests" ctest_phase wine --test-dir build/windows "$@" || status=1
 
 echo "== all phases: $(( $(date +%s) - start_all )) s"
 exit $status

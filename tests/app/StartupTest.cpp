@@ -168,6 +168,10 @@ TEST(Startup, RemoteControlIsStoppedAndRestartedWhenFoundByName) {
     ASSERT_NE(WaitRemoteWindow(), nullptr);
 
     Process p(in.File("Etheron.exe"), in.app);
+    // The program's children join its job: once it has ended, the job's
+    // count says whether it started the remote again, without a wait.
+    HANDLE job = CreateJobObjectA(nullptr, nullptr);
+    ASSERT_TRUE(AssignProcessToJobObject(job, p.pi.hProcess));
     EXPECT_TRUE(remote.WaitExit()) << "the remote-control application was not asked to quit";
     if (*c.skin) {
       HWND panel = WaitPanel(p);
@@ -176,7 +180,11 @@ TEST(Startup, RemoteControlIsStoppedAndRestartedWhenFoundByName) {
       ClosePanel(panel);
     }
     ASSERT_TRUE(p.WaitExit());
-    HWND again = WaitRemoteWindow(c.restarted ? kWaitMs : 1500);
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION started{};
+    QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &started, sizeof started, nullptr);
+    CloseHandle(job);
+    EXPECT_EQ(started.TotalProcesses, c.restarted ? 2u : 1u) << "the program and a restarted remote";
+    HWND again = c.restarted ? WaitRemoteWindow() : FindWindowA(nullptr, kRemoteTitle);
     EXPECT_EQ(again != nullptr, c.restarted);
     std::string log = in.temp.Read(std::string(c.folder ? c.folder : "app") + "\\avremote.log");
     EXPECT_EQ(CountLines(log, "quit"), 1) << log;

@@ -32,7 +32,6 @@ struct Case {
   // Wine rewrites the whole file on every write (normalised spacing, no blank
   // lines); then only what the file reads back is compared, not its bytes.
   bool wineRewrites = false;
-  const char* wineDiffers = nullptr;  // why this case cannot agree under Wine
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -131,7 +130,6 @@ class ProfileDifferential : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ProfileDifferential, AgreesWithTheWindowsFunctions) {
   const Case& c = GetParam();
-  if (c.wineDiffers) GTEST_SKIP() << "Wine differs from Windows: " << c.wineDiffers;
   TempDir dir;
   if (c.file) {
     dir.Write("ours.ini", c.file);
@@ -223,32 +221,14 @@ INSTANTIATE_TEST_SUITE_P(
              true},
         Case{"duplicate_key_and_section",
              "[s]\r\nk=1\r\nk=2\r\n[s]\r\nj=3\r\n",
-             {Str("s", "k", "d"), Str("s", "j", "d"), Names(), Sec("s")}},
-        Case{"caller_key_keeps_tabs",
-             "[s]\r\na=1\r\n",
-             {Str("s", "a\t", "x")},
-             false,
-             "tabs around a key the caller passes are trimmed"},
-        Case{"value_written_verbatim",
-             "[s]\r\na=1\r\n",
-             {Put("s", " b ", " spaced ")},
-             false,
-             "the value's leading blanks are dropped and the key keeps a blank"},
-        Case{"header_first_bracket",
-             "[a]b]\r\nk=1\r\n",
-             {Str("a", "k", "d"), Names()},
-             false,
-             "the header's name ends at the last ']'"},
-        Case{"header_without_bracket",
-             "[open\r\nk=1\r\n",
-             {Str("open", "k", "d"), Names()},
-             false,
-             "a '[' line without ']' is a key line"},
-        Case{"before_first_section",
-             "k=1\r\n[s]\r\nj=2\r\n",
-             {Str("", "k", "d")},
-             false,
-             "lines before the first section form the section \"\""}),
+             {Str("s", "k", "d"), Str("s", "j", "d"), Names(), Sec("s")}}),
+    // Where Wine is known to differ from Windows the Windows rule is checked
+    // natively, in tests/common/ProfileFileTest.cpp: a tab around the
+    // caller's key is kept (caller_tab_kept), a written value keeps its
+    // blanks (new_section_after_unended_line), a header ends at its first
+    // ']' (header_first_bracket), a '[' line without ']' is a key line
+    // (header_without_bracket), and lines before the first section belong
+    // to the section "" (before_first_section).
     [](const auto& p) { return std::string(p.param.label); });
 
 }  // namespace

@@ -14,9 +14,7 @@ namespace {
 
 class ConfigApplyTest : public SimCardTest {
  protected:
-  void OpenDefaults() {
-    CardProfile c;
-    TunerProfile t;
+  void Open(CardProfile c = {}, TunerProfile t = {}) {
     card.Open(&c, &t);
     ASSERT_TRUE(card.IsOpen());
   }
@@ -32,7 +30,9 @@ class ConfigApplyTest : public SimCardTest {
 };
 
 TEST_F(ConfigApplyTest, TunerApplySavesNamesReopensAndTunesBack) {
-  OpenDefaults();
+  CardProfile own;
+  own.aMux0 = 0x5;  // not the default, which a fresh record would hold as well
+  Open(own);
   card.SetFrequency(10290);
   TunerProfile fine;
   fine.SS_FM = 0;  // 31.25 kHz steps in the FM ranges
@@ -53,7 +53,7 @@ TEST_F(ConfigApplyTest, TunerApplySavesNamesReopensAndTunesBack) {
   EXPECT_TRUE(Sent(0xC28AA587));
   EXPECT_EQ(sim->I2CValues().back(), 0xC20E3487u);
   EXPECT_EQ(card.stepIndex, 0);
-  EXPECT_EQ(card.cardProfile.aMux0, 0x4) << "the card keeps its own record";
+  EXPECT_EQ(card.cardProfile.aMux0, 0x5) << "the card keeps its own record";
 }
 
 TEST_F(ConfigApplyTest, CardApplyKeepsTheFieldsWithoutControls) {
@@ -61,7 +61,9 @@ TEST_F(ConfigApplyTest, CardApplyKeepsTheFieldsWithoutControls) {
   SettingsFile().WriteString("Old Card", "vMux2", "0x33");
   SettingsFile().WriteString("Old Card", "UseRemote", "3");
   SettingsFile().WriteString("Old Card", "OutMask", "0x0");
-  OpenDefaults();
+  TunerProfile own;
+  own.FU2 = 79000;  // not the default, which a fresh record would hold as well
+  Open({}, own);
   card.SetFrequency(9850);
   CardProfile loaded = LoadCardProfile("Old Card");
   loaded.UseRemote = kNoRemoteChoice;  // no button selected
@@ -77,7 +79,7 @@ TEST_F(ConfigApplyTest, CardApplyKeepsTheFieldsWithoutControls) {
   EXPECT_EQ(Key(kMainSection, "TVCard"), "Old Card");
   EXPECT_EQ(card.frequency, 9850);
   EXPECT_EQ(card.cardProfile.Delay, 0);
-  EXPECT_EQ(card.tunerProfile.SS_FM, 1) << "the card keeps its own tuner record";
+  EXPECT_EQ(card.tunerProfile.FU2, 79000) << "the card keeps its own tuner record";
   // A tune across bands: the divider follows the band bytes without a pause.
   host.waits.clear();
   card.SetFrequency(8750);
@@ -86,8 +88,11 @@ TEST_F(ConfigApplyTest, CardApplyKeepsTheFieldsWithoutControls) {
 }
 
 TEST_F(ConfigApplyTest, GoneCardSkipsTheTuneBack) {
-  OpenDefaults();
+  Open();
   card.SetFrequency(10470);
+  // Not the card's frequency, so that a tune back, which stores its
+  // frequency before it reaches the bus, would show here too.
+  SettingsFile().WriteString(kMainSection, "Freq", "9850");
   SIM(*sim, SimSetDeviceId)(0);
   SIM(*sim, SimClearTrace)();
 
@@ -95,8 +100,8 @@ TEST_F(ConfigApplyTest, GoneCardSkipsTheTuneBack) {
 
   EXPECT_FALSE(card.IsOpen());
   EXPECT_EQ(Key(kMainSection, "Tuner"), "Philips SECAM") << "the profile is saved all the same";
-  EXPECT_EQ(Key(kMainSection, "Freq"), "10470") << "kept for the next opening";
-  EXPECT_TRUE(sim->I2CValues().empty());
+  EXPECT_EQ(Key(kMainSection, "Freq"), "9850") << "kept for the next opening";
+  EXPECT_TRUE(sim->Trace().empty()) << "nothing reached the card";
   EXPECT_TRUE(host.boxes.empty());
 }
 

@@ -4,6 +4,8 @@
 // stretch of the recording holds.
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstddef>
 #include <string>
@@ -47,12 +49,13 @@ inline void GiveProgrammes(const SimCard& sim, std::initializer_list<const Progr
 }
 
 // Frames [first, end) of what the host recorded; waits (bounded) until the
-// recording reaches end.
+// recording reaches end. A recording that stalls short of it fails the test:
+// silence read from a stretch that was never recorded proves nothing.
 inline sound::Channels Recorded(PlayerHost& host, size_t first, size_t end, DWORD limitMs = kWaitMs) {
-  for (DWORD start = GetTickCount(); host.WrittenBytes() < end * kFrameBytes; Sleep(10))
-    if (GetTickCount() - start > limitMs) break;
+  bool reached = WaitFor([&] { return host.WrittenBytes() >= end * kFrameBytes; }, limitMs);
   std::vector<char> pcm = host.Written();
   size_t frames = pcm.size() / kFrameBytes;
+  if (!reached) ADD_FAILURE() << "the recording stopped at frame " << frames << " of " << end;
   return sound::Split(reinterpret_cast<const int16_t*>(pcm.data()), frames, first, end - first);
 }
 

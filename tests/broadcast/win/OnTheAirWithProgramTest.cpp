@@ -100,17 +100,12 @@ TEST_F(OnTheAirWithProgram, ScanUpAcrossTheBandIsHeardStationByStation) {
 
   for (int32_t station : {9080, 9520, 9850, 10170, 10290, 10470, 10650}) {
     PostMessageA(panel, WM_COMMAND, kCmdScanUp, 0);
-    // Stopped: on a station, and the tuner holds still.
-    int32_t tuned = 0;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-          tuned = sim->TunedKHz();
-          Sleep(500);
-          return sim->Air().station != 0 && sim->TunedKHz() == tuned;
-        },
-        60000))
-        << "stopped at " << tuned;
-    ASSERT_EQ(sim->Air().station, station) << "stopped at " << tuned;
+    // The scan's own end: it stores the station it stops on. A scan that
+    // merely slows near a station stores no station's frequency.
+    ASSERT_TRUE(WaitFor([&] { return ReadIni(in.File("Etheron.ini"), "Freq") == std::to_string(station); },
+                        60000))
+        << "stored " << ReadIni(in.File("Etheron.ini"), "Freq") << ", tuned " << sim->TunedKHz();
+    ASSERT_EQ(sim->Air().station, station) << "tuned " << sim->TunedKHz();
     Programme heard = OnAirNow(*sim);
     EXPECT_TRUE(WaitToHear(host, heard)) << station;
     Listen(host, 1000);  // a second of the station for the picture

@@ -16,6 +16,7 @@
 #include "EtheronDriver.h"
 #include "RemoteList.h"
 #include "TempDir.h"
+#include "win/PressLog.h"
 #include "win/SimCardControl.h"
 #include "win/Wait.h"
 

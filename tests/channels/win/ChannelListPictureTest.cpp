@@ -24,8 +24,6 @@ TEST_P(ChannelListPicture, DockedBesideThePanel) {
   ASSERT_TRUE(Start("Channel=3\r\n", kStore, "0", skin));
   ASSERT_TRUE(WaitList());
   ASSERT_EQ(rows_->Selected(), 1);
-  // Painted once the panel's status timer has run and the list is idle.
-  Sleep(700);
   Settle();
   RECT panel, list, both;
   GetWindowRect(panel_, &panel);
@@ -33,8 +31,6 @@ TEST_P(ChannelListPicture, DockedBesideThePanel) {
   UnionRect(&both, &panel, &list);
   CreateDirectoryA((std::string(ETHERON_BINARY_DIR) + "/test-output").c_str(), nullptr);
   std::string out = std::string(ETHERON_BINARY_DIR) + "/test-output/channels-" + skin + ".bmp";
-  ScreenPicture shot = CaptureScreen(both, out);
-  std::printf("picture: %s\n", out.c_str());
 
   std::string skinFile = in_.SkinFile(skin);
   int rowHeight = GetPrivateProfileIntA("Channels", "list.rowHeight", 0, skinFile.c_str());
@@ -47,11 +43,21 @@ TEST_P(ChannelListPicture, DockedBesideThePanel) {
   POINT selected{second.right - 4, (second.top + second.bottom) / 2};
   ClientToScreen(lv, &unselected);
   ClientToScreen(lv, &selected);
+  RECT heading;
+  GetWindowRect(reinterpret_cast<HWND>(SendMessageA(lv, LVM_GETHEADER, 0, 0)), &heading);
+  // The picture is taken once the skin's known pixels show: the rows and
+  // the headings are painted; what the checks below compare waits for none.
+  ScreenPicture shot;
+  WaitFor([&] {
+    shot = CaptureScreen(both, out);
+    return shot.AtScreen(unselected.x, unselected.y) == SkinColour(skinFile, "list.back") &&
+           shot.AtScreen(selected.x, selected.y) == SkinColour(skinFile, "list.selBack") &&
+           shot.AtScreen(heading.right - 2, heading.top + 2) == SkinColour(skinFile, "list.headBack");
+  });
+  std::printf("picture: %s\n", out.c_str());
   EXPECT_EQ(shot.AtScreen(unselected.x, unselected.y), SkinColour(skinFile, "list.back"));
   EXPECT_EQ(shot.AtScreen(selected.x, selected.y), SkinColour(skinFile, "list.selBack"));
   // The headings in the skin's colours, not the system's.
-  RECT heading;
-  GetWindowRect(reinterpret_cast<HWND>(SendMessageA(lv, LVM_GETHEADER, 0, 0)), &heading);
   EXPECT_EQ(shot.AtScreen(heading.right - 2, heading.top + 2), SkinColour(skinFile, "list.headBack"));
   // The frame: its top edge drawn across the whole width behind the buttons.
   int midX = (list.left + list.right) / 2;

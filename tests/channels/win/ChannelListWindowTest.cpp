@@ -155,9 +155,14 @@ TEST_F(ChannelListWindowTest, RowsAndPanelFollowEachOther) {
   EXPECT_EQ(sim_->Muted(), 0) << "Escape leaves the radio playing";
   ASSERT_TRUE(Start("Channel=1\r\n"));
   ASSERT_TRUE(WaitList());
-  // The panel's Escape (and F2) reach the list first, then the panel.
+  // The panel's Escape (and F2) reach the list first, then the panel: the
+  // list is gone before the panel's end, which would close it too.
+  PressLog order(panel_, BuildPath(PRESS_HOOK_DLL).c_str());
+  ASSERT_TRUE(order.Recording());
+  HWND list = list_;
   Key(panel_, VK_F2);
   ASSERT_TRUE(Exits());
+  EXPECT_TRUE(order.DestroyedBefore(list, panel_)) << "the panel ended with its list still open";
   EXPECT_EQ(Hide(), "0");
 }
 

@@ -91,9 +91,10 @@ std::vector<HWND> Questions(DWORD pid) {
   return s.found;
 }
 
-// The tuner's divider for an FM frequency, as the tuning formula gives it.
-uint32_t FmDivider(int frequency) {
-  return static_cast<uint32_t>((frequency * 0.01 + 10.7 + 0.03125) * 20 + 0.1) & 0x7FFF;
+// What a divider tunes the tuner to, in kHz: the oscillator's 50 kHz steps
+// (the default control byte's) less the 10.7 MHz intermediate frequency.
+int TunedKHz(uint32_t divider) {
+  return static_cast<int>(divider) * 50 - 10700;
 }
 
 class SurveyTest : public ::testing::Test {
@@ -370,9 +371,10 @@ TEST_F(SurveyTest, TheExportedPlaylistPlayedThroughThePlayerTunesEachChannelInTu
     bool mute = e.offset == 0x200 && (e.value & 0xF) == 0x2;  // GPIO_DATA to the mute setting
     if (mute && divider && (played.empty() || played.back() != divider)) played.push_back(divider);
   }
-  std::vector<uint32_t> wanted;
-  for (int f : order) wanted.push_back(FmDivider(f));
-  EXPECT_EQ(played, wanted);
+  // Each entry on its own frequency, to the nearest step.
+  ASSERT_EQ(played.size(), order.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    EXPECT_NEAR(TunedKHz(played[i]), order[i] * 10, 25) << "entry " << i << ", divider " << played[i];
 }
 
 TEST_F(SurveyTest, AWriteThatFailsSaysSoAndLeavesTheOldFile) {

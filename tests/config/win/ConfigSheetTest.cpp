@@ -87,9 +87,14 @@ TEST_F(SheetTest, CardPageTakesTheRemoteAndDelayAtTheNextApply) {
   Settle(sheet_);
   // "TVPhone" and the delay do not mark the page; a GPIO word does, and the
   // next apply takes all three.
+  HWND apply = GetDlgItem(sheet_, 0x3021);
+  ASSERT_FALSE(IsWindowEnabled(apply)) << "the apply left the page unmarked";
   SendMessageA(Item(1051), BM_CLICK, 0, 0);
   Type(1059, "20");
+  Settle(sheet_);
+  EXPECT_FALSE(IsWindowEnabled(apply)) << "marked by the remote or the delay";
   Type(1054, "001F");
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(apply) != FALSE; })) << "a GPIO word marks the page";
   Press(PSBTN_APPLYNOW);
   ASSERT_TRUE(WaitFor([&] { return Setting("OutEn", "AverMedia TV-Phone") == "0x1F"; }));
   Settle(sheet_);  // the apply has ended

@@ -16,6 +16,7 @@
 #include "win/SimCardControl.h"
 #include "win/Wait.h"
 #include "win/MessageBoxCatcher.h"
+#include "win/WaveInCloses.h"
 
 namespace {
 
@@ -56,8 +57,11 @@ class PluginTest : public ::testing::Test {
     hostDir = CurrentDir();
     std::string error;
     ASSERT_TRUE(host.Load(IN_ETHERON_PATH, error)) << error;
+    ASSERT_TRUE(WaveInCloses::Hook(GetModuleHandleA("in_etheron.dll")));
+    closesBefore = WaveInCloses::Count();
   }
   void TearDown() override { SetCurrentDirectoryA(hostDir.c_str()); }
+  LONG WaveInClosed() const { return WaveInCloses::Count() - closesBefore; }
 
   void PlayerIn(const std::string& sub, bool withDriver) {
     CreateDirectoryA(dir.File(sub).c_str(), nullptr);
@@ -72,6 +76,7 @@ class PluginTest : public ::testing::Test {
   std::unique_ptr<SimCard> sim;
   PlayerHost host;
   std::string hostDir, playerDir;
+  LONG closesBefore = 0;
 };
 
 TEST_F(PluginTest, ModuleRecordAndItsBoxes) {
@@ -123,7 +128,7 @@ TEST_F(PluginTest, TheOnlyExportIsTheModuleEntry) {
   EXPECT_STREQ(reinterpret_cast<const char*>(base + names[0]), "winampGetInModule2");
 }
 
-TEST_F(PluginTest, PlayTunesStreamsAtTheStreamsRateAndStopReleases) {
+TEST_F(PluginTest, PlayTunesStreamsAndStopReleases) {
   PlayerIn("player", true);
   sim->Write(kGpioOutEn, 0x100F);  // bit 12 set, as another program may leave it
   sim->ClearTrace();
@@ -135,17 +140,9 @@ TEST_F(PluginTest, PlayTunesStreamsAtTheStreamsRateAndStopReleases) {
   EXPECT_EQ(sim->Peek(kGpioOutEn) & 0x1000, 0u);
   EXPECT_TRUE(sim->TraceClearedOutEnBit12());
 
-  ASSERT_TRUE(WaitForWrites(host, 2));
-  // Over 5 s a late or bursty block moves the figure by 1 %, not 30 %.
-  size_t bytes1 = host.Written().size();
-  DWORD t1 = GetTickCount();
-  Sleep(5000);
-  size_t bytes2 = host.Written().size();
-  double seconds = (GetTickCount() - t1) / 1000.0;
-  double rate = static_cast<double>(bytes2 - bytes1) / seconds;
-  EXPECT_GT(rate, 176400 * 0.75);
-  EXPECT_LT(rate, 176400 * 1.25);
-
+  // The rate is pinned by the tone test's frequency, counted in samples;
+  // the wall-clock figure is the benchmark's.
+  ASSERT_TRUE(WaitForWrites(host, 20, kWaitMs));
   host.Stop();
   HostCounts c = host.Counts();
   EXPECT_GE(c.writes, 20);
@@ -168,8 +165,9 @@ TEST_F(PluginTest, PlayTunesStreamsAtTheStreamsRateAndStopReleases) {
 
   EXPECT_TRUE(sim->Muted());
   EXPECT_FALSE(DriverLoadedByPlugin());
-  Sleep(150);
-  EXPECT_EQ(host.Counts().writes, c.writes);  // nothing after Stop
+  // Nothing after Stop: its device is closed, so nothing more can come.
+  EXPECT_EQ(WaveInClosed(), 1);
+  EXPECT_EQ(host.Counts().writes, c.writes);
   EXPECT_EQ(CurrentDir(), playerDir);
 }
 
@@ -281,7 +279,7 @@ TEST_F(PluginTest, PlayWhilePlayingEndsTheFirstStream) {
   EXPECT_EQ(c.savsaInits, c.savsaDeInits);
   EXPECT_TRUE(sim->Muted());
   EXPECT_FALSE(DriverLoadedByPlugin());
-  Sleep(300);  // a device left open would go on delivering
+  EXPECT_EQ(WaveInClosed(), 2) << "a device left open would go on delivering";
   EXPECT_EQ(host.Counts().writes, c.writes);
   EXPECT_EQ(host.Counts().writesWhileClosed, 0);
 }

@@ -28,5 +28,10 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK PressHookProc(int code, WPARAM
     r->id[n] = GetDlgCtrlID(sent->hwnd);
     InterlockedIncrement(&r->count);  // the entry is complete before it is counted
   }
+  if (r && sent->message == WM_DESTROY && !(GetWindowLongA(sent->hwnd, GWL_STYLE) & WS_CHILD) &&
+      r->destroyedCount < PressRecords::kWindows) {
+    r->destroyed[r->destroyedCount] = static_cast<LONG>(reinterpret_cast<INT_PTR>(sent->hwnd));
+    InterlockedIncrement(&r->destroyedCount);
+  }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -2,7 +2,8 @@
 // The presses another process's thread receives, recorded as they happen:
 // a hook in that thread (press_hook.dll, loaded there by the system) notes
 // every WM_LBUTTONDOWN sent to one of its windows in memory shared with the
-// test. A press is never missed because the test was not looking then.
+// test, and the order in which its top-level windows are destroyed. A press
+// is never missed because the test was not looking then.
 
 #include <windows.h>
 
@@ -16,6 +17,10 @@ struct PressRecords {
   volatile LONG count;
   LONG parent[kCapacity];  // the pressed window's parent
   LONG id[kCapacity];      // its control id
+  // The thread's top-level windows in the order their destruction began.
+  static constexpr LONG kWindows = 64;
+  volatile LONG destroyedCount;
+  LONG destroyed[kWindows];
 };
 
 // The shared memory's name for the process with this id.
@@ -69,6 +74,16 @@ class PressLog {
       if (records_->parent[i] == static_cast<LONG>(reinterpret_cast<INT_PTR>(parent)))
         ids.insert(records_->id[i]);
     return ids;
+  }
+  // Whether `first` began its destruction before `second` did.
+  bool DestroyedBefore(HWND first, HWND second) const {
+    LONG n = records_ ? InterlockedCompareExchange(&records_->destroyedCount, 0, 0) : 0;
+    int a = -1, b = -1;
+    for (LONG i = 0; i < n && i < PressRecords::kWindows; ++i) {
+      if (a < 0 && records_->destroyed[i] == static_cast<LONG>(reinterpret_cast<INT_PTR>(first))) a = i;
+      if (b < 0 && records_->destroyed[i] == static_cast<LONG>(reinterpret_cast<INT_PTR>(second))) b = i;
+    }
+    return a >= 0 && b >= 0 && a < b;
   }
 
  private:
