@@ -13,10 +13,13 @@ constexpr auto kCloseRetry = std::chrono::milliseconds(10);
 LineInCapture::LineInCapture(WaveInDevice& device, PlayerEntries& entries)
     : wave_(device), entries_(entries) {}
 
-// At unload the failure thread may still wait for its box to be closed; it
-// touches nothing of this object once the device has closed, and the host
-// keeps its code loaded until it ends.
-LineInCapture::~LineInCapture() = default;
+// A player may unload the plug-in without a last Stop: a device left open
+// would go on recording into freed memory. The failure thread may still wait
+// for its box; it touches nothing of this object once the device has closed,
+// and the host keeps its code loaded until it ends.
+LineInCapture::~LineInCapture() {
+  Shutdown();
+}
 
 int LineInCapture::BufferCount() const {
   int n = 0;

@@ -33,18 +33,44 @@ RadioPlugin::RadioPlugin(PluginPlatform& platform, PlayerEntries& entries, Strea
 
 int RadioPlugin::Play(const char* address) {
   // The player's window stays live while a box of this Play waits, so the
-  // player may call in again: the outer Play owns the sequence.
-  if (inPlay_) return 1;
+  // player may call in again: the outer Play owns the sequence and carries
+  // out the latest request once the box has closed.
+  if (inPlay_) {
+    try {
+      requestedAddress_ = address ? address : "";
+    } catch (...) {
+      return 1;
+    }
+    request_ = Request::Play;
+    return 0;
+  }
   inPlay_ = true;
-  int result = 1;
-  try {
-    result = StartStream(address);
-  } catch (...) {
-    // Out of memory in a text: nothing of this Play may stay set up.
-    EndStream();
+  request_ = Request::None;
+  int result = PlayOnce(address);
+  while (request_ != Request::None) {
+    Request request = request_;
+    request_ = Request::None;
+    if (request == Request::Stop) {
+      EndStream();
+      result = 1;
+      continue;
+    }
+    std::string next;
+    next.swap(requestedAddress_);
+    result = PlayOnce(next.c_str());
   }
   inPlay_ = false;
   return result;
+}
+
+int RadioPlugin::PlayOnce(const char* address) {
+  try {
+    return StartStream(address);
+  } catch (...) {
+    // Out of memory in a text: nothing of this Play may stay set up.
+    EndStream();
+    return 1;
+  }
 }
 
 int RadioPlugin::StartStream(const char* address) {
@@ -63,6 +89,12 @@ int RadioPlugin::StartStream(const char* address) {
     throw;
   }
   platform_.ChangeDirectory(hostDir);
+  // The card's box was up: a Stop or a newer Play came meanwhile, and this
+  // stream must not start.
+  if (request_ != Request::None) {
+    EndStream();
+    return 1;
+  }
 
   currentAddress_ = address ? address : "";
   // A card that did not open cannot be tuned; the line input streams
@@ -90,9 +122,12 @@ int RadioPlugin::StartStream(const char* address) {
 }
 
 void RadioPlugin::Stop() {
-  // A Stop from within Play (while its box waits) has nothing to stop yet:
-  // the outer Play ended the previous stream before it began.
-  if (inPlay_) return;
+  // From within Play (while its box waits): the outer Play ends what it set
+  // up once the box has closed.
+  if (inPlay_) {
+    request_ = Request::Stop;
+    return;
+  }
   EndStream();
 }
 

@@ -65,7 +65,9 @@ class RadioPlugin {
   // 0 on success, 1 on failure; a failed Play leaves nothing set up, since
   // the player calls Stop only after a Play that returned 0. A Play while a
   // stream plays ends that stream first. Play and Stop called from within a
-  // Play (while one of its boxes waits) are refused. No exception leaves.
+  // Play (while one of its boxes waits) are kept, the latest winning: a Stop
+  // makes the outer Play end what it set up and return 1; a Play returns 0
+  // and the outer Play plays its address instead. No exception leaves.
   int Play(const char* address);
   void Stop();
   void Pause();
@@ -82,6 +84,8 @@ class RadioPlugin {
   bool HasCard() const { return card_ != nullptr; }
 
  private:
+  enum class Request { None, Stop, Play };
+  int PlayOnce(const char* address);
   int StartStream(const char* address);
   void EndStream();
   void ReleaseCard();
@@ -98,4 +102,6 @@ class RadioPlugin {
   bool playing_ = false;
   bool outputOpen_ = false;
   bool inPlay_ = false;
+  Request request_ = Request::None;  // from within a Play
+  std::string requestedAddress_;
 };

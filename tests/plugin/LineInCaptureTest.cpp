@@ -294,3 +294,22 @@ TEST(LineInCaptureHandOver, ShutdownMeetingABlockInTheHandler) {
 }
 
 }  // namespace
+
+// A player that unloads the plug-in without a last Stop: the device must
+// not go on recording into the freed capture.
+TEST(LineInCaptureLifetime, DestroyingAnOpenCaptureClosesTheDevice) {
+  EventLog log;
+  RecordingEntries entries{log};
+  FakeWaveIn wave{log};
+  RecordingHost host;
+  {
+    LineInCapture capture(wave, entries);
+    ASSERT_TRUE(capture.Start(44100, 2, 16));
+    ASSERT_TRUE(WaitFor([&] { return entries.writes >= 3; }));
+  }
+  EXPECT_TRUE(wave.closed);
+  EXPECT_EQ(wave.liveBlocks, 0);
+  int writes = entries.writes;
+  std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(entries.writes, writes);
+}
