@@ -22,14 +22,22 @@ std::string ChooseDriverDirectory(PluginPlatform& platform) {
   return platform.CurrentDirectory();
 }
 
+int TimeshiftMinutes(unsigned stored) {
+  return stored >= 1 && stored <= kMaxTimeshiftMinutes ? static_cast<int>(stored) : kDefaultTimeshiftMinutes;
+}
+
 std::string PluginSettingsPath(const std::string& dir) {
   std::string path = dir + "\\" + kSettingsFileName;
   return path.size() > kMaxSettingsPath ? std::string() : path;
 }
 
 RadioPlugin::RadioPlugin(PluginPlatform& platform, PlayerEntries& entries, StreamCapture& capture,
-                         CardMaker makeCard)
-    : platform_(platform), entries_(entries), capture_(capture), makeCard_(std::move(makeCard)) {}
+                         PlayerStream& stream, CardMaker makeCard)
+    : platform_(platform),
+      entries_(entries),
+      capture_(capture),
+      stream_(stream),
+      makeCard_(std::move(makeCard)) {}
 
 int RadioPlugin::Play(const char* address) {
   // The player's window stays live while a box of this Play waits, so the
@@ -80,10 +88,12 @@ int RadioPlugin::StartStream(const char* address) {
   // Before the card opens: its set-up pauses after every transfer.
   timerRaised_ = platform_.RaiseTimerResolution();
   const std::string hostDir = platform_.CurrentDirectory();
+  int timeshiftMinutes = kDefaultTimeshiftMinutes;
   try {
     ChooseDriverDirectory(platform_);
     SettingsFile().SetPath(PluginSettingsPath(platform_.CurrentDirectory()));
     card_ = makeCard_();
+    timeshiftMinutes = TimeshiftMinutes(SettingsFile().GetInt(kMainSection, kTimeshiftKey, kDefaultTimeshiftMinutes));
   } catch (...) {
     platform_.ChangeDirectory(hostDir);
     throw;
@@ -113,6 +123,8 @@ int RadioPlugin::StartStream(const char* address) {
   entries_.VSASetInfo(kSampleRate, kChannels);
   entries_.OutputSetVolume(kReapplyStoredVolume);
   playing_ = true;
+  const uint64_t bytesPerSecond = kSampleRate * kChannels * kBitsPerSample / 8;
+  stream_.Begin(uint64_t{60} * timeshiftMinutes * bytesPerSecond, kSampleRate, kChannels, kBitsPerSample);
   if (capture_.Start(kSampleRate, kChannels, kBitsPerSample)) return 0;
 
   // The player will not call Stop for this Play: undo it all here.
@@ -132,7 +144,10 @@ void RadioPlugin::Stop() {
 }
 
 void RadioPlugin::EndStream() {
-  if (playing_) capture_.Shutdown();
+  if (playing_) {
+    capture_.Shutdown();
+    stream_.End();
+  }
   if (outputOpen_) {
     entries_.OutputClose();
     entries_.SAVSADeInit();
@@ -156,12 +171,24 @@ void RadioPlugin::ReleaseCard() {
 
 void RadioPlugin::Pause() {
   paused_ = 1;
-  entries_.OutputPause(1);
+  stream_.Pause(true);
 }
 
 void RadioPlugin::UnPause() {
   paused_ = 0;
-  entries_.OutputPause(0);
+  stream_.Pause(false);
+}
+
+int RadioPlugin::GetLength() {
+  return playing_ ? stream_.LengthMs() : kStreamLengthMs;
+}
+
+int RadioPlugin::GetOutputTime() {
+  return playing_ ? stream_.OutputTimeMs() : entries_.OutputGetOutputTime();
+}
+
+void RadioPlugin::SetOutputTime(int ms) {
+  if (playing_) stream_.SeekMs(ms);
 }
 
 void RadioPlugin::GetFileInfo(const char* address, char* title, size_t titleSize, int* lengthMs) const {

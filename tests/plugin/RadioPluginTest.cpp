@@ -101,7 +101,8 @@ struct PluginFixture : ::testing::Test {
   std::string dirWhenCardMade;
   int timerDepthWhenCardMade = -1;
   std::function<void()> whileCardOpens;  // the player calling in while the card's box waits
-  RadioPlugin plugin{platform, entries, capture, [this]() -> std::unique_ptr<RadioCard> {
+  PlayerStream stream{entries};
+  RadioPlugin plugin{platform, entries, capture, stream, [this]() -> std::unique_ptr<RadioCard> {
                        if (outOfMemory) throw std::bad_alloc();
                        if (whileCardOpens) whileCardOpens();
                        dirWhenCardMade = platform.current;
@@ -410,19 +411,34 @@ TEST_F(PluginFixture, FileInfoUsesTheCurrentAddressWhenNoneIsGiven) {
   plugin.Stop();
 }
 
-TEST_F(PluginFixture, PauseSwitchesOnlyTheOutput) {
+// Pause, position and seeks belong to the timeshift while a stream plays;
+// without one the player sees a stream of no length.
+TEST_F(PluginFixture, PauseAndTheSeekBarGoToTheTimeshift) {
+  EXPECT_EQ(plugin.GetLength(), kStreamLengthMs);
   PlayAndLog("fm://10290", 0);
   log.Clear();
   plugin.Pause();
   EXPECT_EQ(plugin.IsPaused(), 1);
   plugin.UnPause();
   EXPECT_EQ(plugin.IsPaused(), 0);
+  EXPECT_EQ(plugin.GetLength(), 0);  // nothing captured yet
+  EXPECT_EQ(plugin.GetOutputTime(), 0);
+  plugin.SetOutputTime(5000);
   plugin.SetVolume(200);
   plugin.SetPan(-20);
-  EXPECT_EQ(plugin.GetOutputTime(), 4321);
-  EXPECT_EQ(log.Events(), (std::vector<std::string>{"OutputPause 1", "OutputPause 0", "OutputSetVolume 200",
-                                                    "OutputSetPan -20"}));
+  EXPECT_EQ(log.Events(), (std::vector<std::string>{"OutputPause 1", "OutputPause 0", "OutputFlush 0",
+                                                    "OutputSetVolume 200", "OutputSetPan -20"}));
   plugin.Stop();
+  EXPECT_EQ(plugin.GetLength(), kStreamLengthMs);
+  EXPECT_EQ(plugin.GetOutputTime(), 4321);
+}
+
+TEST(TimeshiftSetting, WholeMinutesFrom1To120ElseTheDefault) {
+  struct Case {
+    unsigned stored;
+    int minutes;
+  } cases[] = {{1, 1}, {30, 30}, {120, 120}, {0, 30}, {121, 30}, {static_cast<unsigned>(-5), 30}};
+  for (const Case& c : cases) EXPECT_EQ(TimeshiftMinutes(c.stored), c.minutes) << c.stored;
 }
 
 }  // namespace
