@@ -160,7 +160,10 @@ In_Module MakeModule() {
   m.Config = Config;
   m.About = About;
   m.Init = Nothing;
-  m.Quit = Nothing;
+  // The player calls Quit before it unloads the module, outside the loader
+  // lock: the place to end a stream it never stopped, since the capture's
+  // thread cannot be joined from the library's detach.
+  m.Quit = Stop;
   m.GetFileInfo = GetFileInfo;
   m.InfoBox = InfoBox;
   m.IsOurFile = IsOurFile;
