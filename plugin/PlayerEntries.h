@@ -12,6 +12,10 @@ class PlayerEntries {
                          int prebufferMs) = 0;
   virtual void OutputClose() = 0;
   virtual int OutputWrite(char* data, int length) = 0;
+  // The bytes Write may be given now.
+  virtual int OutputCanWrite() = 0;
+  // Drops what the output holds; its times start again at ms.
+  virtual void OutputFlush(int ms) = 0;
   virtual int OutputPause(int pause) = 0;
   virtual void OutputSetVolume(int volume) = 0;
   virtual void OutputSetPan(int pan) = 0;

@@ -22,29 +22,63 @@ std::string ChooseDriverDirectory(PluginPlatform& platform) {
   return platform.CurrentDirectory();
 }
 
+int TimeshiftMinutes(unsigned stored) {
+  return stored >= 1 && stored <= kMaxTimeshiftMinutes ? static_cast<int>(stored) : kDefaultTimeshiftMinutes;
+}
+
 std::string PluginSettingsPath(const std::string& dir) {
   std::string path = dir + "\\" + kSettingsFileName;
   return path.size() > kMaxSettingsPath ? std::string() : path;
 }
 
 RadioPlugin::RadioPlugin(PluginPlatform& platform, PlayerEntries& entries, StreamCapture& capture,
-                         CardMaker makeCard)
-    : platform_(platform), entries_(entries), capture_(capture), makeCard_(std::move(makeCard)) {}
+                         PlayerStream& stream, CardMaker makeCard)
+    : platform_(platform),
+      entries_(entries),
+      capture_(capture),
+      stream_(stream),
+      makeCard_(std::move(makeCard)) {}
 
 int RadioPlugin::Play(const char* address) {
   // The player's window stays live while a box of this Play waits, so the
-  // player may call in again: the outer Play owns the sequence.
-  if (inPlay_) return 1;
+  // player may call in again: the outer Play owns the sequence and carries
+  // out the latest request once the box has closed.
+  if (inPlay_) {
+    try {
+      requestedAddress_ = address ? address : "";
+    } catch (...) {
+      return 1;
+    }
+    request_ = Request::Play;
+    return 0;
+  }
   inPlay_ = true;
-  int result = 1;
-  try {
-    result = StartStream(address);
-  } catch (...) {
-    // Out of memory in a text: nothing of this Play may stay set up.
-    EndStream();
+  request_ = Request::None;
+  int result = PlayOnce(address);
+  while (request_ != Request::None) {
+    Request request = request_;
+    request_ = Request::None;
+    if (request == Request::Stop) {
+      EndStream();
+      result = 1;
+      continue;
+    }
+    std::string next;
+    next.swap(requestedAddress_);
+    result = PlayOnce(next.c_str());
   }
   inPlay_ = false;
   return result;
+}
+
+int RadioPlugin::PlayOnce(const char* address) {
+  try {
+    return StartStream(address);
+  } catch (...) {
+    // Out of memory in a text: nothing of this Play may stay set up.
+    EndStream();
+    return 1;
+  }
 }
 
 int RadioPlugin::StartStream(const char* address) {
@@ -54,15 +88,23 @@ int RadioPlugin::StartStream(const char* address) {
   // Before the card opens: its set-up pauses after every transfer.
   timerRaised_ = platform_.RaiseTimerResolution();
   const std::string hostDir = platform_.CurrentDirectory();
+  int timeshiftMinutes = kDefaultTimeshiftMinutes;
   try {
     ChooseDriverDirectory(platform_);
     SettingsFile().SetPath(PluginSettingsPath(platform_.CurrentDirectory()));
     card_ = makeCard_();
+    timeshiftMinutes = TimeshiftMinutes(SettingsFile().GetInt(kMainSection, kTimeshiftKey, kDefaultTimeshiftMinutes));
   } catch (...) {
     platform_.ChangeDirectory(hostDir);
     throw;
   }
   platform_.ChangeDirectory(hostDir);
+  // The card's box was up: a Stop or a newer Play came meanwhile, and this
+  // stream must not start.
+  if (request_ != Request::None) {
+    EndStream();
+    return 1;
+  }
 
   currentAddress_ = address ? address : "";
   // A card that did not open cannot be tuned; the line input streams
@@ -81,6 +123,8 @@ int RadioPlugin::StartStream(const char* address) {
   entries_.VSASetInfo(kSampleRate, kChannels);
   entries_.OutputSetVolume(kReapplyStoredVolume);
   playing_ = true;
+  const uint64_t bytesPerSecond = kSampleRate * kChannels * kBitsPerSample / 8;
+  stream_.Begin(uint64_t{60} * timeshiftMinutes * bytesPerSecond, kSampleRate, kChannels, kBitsPerSample);
   if (capture_.Start(kSampleRate, kChannels, kBitsPerSample)) return 0;
 
   // The player will not call Stop for this Play: undo it all here.
@@ -90,14 +134,20 @@ int RadioPlugin::StartStream(const char* address) {
 }
 
 void RadioPlugin::Stop() {
-  // A Stop from within Play (while its box waits) has nothing to stop yet:
-  // the outer Play ended the previous stream before it began.
-  if (inPlay_) return;
+  // From within Play (while its box waits): the outer Play ends what it set
+  // up once the box has closed.
+  if (inPlay_) {
+    request_ = Request::Stop;
+    return;
+  }
   EndStream();
 }
 
 void RadioPlugin::EndStream() {
-  if (playing_) capture_.Shutdown();
+  if (playing_) {
+    capture_.Shutdown();
+    stream_.End();
+  }
   if (outputOpen_) {
     entries_.OutputClose();
     entries_.SAVSADeInit();
@@ -121,12 +171,24 @@ void RadioPlugin::ReleaseCard() {
 
 void RadioPlugin::Pause() {
   paused_ = 1;
-  entries_.OutputPause(1);
+  stream_.Pause(true);
 }
 
 void RadioPlugin::UnPause() {
   paused_ = 0;
-  entries_.OutputPause(0);
+  stream_.Pause(false);
+}
+
+int RadioPlugin::GetLength() {
+  return playing_ ? stream_.LengthMs() : kStreamLengthMs;
+}
+
+int RadioPlugin::GetOutputTime() {
+  return playing_ ? stream_.OutputTimeMs() : entries_.OutputGetOutputTime();
+}
+
+void RadioPlugin::SetOutputTime(int ms) {
+  if (playing_) stream_.SeekMs(ms);
 }
 
 void RadioPlugin::GetFileInfo(const char* address, char* title, size_t titleSize, int* lengthMs) const {

@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "plugin/LineInCapture.h"
+#include "audio/LineInCapture.h"
 #include "plugin/PlayerEntries.h"
+#include "plugin/PlayerStream.h"
 
 constexpr const char* kDriverFileName = "hwiodrv.dll";
 constexpr const char* kPluginDescription = "Etheron v1.0 (x86)";
@@ -53,6 +54,15 @@ using CardMaker = std::function<std::unique_ptr<RadioCard>()>;
 // driver. Returns the directory it changed to, empty when it stayed.
 std::string ChooseDriverDirectory(PluginPlatform& platform);
 
+// The timeshift's length, in the main section of the settings file: whole
+// minutes from 1 to 120; anything else (missing, not a number, 0, negative,
+// more) is the default, so that a typo never costs the feature or the
+// player's memory.
+constexpr const char* kTimeshiftKey = "TimeshiftMinutes";
+constexpr int kDefaultTimeshiftMinutes = 30;
+constexpr int kMaxTimeshiftMinutes = 120;
+int TimeshiftMinutes(unsigned stored);
+
 // dir + "\Etheron.ini"; empty when that is longer than a settings path may
 // be, so that every setting reads as its default instead of from a file
 // with a cut-off name.
@@ -60,18 +70,26 @@ std::string PluginSettingsPath(const std::string& dir);
 
 class RadioPlugin {
  public:
-  RadioPlugin(PluginPlatform& platform, PlayerEntries& entries, StreamCapture& capture, CardMaker makeCard);
+  RadioPlugin(PluginPlatform& platform, PlayerEntries& entries, StreamCapture& capture, PlayerStream& stream,
+              CardMaker makeCard);
 
   // 0 on success, 1 on failure; a failed Play leaves nothing set up, since
   // the player calls Stop only after a Play that returned 0. A Play while a
   // stream plays ends that stream first. Play and Stop called from within a
-  // Play (while one of its boxes waits) are refused. No exception leaves.
+  // Play (while one of its boxes waits) are kept, the latest winning: a Stop
+  // makes the outer Play end what it set up and return 1; a Play returns 0
+  // and the outer Play plays its address instead. No exception leaves.
   int Play(const char* address);
   void Stop();
+  // Pause keeps capturing into the timeshift; UnPause plays on from there.
   void Pause();
   void UnPause();
   int IsPaused() const { return paused_; }
-  int GetOutputTime() { return entries_.OutputGetOutputTime(); }
+  // While a stream plays, the span the timeshift keeps, the position heard
+  // in it, and a seek within it (at the end: live).
+  int GetLength();
+  int GetOutputTime();
+  void SetOutputTime(int ms);
   void SetVolume(int volume) { entries_.OutputSetVolume(volume); }
   void SetPan(int pan) { entries_.OutputSetPan(pan); }
   // The title in the player's buffer (size characters with the terminator)
@@ -82,6 +100,8 @@ class RadioPlugin {
   bool HasCard() const { return card_ != nullptr; }
 
  private:
+  enum class Request { None, Stop, Play };
+  int PlayOnce(const char* address);
   int StartStream(const char* address);
   void EndStream();
   void ReleaseCard();
@@ -90,6 +110,7 @@ class RadioPlugin {
   PluginPlatform& platform_;
   PlayerEntries& entries_;
   StreamCapture& capture_;
+  PlayerStream& stream_;
   CardMaker makeCard_;
   std::string currentAddress_;
   int paused_ = 0;
@@ -98,4 +119,6 @@ class RadioPlugin {
   bool playing_ = false;
   bool outputOpen_ = false;
   bool inPlay_ = false;
+  Request request_ = Request::None;  // from within a Play
+  std::string requestedAddress_;
 };

@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "plugin/LineInCapture.h"
+#include "audio/LineInCapture.h"
+#include "audio/win/WaveIn_win.h"
 #include "plugin/RadioPlugin.h"
 #include "plugin/StreamAddress.h"
 #include "plugin/TunerRadioCard.h"
 #include "plugin/win/PlayerRecords.h"
-#include "plugin/win/WaveIn_win.h"
 
 namespace {
 
@@ -30,6 +30,8 @@ class ModuleEntries : public PlayerEntries {
   }
   void OutputClose() override { module.outMod->Close(); }
   int OutputWrite(char* data, int length) override { return module.outMod->Write(data, length); }
+  int OutputCanWrite() override { return module.outMod->CanWrite(); }
+  void OutputFlush(int ms) override { module.outMod->Flush(ms); }
   int OutputPause(int pause) override { return module.outMod->Pause(pause); }
   void OutputSetVolume(int volume) override { module.outMod->SetVolume(volume); }
   void OutputSetPan(int pan) override { module.outMod->SetPan(pan); }
@@ -91,9 +93,10 @@ class WindowsPlatform : public PluginPlatform {
 
 ModuleEntries entries;
 WinWaveIn waveIn;
-LineInCapture capture(waveIn, entries);
+PlayerStream stream(entries);
+LineInCapture capture(waveIn, stream);
 WindowsPlatform platform;
-RadioPlugin plugin(platform, entries, capture, &OpenTunerCard);
+RadioPlugin plugin(platform, entries, capture, stream, &OpenTunerCard);
 
 void PLAYER_CALL Config(HWND parent) {
   MessageBoxA(parent, "To use, open 'fm://10290 Europa+' (for 102.90 MHz).", "Configuration", MB_OK);
@@ -131,12 +134,14 @@ void PLAYER_CALL Stop() {
   plugin.Stop();
 }
 int PLAYER_CALL GetLength() {
-  return kStreamLengthMs;
+  return plugin.GetLength();
 }
 int PLAYER_CALL GetOutputTime() {
   return plugin.GetOutputTime();
 }
-void PLAYER_CALL SetOutputTime(int) {}
+void PLAYER_CALL SetOutputTime(int ms) {
+  plugin.SetOutputTime(ms);
+}
 void PLAYER_CALL SetVolume(int volume) {
   plugin.SetVolume(volume);
 }
@@ -150,12 +155,15 @@ In_Module MakeModule() {
   m.version = kInModuleVersion;
   m.description = kPluginDescription;
   m.FileExtensions = "\0";  // no extension: addresses are claimed by IsOurFile
-  m.is_seekable = 0;
+  m.is_seekable = 1;  // within the timeshift
   m.UsesOutputPlug = 1;
   m.Config = Config;
   m.About = About;
   m.Init = Nothing;
-  m.Quit = Nothing;
+  // The player calls Quit before it unloads the module, outside the loader
+  // lock: the place to end a stream it never stopped, since the capture's
+  // thread cannot be joined from the library's detach.
+  m.Quit = Stop;
   m.GetFileInfo = GetFileInfo;
   m.InfoBox = InfoBox;
   m.IsOurFile = IsOurFile;

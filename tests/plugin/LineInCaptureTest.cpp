@@ -1,4 +1,4 @@
-#include "plugin/LineInCapture.h"
+#include "audio/LineInCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +25,10 @@ bool WaitFor(F condition, std::chrono::milliseconds limit = 5000ms) {
 
 struct CaptureFixture : ::testing::Test {
   EventLog log;
-  RecordingEntries entries{log};
+  RecordingSink sink;
   FakeWaveIn wave{log};
   RecordingHost host;
-  LineInCapture capture{wave, entries};
-
-  std::vector<std::string> StreamCalls() {
-    std::vector<std::string> out;
-    for (auto& e : log.Events())
-      if (e.rfind("wave", 0) != 0) out.push_back(e);
-    return out;
-  }
+  LineInCapture capture{wave, sink};
 };
 
 TEST_F(CaptureFixture, FormatFollowsTheParameters) {
@@ -57,57 +50,44 @@ TEST_F(CaptureFixture, FormatFollowsTheParameters) {
   }
 }
 
-TEST_F(CaptureFixture, EachBlockGoesToVisualisationDspAndOutputInPlace) {
-  entries.dspDelayMs = 0;
+TEST_F(CaptureFixture, EachBlockReachesTheSinkWholeAndInOrder) {
   ASSERT_TRUE(capture.Start(44100, 2, 16));
-  ASSERT_TRUE(WaitFor([&] { return entries.writes >= 20; }));
+  ASSERT_TRUE(WaitFor([&] { return sink.blocks >= 20; }));
   capture.Shutdown();
   EXPECT_FALSE(capture.IsOpen());
   EXPECT_EQ(capture.BufferCount(), 0);
   EXPECT_EQ(wave.liveBlocks, 0);
   EXPECT_EQ(capture.StopFlag(), 0);
-
-  auto calls = StreamCalls();
-  ASSERT_EQ(calls.size() % 4, 0u);
-  for (size_t i = 0; i < calls.size(); i += 4) {
-    ASSERT_EQ(calls[i], "SA 2 16") << i;
-    ASSERT_EQ(calls[i + 1], "VSA 2 16");
-    ASSERT_EQ(calls[i + 2], "DSP 2048 16 2 44100");
-    ASSERT_EQ(calls[i + 3], "Write 8192");
-  }
-  // The same memory is analysed, processed and written.
-  EXPECT_EQ(entries.lastSA.load(), entries.lastWrite.load());
-  EXPECT_EQ(entries.lastVSA.load(), entries.lastWrite.load());
-  EXPECT_EQ(static_cast<void*>(entries.lastDsp.load()), entries.lastWrite.load());
+  EXPECT_EQ(sink.broken, 0);
+  auto firsts = sink.Firsts();
+  for (size_t i = 0; i < firsts.size(); ++i) ASSERT_EQ(firsts[i], static_cast<int>(i % 256)) << i;
+  EXPECT_EQ(capture.DroppedBlocks(), 0);
   EXPECT_TRUE(host.Boxes().empty());
 }
 
-TEST_F(CaptureFixture, OutputGetsWhatTheDspReturnsInWritesOfAtMost8192Bytes) {
-  struct Case {
-    int dspFrames;
-    std::vector<std::string> writes;
-  } cases[] = {
-      {2048, {"Write 8192"}},
-      {1000, {"Write 4000"}},
-      {0, {}},
-      {-7, {}},
-      {3000, {"Write 8192", "Write 3808"}},
-      {4096, {"Write 8192", "Write 8192"}},
-      {100000, {"Write 8192", "Write 8192"}},  // no more than the block holds
-  };
+// The device's thread only copies: a sink that stalls neither holds a
+// device buffer nor runs on the thread that delivered the block.
+TEST_F(CaptureFixture, AStalledSinkKeepsTheDeviceRecording) {
   wave.autoDeliver = false;
+  sink.delayMs = 1000;
   ASSERT_TRUE(capture.Start(44100, 2, 16));
-  for (const auto& c : cases) {
-    log.Clear();
-    entries.dspResult = c.dspFrames;
-    ASSERT_TRUE(wave.DeliverOne());
-    std::vector<std::string> writes;
-    for (auto& e : log.Events())
-      if (e.rfind("Write", 0) == 0) writes.push_back(e);
-    EXPECT_EQ(writes, c.writes) << c.dspFrames;
-    EXPECT_EQ(wave.Queued(), 5) << "queued again";
+  const int delivered = LineInCapture::kSpareBlocks + 10;
+  for (int i = 0; i < delivered; ++i) {
+    ASSERT_TRUE(wave.DeliverOne()) << i;
+    ASSERT_EQ(wave.Queued(), 5) << "queued again at once";
   }
+  ASSERT_TRUE(WaitFor([&] { return sink.blocks >= 1; }));
+  EXPECT_NE(sink.thread.load(), std::this_thread::get_id());
+  // The sink holds one block, the spares the rest, and what came beyond is
+  // dropped and counted.
+  EXPECT_GE(capture.DroppedBlocks(), delivered - LineInCapture::kSpareBlocks - 1);
+  EXPECT_LE(capture.DroppedBlocks(), delivered - LineInCapture::kSpareBlocks);
+  sink.delayMs = 0;
   capture.Shutdown();
+  int blocks = sink.blocks;
+  std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(sink.blocks, blocks) << "nothing reaches the sink after Shutdown";
+  EXPECT_LE(blocks, LineInCapture::kSpareBlocks);
 }
 
 TEST_F(CaptureFixture, HalfStartedCaptureIsReleasedByShutdown) {
@@ -120,12 +100,12 @@ TEST_F(CaptureFixture, HalfStartedCaptureIsReleasedByShutdown) {
   };
   for (const auto& c : cases) {
     EventLog caseLog;
-    RecordingEntries caseEntries{caseLog};
+    RecordingSink caseSink;
     FakeWaveIn caseWave{caseLog};
     caseWave.allocFailsAt = c.alloc;
     caseWave.prepareFailsAt = c.prepare;
     caseWave.addFailsAt = c.add;
-    LineInCapture halfStarted(caseWave, caseEntries);
+    LineInCapture halfStarted(caseWave, caseSink);
     EXPECT_FALSE(halfStarted.Start(44100, 2, 16));
     EXPECT_TRUE(halfStarted.IsOpen());
     EXPECT_EQ(halfStarted.BufferCount(), c.buffers);
@@ -174,7 +154,7 @@ TEST_F(CaptureFixture, ABufferNotQueuedAgainEndsTheCaptureWithStreamData) {
   EXPECT_EQ(boxes[0].text, "StreamData");
   EXPECT_EQ(boxes[0].caption, "Error");
   EXPECT_EQ(boxes[0].style, kBoxOk | kBoxIconStop);
-  EXPECT_EQ(entries.writes, 4);  // three queued again, the fourth not
+  EXPECT_TRUE(WaitFor([&] { return sink.blocks == 4; }));  // three queued again, the fourth not
   EXPECT_EQ(wave.liveBlocks, 0);
 
   log.Clear();
@@ -203,10 +183,10 @@ class WaitingBoxHost : public RecordingHost {
 
 TEST(LineInCaptureFailure, TheNextStartDoesNotWaitForTheBox) {
   EventLog log;
-  RecordingEntries entries{log};
+  RecordingSink sink;
   FakeWaveIn wave{log};
   WaitingBoxHost host;
-  LineInCapture capture(wave, entries);
+  LineInCapture capture(wave, sink);
   wave.requeueFailsAfter = 2;
   ASSERT_TRUE(capture.Start(44100, 2, 16));
   ASSERT_TRUE(WaitFor([&] { return !host.Boxes().empty(); }));
@@ -218,7 +198,7 @@ TEST(LineInCaptureFailure, TheNextStartDoesNotWaitForTheBox) {
   host.release = true;  // lets a Start that waits for the box finish either way
   EXPECT_TRUE(returned) << "Start waited for the box";
   EXPECT_TRUE(restarted.get());
-  EXPECT_TRUE(WaitFor([&] { return entries.writes >= 10; }));
+  EXPECT_TRUE(WaitFor([&] { return sink.blocks >= 10; }));
   capture.Shutdown();
   EXPECT_EQ(wave.liveBlocks, 0);
   EXPECT_TRUE(WaitFor([&] { return host.closed == 1; }));
@@ -226,17 +206,17 @@ TEST(LineInCaptureFailure, TheNextStartDoesNotWaitForTheBox) {
 
 TEST(LineInCaptureFailure, WithoutAThreadBlocksAreDroppedUntilShutdownCloses) {
   EventLog log;
-  RecordingEntries entries{log};
+  RecordingSink sink;
   FakeWaveIn wave{log};
   WaitingBoxHost host;
   host.refuseThreads = true;
-  LineInCapture capture(wave, entries);
+  LineInCapture capture(wave, sink);
   wave.requeueFailsAfter = 2;
   ASSERT_TRUE(capture.Start(44100, 2, 16));
   ASSERT_TRUE(WaitFor([&] { return capture.StopFlag() == 1; }));
-  int writes = entries.writes;
+  ASSERT_TRUE(WaitFor([&] { return sink.blocks == 3; }));
   std::this_thread::sleep_for(5ms);
-  EXPECT_EQ(entries.writes, writes);
+  EXPECT_EQ(sink.blocks, 3);
   EXPECT_TRUE(capture.IsOpen());
   capture.Shutdown();
   EXPECT_FALSE(capture.IsOpen());
@@ -266,31 +246,47 @@ TEST_F(CaptureFixture, OnlyFilledBuffersAreHandedOn) {
 }
 
 // Shut-downs that meet a block being handled, at many points in its work:
-// the device is only stopped once the handler is out, so nothing reaches the
-// output after the close, nothing is queued again after the stop, and the
-// shut-down is never mistaken for a failure.
+// the device is only stopped once the handler is out, so nothing is queued
+// again after the stop, the shut-down is never mistaken for a failure, and
+// nothing reaches the sink once Shutdown has returned.
 TEST(LineInCaptureHandOver, ShutdownMeetingABlockInTheHandler) {
   for (int round = 0; round < 40; ++round) {
     EventLog log;
-    RecordingEntries entries{log};
-    entries.logStream = false;
+    RecordingSink sink;
     FakeWaveIn wave{log};
     RecordingHost host;
-    LineInCapture capture(wave, entries);
-    entries.dspDelayMs = round % 3;
-    entries.forbidden = &wave.closed;
+    LineInCapture capture(wave, sink);
+    sink.delayMs = round % 3;
     ASSERT_TRUE(capture.Start(44100, 2, 16));
     std::this_thread::sleep_for(std::chrono::microseconds(250 * round));
     capture.Shutdown();
-    int writesAtClose = entries.writes;
+    int blocksAtShutdown = sink.blocks;
     std::this_thread::sleep_for(2ms);
-    EXPECT_EQ(entries.writes, writesAtClose);
-    EXPECT_EQ(entries.writesWhileForbidden, 0);
+    EXPECT_EQ(sink.blocks, blocksAtShutdown);
     EXPECT_EQ(wave.addsAfterStop, 0);
-    EXPECT_EQ(entries.oversizedWrites, 0);
+    EXPECT_EQ(sink.broken, 0);
     EXPECT_TRUE(host.Boxes().empty()) << round;
     EXPECT_EQ(wave.liveBlocks, 0);
   }
+}
+
+// A player that unloads the plug-in without a last Stop: the device must
+// not go on recording into the freed capture.
+TEST(LineInCaptureLifetime, DestroyingAnOpenCaptureClosesTheDevice) {
+  EventLog log;
+  RecordingSink sink;
+  FakeWaveIn wave{log};
+  RecordingHost host;
+  {
+    LineInCapture capture(wave, sink);
+    ASSERT_TRUE(capture.Start(44100, 2, 16));
+    ASSERT_TRUE(WaitFor([&] { return sink.blocks >= 3; }));
+  }
+  EXPECT_TRUE(wave.closed);
+  EXPECT_EQ(wave.liveBlocks, 0);
+  int blocks = sink.blocks;
+  std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(sink.blocks, blocks);
 }
 
 }  // namespace

@@ -14,7 +14,8 @@
 
 #include "common/Host.h"
 #include "plugin/PlayerEntries.h"
-#include "plugin/WaveIn.h"
+#include "audio/LineInCapture.h"
+#include "audio/WaveIn.h"
 
 class EventLog {
  public:
@@ -42,6 +43,37 @@ inline std::string Call(const std::string& name, std::initializer_list<int> args
   return s;
 }
 
+// The capture's consumer: counts blocks, notes which each was (the fake
+// device fills block k with the bytes k, k + 1, ...) and on which thread,
+// and may take its time.
+class RecordingSink : public CaptureSink {
+ public:
+  std::atomic<int> blocks{0};
+  std::atomic<int> broken{0};  // not a whole block as the device filled it
+  std::atomic<int> delayMs{0};
+  std::atomic<std::thread::id> thread{};
+  void OnBlock(const char* data, uint32_t bytes) override {
+    thread = std::this_thread::get_id();
+    if (bytes != LineInCapture::kBufferSize || static_cast<char>(data[bytes - 1] - data[0]) != static_cast<char>(bytes - 1))
+      ++broken;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      firsts_.push_back(static_cast<unsigned char>(data[0]));
+    }
+    if (delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs.load()));
+    ++blocks;
+  }
+  // Each block's number, modulo 256.
+  std::vector<int> Firsts() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return firsts_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<int> firsts_;
+};
+
 class RecordingEntries : public PlayerEntries {
  public:
   explicit RecordingEntries(EventLog& log) : log_(log) {}
@@ -64,6 +96,7 @@ class RecordingEntries : public PlayerEntries {
   int OutputWrite(char* data, int length) override {
     if (logStream) log_.Add(Call("Write", {length}));
     lastWrite = data;
+    if (writesUseRoom) canWrite -= length;
     ++writes;
     bytesWritten += length;
     if (length > kMaxOutputWrite) ++oversizedWrites;
@@ -75,6 +108,10 @@ class RecordingEntries : public PlayerEntries {
     log_.Add(Call("OutputPause", {pause}));
     return 0;
   }
+  std::atomic<int> canWrite{1 << 20};
+  std::atomic<bool> writesUseRoom{false};  // each Write takes its bytes from canWrite
+  int OutputCanWrite() override { return canWrite; }
+  void OutputFlush(int ms) override { log_.Add(Call("OutputFlush", {ms})); }
   void OutputSetVolume(int v) override { log_.Add(Call("OutputSetVolume", {v})); }
   void OutputSetPan(int p) override { log_.Add(Call("OutputSetPan", {p})); }
   int OutputGetOutputTime() override { return 4321; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <new>
 #include <set>
@@ -100,7 +101,8 @@ struct PluginFixture : ::testing::Test {
   std::string dirWhenCardMade;
   int timerDepthWhenCardMade = -1;
   std::function<void()> whileCardOpens;  // the player calling in while the card's box waits
-  RadioPlugin plugin{platform, entries, capture, [this]() -> std::unique_ptr<RadioCard> {
+  PlayerStream stream{entries};
+  RadioPlugin plugin{platform, entries, capture, stream, [this]() -> std::unique_ptr<RadioCard> {
                        if (outOfMemory) throw std::bad_alloc();
                        if (whileCardOpens) whileCardOpens();
                        dirWhenCardMade = platform.current;
@@ -243,24 +245,58 @@ TEST_F(PluginFixture, OutOfMemoryRestoresTheDirectoryAndFails) {
   EXPECT_FALSE(plugin.HasCard());
 }
 
-TEST_F(PluginFixture, PlayAndStopFromWithinAPlayAreRefused) {
-  PlayAndLog("fm://10290", 0);
-  int nestedPlay = -1;
-  whileCardOpens = [&] {
-    nestedPlay = plugin.Play("fm://8750");
-    plugin.Stop();
+// The player's window stays live while the card's box waits: what the user
+// does there is carried out when the box closes, the latest request winning.
+TEST_F(PluginFixture, PlayAndStopFromWithinAPlayAreKept) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> calls;  // nullptr: Stop, else Play(address)
+    int played;                      // the outer Play
+    int tuned;                       // the frequency that streams; 0: none
+  } cases[] = {
+      {"stop", {nullptr}, 1, 0},
+      {"a newer play", {"fm://8750"}, 0, 8750},
+      {"play, then stop", {"fm://8750", nullptr}, 1, 0},
+      {"stop, then play", {nullptr, "fm://9850"}, 0, 9850},
+      {"two plays", {"fm://8750", "fm://9850"}, 0, 9850},
   };
-  std::vector<std::string> expected = kStopSequence;
-  expected.insert(expected.end(), kPlaySequence.begin(), kPlaySequence.end());
-  expected[kStopSequence.size() + 1] = "Tune 9000";
-  EXPECT_EQ(PlayAndLog("fm://9000", 0), expected);
-  EXPECT_EQ(nestedPlay, 1);
-  EXPECT_EQ(platform.timerDepth, 1);
-  whileCardOpens = nullptr;
-  log.Clear();
-  plugin.Stop();
-  EXPECT_EQ(log.Events(), kStopSequence);
-  EXPECT_EQ(platform.timerDepth, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayAndLog("fm://10290", 0);  // a stream plays before
+    std::vector<int> nested;
+    int boxes = 0;
+    whileCardOpens = [&] {
+      if (boxes++ > 0) return;  // the newer Play's card opens without a box
+      for (const char* call : c.calls) {
+        if (call) {
+          nested.push_back(plugin.Play(call));
+        } else {
+          plugin.Stop();
+        }
+      }
+    };
+    auto events = PlayAndLog("fm://9000", c.played);
+    for (int n : nested) EXPECT_EQ(n, 0) << "a Play from within is taken";
+    // The outer stream was never started, and what plays is the latest Play.
+    EXPECT_EQ(std::count(events.begin(), events.end(), "CaptureStart 44100 2 16"), c.tuned ? 1 : 0);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Tune 9000"), 0);
+    if (c.tuned) {
+      std::vector<std::string> tail(kPlaySequence);
+      tail[1] = Call("Tune", {c.tuned});
+      ASSERT_GE(events.size(), tail.size());
+      EXPECT_EQ(std::vector<std::string>(events.end() - tail.size(), events.end()), tail);
+      EXPECT_EQ(platform.timerDepth, 1);
+    } else {
+      EXPECT_EQ(events.back(), "CardReleased");
+      EXPECT_FALSE(plugin.HasCard());
+      EXPECT_EQ(platform.timerDepth, 0);
+    }
+    whileCardOpens = nullptr;
+    log.Clear();
+    plugin.Stop();
+    EXPECT_EQ(log.Events(), c.tuned ? kStopSequence : std::vector<std::string>{});
+    EXPECT_EQ(platform.timerDepth, 0);
+  }
 }
 
 TEST_F(PluginFixture, OutOfMemoryNeverReachesThePlayer) {
@@ -375,19 +411,34 @@ TEST_F(PluginFixture, FileInfoUsesTheCurrentAddressWhenNoneIsGiven) {
   plugin.Stop();
 }
 
-TEST_F(PluginFixture, PauseSwitchesOnlyTheOutput) {
+// Pause, position and seeks belong to the timeshift while a stream plays;
+// without one the player sees a stream of no length.
+TEST_F(PluginFixture, PauseAndTheSeekBarGoToTheTimeshift) {
+  EXPECT_EQ(plugin.GetLength(), kStreamLengthMs);
   PlayAndLog("fm://10290", 0);
   log.Clear();
   plugin.Pause();
   EXPECT_EQ(plugin.IsPaused(), 1);
   plugin.UnPause();
   EXPECT_EQ(plugin.IsPaused(), 0);
+  EXPECT_EQ(plugin.GetLength(), 0);  // nothing captured yet
+  EXPECT_EQ(plugin.GetOutputTime(), 0);
+  plugin.SetOutputTime(5000);
   plugin.SetVolume(200);
   plugin.SetPan(-20);
-  EXPECT_EQ(plugin.GetOutputTime(), 4321);
-  EXPECT_EQ(log.Events(), (std::vector<std::string>{"OutputPause 1", "OutputPause 0", "OutputSetVolume 200",
-                                                    "OutputSetPan -20"}));
+  EXPECT_EQ(log.Events(), (std::vector<std::string>{"OutputPause 1", "OutputPause 0", "OutputFlush 0",
+                                                    "OutputSetVolume 200", "OutputSetPan -20"}));
   plugin.Stop();
+  EXPECT_EQ(plugin.GetLength(), kStreamLengthMs);
+  EXPECT_EQ(plugin.GetOutputTime(), 4321);
+}
+
+TEST(TimeshiftSetting, WholeMinutesFrom1To120ElseTheDefault) {
+  struct Case {
+    unsigned stored;
+    int minutes;
+  } cases[] = {{1, 1}, {30, 30}, {120, 120}, {0, 30}, {121, 30}, {static_cast<unsigned>(-5), 30}};
+  for (const Case& c : cases) EXPECT_EQ(TimeshiftMinutes(c.stored), c.minutes) << c.stored;
 }
 
 }  // namespace

@@ -63,6 +63,9 @@ struct HostEntries {
     if (H().openResult_ < 0) return H().openResult_;
     H().open_ = true;
     H().paused_ = false;
+    H().held_ = H().playedSinceFlush_ = H().writtenSinceFlush_ = 0;
+    H().flushMs_ = 0;
+    H().playedAt_ = GetTickCount();
     return H().openResult_;
   }
   static void PLAYER_CALL OutClose() {
@@ -78,14 +81,25 @@ struct HostEntries {
     if (!H().open_) ++c.writesWhileClosed;
     if (H().paused_) ++c.writesWhilePaused;
     if (GetCurrentThreadId() != H().playThread_) c.writeOnOtherThread = true;
-    if (length > 0 && H().open_) H().written_.insert(H().written_.end(), data, data + length);
+    H().PlayOn();
+    if (length > PlayerHost::kOutputBufferBytes - H().held_) ++c.writesBeyondFreeSpace;
+    if (length > 0 && H().open_) {
+      H().written_.insert(H().written_.end(), data, data + length);
+      H().held_ += length;
+      H().writtenSinceFlush_ += length;
+    }
     return 0;
   }
-  static int PLAYER_CALL OutCanWrite() { return 65536; }
+  static int PLAYER_CALL OutCanWrite() {
+    std::lock_guard<std::mutex> lock(H().mutex_);
+    H().PlayOn();
+    return static_cast<int>(PlayerHost::kOutputBufferBytes - H().held_);
+  }
   static int PLAYER_CALL OutIsPlaying() { return 1; }
   static int PLAYER_CALL OutPause(int pause) {
     std::lock_guard<std::mutex> lock(H().mutex_);
     ++H().counts_.pauses;
+    H().PlayOn();
     bool was = H().paused_;
     H().paused_ = pause != 0;
     return was;
@@ -95,13 +109,34 @@ struct HostEntries {
     H().counts_.lastVolume = volume;
   }
   static void PLAYER_CALL OutSetPan(int) {}
-  static void PLAYER_CALL OutFlush(int) {}
+  static void PLAYER_CALL OutFlush(int ms) {
+    std::lock_guard<std::mutex> lock(H().mutex_);
+    ++H().counts_.flushes;
+    H().PlayOn();
+    H().held_ = H().playedSinceFlush_ = H().writtenSinceFlush_ = 0;
+    H().flushMs_ = ms;
+  }
   static int PLAYER_CALL OutWrittenTime() {
     std::lock_guard<std::mutex> lock(H().mutex_);
-    return static_cast<int>(static_cast<int64_t>(H().written_.size()) * 1000 / 176400);
+    return H().flushMs_ + static_cast<int>(H().writtenSinceFlush_ * 1000 / 176400);
   }
-  static int PLAYER_CALL OutOutputTime() { return OutWrittenTime(); }
+  static int PLAYER_CALL OutOutputTime() {
+    std::lock_guard<std::mutex> lock(H().mutex_);
+    H().PlayOn();
+    return H().flushMs_ + static_cast<int>(H().playedSinceFlush_ * 1000 / 176400);
+  }
 };
+
+void PlayerHost::PlayOn() {
+  DWORD now = GetTickCount();
+  int64_t due = static_cast<int64_t>(now - playedAt_) * 176400 / 1000;
+  // Whole milliseconds only, so that nothing is lost to rounding.
+  playedAt_ += static_cast<DWORD>(due * 1000 / 176400);
+  if (!open_ || paused_) return;
+  int64_t played = due < held_ ? due : held_;
+  held_ -= played;
+  playedSinceFlush_ += played;
+}
 
 PlayerHost::PlayerHost() {
   previous_ = current_;

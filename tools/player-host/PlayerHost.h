@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ struct HostCounts {
   int oversizedWrites = 0;    // more than 8192 bytes in one Write
   int writesWhileClosed = 0;  // Write outside Open .. Close
   int writesWhilePaused = 0;
+  int writesBeyondFreeSpace = 0;  // more than CanWrite allowed
+  int flushes = 0;
   int opens = 0, closes = 0, pauses = 0;
   int lastDspFrames = 0;
   int setInfoRateKHz = 0, setInfoChannels = 0;
@@ -46,6 +49,9 @@ class PlayerHost {
   void Stop();
   void Pause() { module_->Pause(); }
   void UnPause() { module_->UnPause(); }
+  int Length() { return module_->GetLength(); }
+  int OutputTime() { return module_->GetOutputTime(); }
+  void Seek(int ms) { module_->SetOutputTime(ms); }
   std::string Title(const char* address, int* lengthMs = nullptr);
 
   // What the output was given, as 16-bit stereo at 44100 Hz.
@@ -72,6 +78,14 @@ class PlayerHost {
   std::vector<char> written_;
   HostCounts counts_;
   bool open_ = false, paused_ = false;
+  // The output plays what it holds at the sound's rate, as a sound card
+  // does, and holds at most kOutputBufferBytes: CanWrite is what is left.
+  void PlayOn();
+  static constexpr int64_t kOutputBufferBytes = 176400;
+  int64_t held_ = 0;
+  int64_t playedSinceFlush_ = 0, writtenSinceFlush_ = 0;
+  int flushMs_ = 0;
+  DWORD playedAt_ = 0;
   DWORD playThread_ = 0;
   std::atomic<int> openResult_{250};
   std::atomic<int> dspPercent_{0};

@@ -88,7 +88,7 @@ TEST_F(PluginTest, ModuleRecordAndItsBoxes) {
   EXPECT_EQ(m->version, 0x100);
   EXPECT_STREQ(m->description, "Etheron v1.0 (x86)");
   EXPECT_EQ(m->FileExtensions[0], '\0');
-  EXPECT_EQ(m->is_seekable, 0);
+  EXPECT_EQ(m->is_seekable, 1);  // within the timeshift
   EXPECT_EQ(m->UsesOutputPlug, 1);
   EXPECT_EQ(m->GetLength(), -1000);
   for (auto [address, ours] : {std::pair<const char*, int>{"fm://10290 Europa+", 1},
@@ -217,18 +217,22 @@ TEST_F(PluginTest, ToneIntoTheSinkArrivesInTheRecording) {
   ASSERT_TRUE(host.SaveWav(dir.File("tone.wav")));
 }
 
+// Paused, the capture goes on into the timeshift and nothing reaches the
+// paused output; the length the player sees grows with the sound.
 TEST_F(PluginTest, PauseKeepsTheCaptureRunning) {
   PlayerIn("player", true);
   ASSERT_EQ(host.Play("fm://10290"), 0);
   ASSERT_TRUE(WaitForWrites(host, 1));
   host.Pause();
   EXPECT_EQ(host.Module()->IsPaused(), 1);
-  EXPECT_TRUE(WaitFor([&] { return host.Counts().writesWhilePaused > 5; }))
-      << host.Counts().writesWhilePaused;
+  int length = host.Length();
+  EXPECT_TRUE(WaitFor([&] { return host.Length() >= length + 1000; })) << host.Length();
+  EXPECT_EQ(host.Counts().writesWhilePaused, 0);
   host.UnPause();
   EXPECT_EQ(host.Module()->IsPaused(), 0);
   EXPECT_EQ(host.Counts().pauses, 2);
   host.Stop();
+  EXPECT_EQ(host.Counts().writesBeyondFreeSpace, 0);
 }
 
 TEST_F(PluginTest, AddressesOutsideTheBandAreClamped) {

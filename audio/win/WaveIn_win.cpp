@@ -1,4 +1,4 @@
-#include "plugin/win/WaveIn_win.h"
+#include "audio/win/WaveIn_win.h"
 
 #include <windows.h>
 #include <mmsystem.h>

@@ -2,7 +2,7 @@
 // The capture's wave-in calls on winmm: the wave mapper, a callback function,
 // buffers in movable shared global memory.
 
-#include "plugin/WaveIn.h"
+#include "audio/WaveIn.h"
 
 class WinWaveIn : public WaveInDevice {
  public:

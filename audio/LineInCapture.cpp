@@ -1,6 +1,7 @@
-#include "plugin/LineInCapture.h"
+#include "audio/LineInCapture.h"
 
 #include <chrono>
+#include <cstring>
 #include <new>
 #include <thread>
 
@@ -10,13 +11,15 @@ namespace {
 constexpr auto kCloseRetry = std::chrono::milliseconds(10);
 }
 
-LineInCapture::LineInCapture(WaveInDevice& device, PlayerEntries& entries)
-    : wave_(device), entries_(entries) {}
+LineInCapture::LineInCapture(WaveInDevice& device, CaptureSink& sink) : wave_(device), sink_(sink) {}
 
-// At unload the failure thread may still wait for its box to be closed; it
-// touches nothing of this object once the device has closed, and the host
-// keeps its code loaded until it ends.
-LineInCapture::~LineInCapture() = default;
+// A player may unload the plug-in without a last Stop: a device left open
+// would go on recording into freed memory. The failure thread may still wait
+// for its box; it touches nothing of this object once the device has closed,
+// and the host keeps its code loaded until it ends.
+LineInCapture::~LineInCapture() {
+  Shutdown();
+}
 
 int LineInCapture::BufferCount() const {
   int n = 0;
@@ -30,6 +33,7 @@ bool LineInCapture::Start(int samplesPerSec, int channels, int bitsPerSample) {
     stopFlag_ = 1;
     CloseUntilClosed();
   }
+  StopConsumer();
   format_.formatTag = 1;
   format_.channels = static_cast<uint16_t>(channels);
   format_.samplesPerSec = static_cast<uint32_t>(samplesPerSec);
@@ -40,14 +44,14 @@ bool LineInCapture::Start(int samplesPerSec, int channels, int bitsPerSample) {
   device_ = nullptr;
   stopFlag_ = 0;
   bufferSize_ = kBufferSize;
-  if (format_.blockAlign == 0) return false;
+  if (format_.blockAlign == 0 || !StartConsumer()) return false;
   if (!wave_.Open(&device_, format_, &LineInCapture::Notify, this)) {
     device_ = nullptr;
     return false;
   }
   for (auto*& slot : buffers_) slot = nullptr;
   for (auto*& slot : buffers_) {
-    void* block = wave_.AllocateBlock(sizeof(WaveBlockHeader) + kBlockDataRoom);
+    void* block = wave_.AllocateBlock(sizeof(WaveBlockHeader) + kBufferSize);
     if (!block) return false;
     auto* header = new (block) WaveBlockHeader{};
     header->data = reinterpret_cast<char*>(header + 1);
@@ -76,28 +80,68 @@ void LineInCapture::Notify(WaveInHandle device, unsigned message, void* instance
 
 bool LineInCapture::OnBufferFilled(WaveInHandle device, WaveBlockHeader* header) {
   if (!header) return false;
-  char* data = header->data;
-  const int channels = format_.channels;
-  const int bits = format_.bitsPerSample;
-  const int align = format_.blockAlign;
-  int t = entries_.OutputGetWrittenTime();
-  entries_.SAAddPCMData(data, channels, bits, t);
-  entries_.VSAAddPCMData(data, channels, bits, t);
-  const int frames = static_cast<int>(bufferSize_) / align;
-  int n = entries_.DspDoSamples(reinterpret_cast<short*>(data), frames, bits, channels,
-                                static_cast<int>(format_.samplesPerSec));
-  // The block holds twice the frames delivered; a count beyond that (or
-  // below zero) cannot be real data.
-  const int room = static_cast<int>(kBlockDataRoom) / align;
-  if (n < 0) n = 0;
-  if (n > room) n = room;
-  const int total = n * align;
-  const int chunk = (kMaxOutputWrite / align) * align;
-  for (int offset = 0; offset < total; offset += chunk) {
-    int length = total - offset < chunk ? total - offset : chunk;
-    entries_.OutputWrite(data + offset, length);
+  int block = -1;
+  {
+    std::lock_guard<std::mutex> lock(queue_);
+    if (freeCount_ > 0) {
+      block = free_[freeHead_];
+      freeHead_ = (freeHead_ + 1) % kSpareBlocks;
+      --freeCount_;
+    }
+  }
+  if (block < 0) {
+    ++dropped_;
+  } else {
+    std::memcpy(&spare_[static_cast<size_t>(block) * kBufferSize], header->data, bufferSize_);
+    std::lock_guard<std::mutex> lock(queue_);
+    full_[(fullHead_ + fullCount_) % kSpareBlocks] = block;
+    ++fullCount_;
+    blockReady_.notify_one();
   }
   return wave_.AddBuffer(device, header);
+}
+
+bool LineInCapture::StartConsumer() {
+  try {
+    if (!spare_) spare_.reset(new char[static_cast<size_t>(kSpareBlocks) * kBufferSize]);
+    freeHead_ = fullHead_ = fullCount_ = 0;
+    freeCount_ = kSpareBlocks;
+    for (int i = 0; i < kSpareBlocks; ++i) free_[i] = i;
+    consumerStop_ = false;
+    dropped_ = 0;
+    consumer_ = std::thread([this] { Consume(); });
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+void LineInCapture::StopConsumer() {
+  if (!consumer_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(queue_);
+    consumerStop_ = true;
+    blockReady_.notify_one();
+  }
+  consumer_.join();
+}
+
+void LineInCapture::Consume() {
+  std::unique_lock<std::mutex> lock(queue_);
+  for (;;) {
+    blockReady_.wait(lock, [this] { return consumerStop_ || fullCount_ > 0; });
+    // Blocks still waiting at a shut-down are dropped: the sink's stream
+    // is over.
+    if (consumerStop_) return;
+    int block = full_[fullHead_];
+    fullHead_ = (fullHead_ + 1) % kSpareBlocks;
+    --fullCount_;
+    lock.unlock();
+    sink_.OnBlock(&spare_[static_cast<size_t>(block) * kBufferSize], kBufferSize);
+    lock.lock();
+    free_[(freeHead_ + freeCount_) % kSpareBlocks] = block;
+    ++freeCount_;
+  }
 }
 
 void LineInCapture::WaitForHandlers() const {
@@ -146,6 +190,7 @@ void LineInCapture::Shutdown() {
   stopFlag_ = 1;
   CloseUntilClosed();
   WaitForFailureClose();
+  StopConsumer();
 }
 
 void LineInCapture::EndAfterFailure() {

@@ -1,0 +1,115 @@
+#pragma once
+// Records the line input in five blocks of 8192 bytes and hands every full
+// block to one consumer, the capture's sink: the plug-in's stream, a
+// recorder, the timeshift.
+//
+// The device's notification thread only copies a filled block into one of
+// the capture's preallocated blocks and queues its buffer again; a thread of
+// the capture's own hands the copies to the sink in the order recorded. So
+// nothing on the device's thread allocates, touches a disk or waits for a
+// sink, and a sink that stalls for a moment costs no sound until the spare
+// blocks (about 3 s) run out; then blocks are dropped and counted.
+//
+// The device must not be stopped or closed on its own thread. So a shut-down
+// and a block being handled meet through two counters instead of a lock: the
+// handler announces itself before it reads the stop flag, and whoever closes
+// the device first raises the stop flag and then waits until no handler is
+// inside. A buffer the shut-down took back is never reported as a failure.
+// After a failure to queue a buffer again, the close and then the
+// "StreamData" box happen on a thread of their own; a later Start or
+// Shutdown waits for the close, never for the box.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "audio/WaveIn.h"
+
+// The consumer of the capture's blocks.
+class CaptureSink {
+ public:
+  virtual ~CaptureSink() = default;
+  // On the capture's consumer thread, one full block after another in the
+  // order recorded; the data is the capture's until the call returns. Never
+  // called once Shutdown (or the next Start) has returned.
+  virtual void OnBlock(const char* data, uint32_t bytes) = 0;
+};
+
+// What a user of the capture needs of it.
+class StreamCapture {
+ public:
+  virtual ~StreamCapture() = default;
+  virtual bool Start(int samplesPerSec, int channels, int bitsPerSample) = 0;
+  virtual void Shutdown() = 0;
+};
+
+class LineInCapture : public StreamCapture {
+ public:
+  static constexpr int kBufferCount = 5;
+  static constexpr uint32_t kBufferSize = 8192;
+  // Blocks waiting for the sink: about 3 s at 44100 Hz, 16-bit stereo.
+  static constexpr int kSpareBlocks = 64;
+
+  LineInCapture(WaveInDevice& device, CaptureSink& sink);
+  // Shuts down first: a capture left open would go on recording into freed
+  // memory.
+  ~LineInCapture() override;
+  LineInCapture(const LineInCapture&) = delete;
+  LineInCapture& operator=(const LineInCapture&) = delete;
+
+  // A capture still open (a failure whose closing thread could not start)
+  // is closed first, and its blocks not yet handed on are dropped.
+  bool Start(int samplesPerSec, int channels, int bitsPerSample) override;
+  // Returns when the device is closed, the buffers are released and the sink
+  // is called no more.
+  void Shutdown() override;
+  // One attempt to stop and close the device and release the buffers;
+  // true when the device is now closed.
+  bool CloseDevice();
+  // One filled buffer: copied for the sink; true when queued again.
+  bool OnBufferFilled(WaveInHandle device, WaveBlockHeader* header);
+
+  static void Notify(WaveInHandle device, unsigned message, void* instance, uintptr_t param1,
+                     uintptr_t param2);
+
+  const PcmFormat& Format() const { return format_; }
+  bool IsOpen() const { return device_ != nullptr; }
+  int BufferCount() const;
+  int StopFlag() const { return stopFlag_.load(); }
+  // Blocks dropped because the sink was that far behind, since Start.
+  long DroppedBlocks() const { return dropped_.load(); }
+
+ private:
+  void WaitForHandlers() const;
+  bool CloseOnce();
+  void CloseUntilClosed();
+  void EndAfterFailure();
+  void WaitForFailureClose() const;
+  bool StartConsumer();
+  void StopConsumer();
+  void Consume();
+
+  WaveInDevice& wave_;
+  CaptureSink& sink_;
+  WaveBlockHeader* buffers_[kBufferCount] = {};
+  PcmFormat format_ = {};
+  WaveInHandle device_ = nullptr;
+  uint32_t bufferSize_ = kBufferSize;
+  std::atomic<int> stopFlag_{0};
+  std::atomic<int> handlersInside_{0};
+  std::mutex closing_;  // one closer at a time: Shutdown or the failure thread
+  std::atomic<bool> failureClosing_{false};
+
+  // The spare blocks: indices into spare_ in two rings, free and full.
+  std::unique_ptr<char[]> spare_;
+  int free_[kSpareBlocks] = {}, full_[kSpareBlocks] = {};
+  int freeHead_ = 0, freeCount_ = 0, fullHead_ = 0, fullCount_ = 0;
+  bool consumerStop_ = false;
+  std::mutex queue_;
+  std::condition_variable blockReady_;
+  std::thread consumer_;
+  std::atomic<long> dropped_{0};
+};
