@@ -171,6 +171,23 @@ TEST_F(PluginTest, PlayTunesStreamsAndStopReleases) {
   EXPECT_EQ(CurrentDir(), playerDir);
 }
 
+// A player that unloads without a last Stop calls Quit first: the stream
+// ends there, not in the library's detach, where its thread cannot be joined.
+TEST_F(PluginTest, QuitWithoutStopEndsTheStream) {
+  PlayerIn("player", true);
+  ASSERT_EQ(host.Play("fm://10290 Europa+"), 0);
+  ASSERT_TRUE(WaitForWrites(host, 2, kWaitMs));
+  host.Module()->Quit();
+  EXPECT_EQ(WaveInClosed(), 1);
+  EXPECT_TRUE(sim->Muted());
+  EXPECT_FALSE(DriverLoadedByPlugin());
+  const int writes = host.Counts().writes;
+  host.Module()->Quit();  // a second Quit, or a Stop after it, finds nothing to end
+  host.Stop();
+  EXPECT_EQ(WaveInClosed(), 1);
+  EXPECT_EQ(host.Counts().writes, writes);
+}
+
 // The frequency of a recorded tone from its zero crossings (left channel).
 double ToneFrequency(const std::vector<char>& pcm, size_t fromByte) {
   auto* s = reinterpret_cast<const int16_t*>(pcm.data());
