@@ -36,3 +36,20 @@ std::string TempFileFor(const std::string& path, unsigned long pid);
 void RemoveLeftoverTempFiles(const std::string& path);
 unsigned long CurrentProcessId();
 bool ProcessRunning(unsigned long pid);
+
+// The file operations the settings engine goes through: by default the
+// functions above; a test installs one whose reads or writes fail, as a
+// file held by another program does.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual FileStamp Stamp(const std::string& path) { return StampFile(path); }
+  virtual bool Read(const std::string& path, std::string& content) { return ReadWholeFile(path, content); }
+  virtual bool Replace(const std::string& path, const std::string& content) {
+    return ReplaceFileContent(path, content);
+  }
+};
+
+FileSystem& CurrentFileSystem();
+// Installs a file system (nullptr restores the default); returns the previous one.
+FileSystem* SetFileSystem(FileSystem* fileSystem);
