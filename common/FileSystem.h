@@ -26,8 +26,9 @@ bool FileExists(const std::string& path);
 bool ReadWholeFile(const std::string& path, std::string& content);
 // Writes the content beside the file and moves it over the file, so that a
 // reader never sees a truncated or half-written file. On failure the old
-// file stays as it was.
-bool ReplaceFileContent(const std::string& path, const std::string& content);
+// file stays as it was. Where another program's hold blocks the move
+// (Windows), it is waited for a moment unless `waitForReaders` is false.
+bool ReplaceFileContent(const std::string& path, const std::string& content, bool waitForReaders = true);
 
 // The file beside `path` that a write by process `pid` goes through.
 std::string TempFileFor(const std::string& path, unsigned long pid);
@@ -45,8 +46,8 @@ class FileSystem {
   virtual ~FileSystem() = default;
   virtual FileStamp Stamp(const std::string& path) { return StampFile(path); }
   virtual bool Read(const std::string& path, std::string& content) { return ReadWholeFile(path, content); }
-  virtual bool Replace(const std::string& path, const std::string& content) {
-    return ReplaceFileContent(path, content);
+  virtual bool Replace(const std::string& path, const std::string& content, bool waitForReaders) {
+    return ReplaceFileContent(path, content, waitForReaders);
   }
 };
 

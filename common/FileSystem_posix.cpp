@@ -43,7 +43,7 @@ bool ProcessRunning(unsigned long pid) {
   return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-bool ReplaceFileContent(const std::string& path, const std::string& content) {
+bool ReplaceFileContent(const std::string& path, const std::string& content, bool) {
   std::string temp = TempFileFor(path, CurrentProcessId());
   FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return false;

@@ -134,6 +134,7 @@ void ProfileFile::SetPath(std::string path) {
   loaded_ = false;
   swept_ = false;
   readFailed_ = false;
+  writeFailed_ = false;
   reported_ = false;
   good_.clear();
   Parse(good_);
@@ -169,19 +170,20 @@ bool ProfileFile::Refresh(bool forWrite) {
   stamp_ = now;
   loaded_ = true;
   readFailed_ = false;
-  reported_ = false;
   return true;
 }
 
 bool ProfileFile::RefuseWrite() {
-  if (!reported_) {
-    reported_ = true;
-    CurrentHost().ShowMessage("The settings file " + path_ +
-                                  " could not be read; another program may have it open.\n"
-                                  "Changes are not saved until it can be read again.",
-                              "Etheron", kBoxOk | kBoxIconWarning);
-  }
+  Report(" could not be read; another program may have it open.\nChanges are not saved until it can be read again.");
   return false;
+}
+
+// Once, not a box per write: a survey writes hundreds of values, and a file
+// that refuses one refuses them all. A write that succeeds ends the episode.
+void ProfileFile::Report(const char* what) {
+  if (reported_ || path_.empty()) return;
+  reported_ = true;
+  CurrentHost().ShowMessage("The settings file " + path_ + what, "Etheron", kBoxOk | kBoxIconWarning);
 }
 
 void ProfileFile::Classify(Line& line) {
@@ -350,7 +352,10 @@ std::string ProfileFile::Serialize() const {
 bool ProfileFile::Commit() {
   FileSystem& fs = CurrentFileSystem();
   std::string content = Serialize();
-  bool ok = !path_.empty() && fs.Replace(path_, content);
+  // A refusal that outlasted the wait (a denied ACL, a holder that stays)
+  // is not waited out again until a write succeeds or the file changes.
+  bool wait = !(writeFailed_ && stamp_ == failedWriteStamp_);
+  bool ok = !path_.empty() && fs.Replace(path_, content, wait);
   // The first write of a file also clears what an interrupted one left.
   if (ok && !swept_) {
     RemoveLeftoverTempFiles(path_);
@@ -360,9 +365,15 @@ bool ProfileFile::Commit() {
   // succeeds, reads see what the file last held.
   loaded_ = false;
   if (!ok) {
+    writeFailed_ = true;
+    failedWriteStamp_ = stamp_;
     Parse(good_);
+    Report(" could not be written; it may be read-only or held by another program.\n"
+           "Changes are not saved until it can be written again.");
     return false;
   }
+  reported_ = false;
+  writeFailed_ = false;
   Reindex();
   good_ = std::move(content);
   stamp_ = fs.Stamp(path_);

@@ -52,9 +52,9 @@ class ProfileFile {
 
   // WritePrivateProfileString: null value deletes the key, null key deletes
   // the section. False when the file could not be written (it is then left
-  // as it was). A file that exists but cannot be read is never written: it
-  // is waited for a moment, then the write is refused and the host told
-  // once, until the file can be read again.
+  // as it was, and the host is told once until a write succeeds again). A
+  // file that exists but cannot be read is never written: it is waited for
+  // a moment, then the write is refused.
   bool WriteString(const char* section, const char* key, const char* value);
   bool WriteInt(const char* section, const char* key, int value);
   // WritePrivateProfileSection: the section's entries are replaced by the
@@ -80,6 +80,7 @@ class ProfileFile {
   // not be read (the parse then holds its last good content).
   bool Refresh(bool forWrite);
   bool RefuseWrite();
+  void Report(const char* what);
   void Parse(const std::string& content);
   void Reindex();
   static void Classify(Line& line);
@@ -99,6 +100,8 @@ class ProfileFile {
   bool readFailed_ = false;
   bool reported_ = false;
   FileStamp failedStamp_;
+  bool writeFailed_ = false;
+  FileStamp failedWriteStamp_;
   std::string good_;  // the content last read from or written to the file
   std::vector<Line> lines_;
   std::vector<Section> sections_;

@@ -17,6 +17,38 @@
 
 namespace {
 
+// Another program has the file open without sharing (a backup tool, an
+// indexer, an editor) for a while; the pauses the engine takes are the
+// clock that lets it go.
+class HeldFile : public FileSystem, public Host {
+ public:
+  HeldFile() : previousFs_(SetFileSystem(this)), previousHost_(SetHost(this)) {}
+  ~HeldFile() override {
+    SetFileSystem(previousFs_);
+    SetHost(previousHost_);
+  }
+  bool Read(const std::string& path, std::string& content) override {
+    if (heldMs > 0) {
+      content.clear();
+      return false;
+    }
+    return FileSystem::Read(path, content);
+  }
+  int ShowMessage(const std::string& text, const std::string&, unsigned) override {
+    boxes.push_back(text);
+    return kBoxAnswerOk;
+  }
+  void Beep(unsigned, unsigned) override {}
+  void Pause(unsigned ms) override { heldMs = heldMs > static_cast<int>(ms) ? heldMs - static_cast<int>(ms) : 0; }
+
+  int heldMs = 0;
+  std::vector<std::string> boxes;
+
+ private:
+  FileSystem* previousFs_;
+  Host* previousHost_;
+};
+
 struct StringCase {
   const char* label;
   const char* file;
@@ -239,13 +271,18 @@ TEST(ProfileCache, AnUnchangedValueLeavesTheFileAlone) {
 
 TEST(ProfileFailure, UnwritableFileIsLeftIntactAndReadsGoOn) {
   TempDir dir;
+  HeldFile host;
   ProfileFile missingFolder(dir.File("no/such/folder.ini"));
   EXPECT_FALSE(missingFolder.WriteString("s", "k", "v"));
+  EXPECT_FALSE(missingFolder.WriteString("s", "k2", "v"));
   EXPECT_EQ(missingFolder.GetString("s", "k", "d"), "d");
+  ASSERT_EQ(host.boxes.size(), 1u) << "said once, not per write";
+  EXPECT_NE(host.boxes[0].find("could not be written"), std::string::npos) << host.boxes[0];
 
   ProfileFile noPath("");
   EXPECT_FALSE(noPath.WriteString("s", "k", "v"));
   EXPECT_EQ(noPath.GetInt("s", "k", 7), 7u);
+  EXPECT_EQ(host.boxes.size(), 1u) << "a file without a path is no file to warn of";
 }
 
 TEST(ProfileFailure, NoTemporaryFileIsLeftBehind) {
@@ -256,38 +293,6 @@ TEST(ProfileFailure, NoTemporaryFileIsLeftBehind) {
   auto entries = std::distance(std::filesystem::directory_iterator(dir.Path()), {});
   EXPECT_EQ(entries, 1);
 }
-
-// Another program has the file open without sharing (a backup tool, an
-// indexer, an editor) for a while; the pauses the engine takes are the
-// clock that lets it go.
-class HeldFile : public FileSystem, public Host {
- public:
-  HeldFile() : previousFs_(SetFileSystem(this)), previousHost_(SetHost(this)) {}
-  ~HeldFile() override {
-    SetFileSystem(previousFs_);
-    SetHost(previousHost_);
-  }
-  bool Read(const std::string& path, std::string& content) override {
-    if (heldMs > 0) {
-      content.clear();
-      return false;
-    }
-    return FileSystem::Read(path, content);
-  }
-  int ShowMessage(const std::string& text, const std::string&, unsigned) override {
-    boxes.push_back(text);
-    return kBoxAnswerOk;
-  }
-  void Beep(unsigned, unsigned) override {}
-  void Pause(unsigned ms) override { heldMs = heldMs > static_cast<int>(ms) ? heldMs - static_cast<int>(ms) : 0; }
-
-  int heldMs = 0;
-  std::vector<std::string> boxes;
-
- private:
-  FileSystem* previousFs_;
-  Host* previousHost_;
-};
 
 constexpr const char* kSettings =
     "[Etheron]\r\nSkin=Amber\r\nChannel=2\r\nStereo=0\r\nFreq=10290\r\nxy=40,60\r\n"
@@ -349,7 +354,7 @@ TEST(ProfileHeldByAnotherProgram, AReadThatFailsIsNeverTakenForAnEmptyFile) {
 // not at the change that was not saved.
 TEST(ProfileHeldByAnotherProgram, AFailedReplaceIsNotWhatLaterReadsSee) {
   struct Refusing : HeldFile {
-    bool Replace(const std::string&, const std::string&) override { return false; }
+    bool Replace(const std::string&, const std::string&, bool) override { return false; }
   };
   TempDir dir;
   dir.Write("Etheron.ini", kSettings);
