@@ -138,6 +138,9 @@ bool ReplaceFileContent(const std::string& path, const std::string& content, boo
   DWORD written = 0;
   bool ok = WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
             written == content.size();
+  // On disk before the rename: after a power cut NTFS may keep the rename
+  // and lose unflushed data, leaving settings of zeros.
+  ok = ok && FlushFileBuffers(h);
   bool moved = false;
   if (ok && !request.empty()) {
     moved = MoveWaitingForReaders(waitForReaders,
