@@ -9,6 +9,21 @@ std::string TempFileFor(const std::string& path, unsigned long pid) {
 }
 
 namespace {
+FileSystem* installedFileSystem = nullptr;
+}  // namespace
+
+FileSystem& CurrentFileSystem() {
+  static FileSystem platform;
+  return installedFileSystem ? *installedFileSystem : platform;
+}
+
+FileSystem* SetFileSystem(FileSystem* fileSystem) {
+  FileSystem* previous = installedFileSystem;
+  installedFileSystem = fileSystem;
+  return previous;
+}
+
+namespace {
 // The process id in "<name>.<pid>.tmp", as TempFileFor writes it; 0 for any
 // other name.
 unsigned long TempFileOwner(const std::string& entry, const std::string& name) {

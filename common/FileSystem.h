@@ -26,8 +26,9 @@ bool FileExists(const std::string& path);
 bool ReadWholeFile(const std::string& path, std::string& content);
 // Writes the content beside the file and moves it over the file, so that a
 // reader never sees a truncated or half-written file. On failure the old
-// file stays as it was.
-bool ReplaceFileContent(const std::string& path, const std::string& content);
+// file stays as it was. Where another program's hold blocks the move
+// (Windows), it is waited for a moment unless `waitForReaders` is false.
+bool ReplaceFileContent(const std::string& path, const std::string& content, bool waitForReaders = true);
 
 // The file beside `path` that a write by process `pid` goes through.
 std::string TempFileFor(const std::string& path, unsigned long pid);
@@ -36,3 +37,20 @@ std::string TempFileFor(const std::string& path, unsigned long pid);
 void RemoveLeftoverTempFiles(const std::string& path);
 unsigned long CurrentProcessId();
 bool ProcessRunning(unsigned long pid);
+
+// The file operations the settings engine goes through: by default the
+// functions above; a test installs one whose reads or writes fail, as a
+// file held by another program does.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual FileStamp Stamp(const std::string& path) { return StampFile(path); }
+  virtual bool Read(const std::string& path, std::string& content) { return ReadWholeFile(path, content); }
+  virtual bool Replace(const std::string& path, const std::string& content, bool waitForReaders) {
+    return ReplaceFileContent(path, content, waitForReaders);
+  }
+};
+
+FileSystem& CurrentFileSystem();
+// Installs a file system (nullptr restores the default); returns the previous one.
+FileSystem* SetFileSystem(FileSystem* fileSystem);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Host.h"
+
 namespace {
 
 bool IsBlank(char c) {
@@ -131,16 +133,57 @@ void ProfileFile::SetPath(std::string path) {
   path_ = std::move(path);
   loaded_ = false;
   swept_ = false;
+  readFailed_ = false;
+  writeFailed_ = false;
+  reported_ = false;
+  good_.clear();
+  Parse(good_);
 }
 
-void ProfileFile::Refresh() {
-  FileStamp now = StampFile(path_);
-  if (loaded_ && now == stamp_) return;
+bool ProfileFile::Refresh(bool forWrite) {
+  FileSystem& fs = CurrentFileSystem();
+  FileStamp now = fs.Stamp(path_);
+  if (loaded_ && now == stamp_) return true;
   std::string content;
-  if (now.exists) ReadWholeFile(path_, content);
+  bool read = !now.exists || fs.Read(path_, content);
+  // A backup tool, an indexer or an editor holds the file for a moment: a
+  // write waits for it, since it must not replace what it could not read.
+  // A refusal that outlasts the wait is not waited out again until the file
+  // changes, so that a file that stays locked does not stall every write.
+  if (!read && forWrite && !(readFailed_ && now == failedStamp_)) {
+    for (unsigned waited = 0; !read && waited < kReadWaitMs; waited += kReadRetryMs) {
+      CurrentHost().Pause(kReadRetryMs);
+      now = fs.Stamp(path_);
+      content.clear();
+      read = !now.exists || fs.Read(path_, content);
+    }
+  }
+  if (!read) {
+    // The last good content stays what reads see.
+    if (!readFailed_ || now != failedStamp_) Parse(good_);
+    readFailed_ = true;
+    failedStamp_ = now;
+    return false;
+  }
   Parse(content);
+  good_ = std::move(content);
   stamp_ = now;
   loaded_ = true;
+  readFailed_ = false;
+  return true;
+}
+
+bool ProfileFile::RefuseWrite() {
+  Report(" could not be read; another program may have it open.\nChanges are not saved until it can be read again.");
+  return false;
+}
+
+// Once, not a box per write: a survey writes hundreds of values, and a file
+// that refuses one refuses them all. A write that succeeds ends the episode.
+void ProfileFile::Report(const char* what) {
+  if (reported_ || path_.empty()) return;
+  reported_ = true;
+  CurrentHost().ShowMessage("The settings file " + path_ + what, "Etheron", kBoxOk | kBoxIconWarning);
 }
 
 void ProfileFile::Classify(Line& line) {
@@ -232,7 +275,7 @@ std::vector<std::string> ProfileFile::SectionEntries(const Section& section) con
 }
 
 size_t ProfileFile::GetString(const char* section, const char* key, const char* def, char* buf, size_t size) {
-  Refresh();
+  Refresh(false);
   if (section == nullptr) return GetSectionNames(buf, size);
   const Section* s = FindSection(TrimCallerName(section));
   if (key == nullptr) return FillList(s ? KeyNames(*s) : std::vector<std::string>{}, buf, size);
@@ -258,7 +301,7 @@ unsigned ProfileFile::GetInt(const char* section, const char* key, int def) {
 }
 
 size_t ProfileFile::GetSection(const char* section, char* buf, size_t size) {
-  Refresh();
+  Refresh(false);
   const Section* s = section ? FindSection(TrimCallerName(section)) : nullptr;
   std::vector<std::string> entries;
   if (s) entries = SectionEntries(*s);
@@ -273,7 +316,7 @@ std::vector<std::string> ProfileFile::GetSection(const char* section, size_t siz
 }
 
 size_t ProfileFile::GetSectionNames(char* buf, size_t size) {
-  Refresh();
+  Refresh(false);
   std::vector<std::string> names;
   for (const auto& s : sections_) names.push_back(s.name);
   return FillList(names, buf, size);
@@ -307,25 +350,40 @@ std::string ProfileFile::Serialize() const {
 }
 
 bool ProfileFile::Commit() {
-  bool ok = !path_.empty() && ReplaceFileContent(path_, Serialize());
+  FileSystem& fs = CurrentFileSystem();
+  std::string content = Serialize();
+  // A refusal that outlasted the wait (a denied ACL, a holder that stays)
+  // is not waited out again until a write succeeds or the file changes.
+  bool wait = !(writeFailed_ && stamp_ == failedWriteStamp_);
+  bool ok = !path_.empty() && fs.Replace(path_, content, wait);
   // The first write of a file also clears what an interrupted one left.
   if (ok && !swept_) {
     RemoveLeftoverTempFiles(path_);
     swept_ = true;
   }
-  // Whatever happened, the next read goes back to the file itself.
+  // Whatever happened, the next read goes back to the file itself; until it
+  // succeeds, reads see what the file last held.
   loaded_ = false;
-  if (ok) {
-    Reindex();
-    stamp_ = StampFile(path_);
-    loaded_ = stamp_.exists;
+  if (!ok) {
+    writeFailed_ = true;
+    failedWriteStamp_ = stamp_;
+    Parse(good_);
+    Report(" could not be written; it may be read-only or held by another program.\n"
+           "Changes are not saved until it can be written again.");
+    return false;
   }
-  return ok;
+  reported_ = false;
+  writeFailed_ = false;
+  Reindex();
+  good_ = std::move(content);
+  stamp_ = fs.Stamp(path_);
+  loaded_ = stamp_.exists;
+  return true;
 }
 
 bool ProfileFile::WriteString(const char* section, const char* key, const char* value) {
   if (section == nullptr) return false;
-  Refresh();
+  if (!Refresh(true)) return RefuseWrite();
   std::string sectionName = TrimCallerName(section);
   const Section* s = FindSection(sectionName);
   if (key == nullptr) {
@@ -372,7 +430,7 @@ bool ProfileFile::WriteInt(const char* section, const char* key, int value) {
 
 bool ProfileFile::WriteSection(const char* section, const std::vector<std::string>& entries) {
   if (section == nullptr) return false;
-  Refresh();
+  if (!Refresh(true)) return RefuseWrite();
   std::string sectionName = TrimCallerName(section);
   const Section* s = FindSection(sectionName);
   size_t at;

@@ -17,6 +17,9 @@
 
 class ProfileFile {
  public:
+  static constexpr unsigned kReadWaitMs = 500;
+  static constexpr unsigned kReadRetryMs = 10;
+
   explicit ProfileFile(std::string path = {}) : path_(std::move(path)) {}
   ProfileFile(const ProfileFile&) = delete;
   ProfileFile& operator=(const ProfileFile&) = delete;
@@ -49,7 +52,9 @@ class ProfileFile {
 
   // WritePrivateProfileString: null value deletes the key, null key deletes
   // the section. False when the file could not be written (it is then left
-  // as it was).
+  // as it was, and the host is told once until a write succeeds again). A
+  // file that exists but cannot be read is never written: it is waited for
+  // a moment, then the write is refused.
   bool WriteString(const char* section, const char* key, const char* value);
   bool WriteInt(const char* section, const char* key, int value);
   // WritePrivateProfileSection: the section's entries are replaced by the
@@ -71,7 +76,11 @@ class ProfileFile {
     size_t end;     // one past the section's last line
   };
 
-  void Refresh();
+  // Brings the parsed file up to date; false when the file exists but could
+  // not be read (the parse then holds its last good content).
+  bool Refresh(bool forWrite);
+  bool RefuseWrite();
+  void Report(const char* what);
   void Parse(const std::string& content);
   void Reindex();
   static void Classify(Line& line);
@@ -88,6 +97,12 @@ class ProfileFile {
   FileStamp stamp_;
   bool loaded_ = false;
   bool swept_ = false;
+  bool readFailed_ = false;
+  bool reported_ = false;
+  FileStamp failedStamp_;
+  bool writeFailed_ = false;
+  FileStamp failedWriteStamp_;
+  std::string good_;  // the content last read from or written to the file
   std::vector<Line> lines_;
   std::vector<Section> sections_;
 };

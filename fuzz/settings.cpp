@@ -1,6 +1,8 @@
-// The settings engine on any file and any sequence of reads and writes:
-// a written value reads back, the lines a write did not touch keep their
-// bytes, and no read passes its buffer.
+// The settings engine on any file and any sequence of reads and writes,
+// with reads that fail at any point (another program holding the file) and
+// lines another program appends: a written value reads back, the lines a
+// write did not touch keep their bytes, a write refused for a failed read
+// leaves the file as it was, and no read passes its buffer.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstring>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "FuzzFile.h"
+#include "common/Host.h"
 #include "common/ProfileFile.h"
 
 namespace {
@@ -53,19 +56,61 @@ bool OnlyTheWrittenLineChanged(const std::string& before, const std::string& aft
   return b.size() - head - tail <= 1 && a.size() - head - tail <= 2;
 }
 
+// Reads fail while `held`; pauses take no time, boxes are counted.
+struct HeldFiles : FileSystem, Host {
+  HeldFiles() {
+    SetFileSystem(this);
+    SetHost(this);
+  }
+  bool Read(const std::string& path, std::string& content) override {
+    if (held) {
+      content.clear();
+      return false;
+    }
+    return FileSystem::Read(path, content);
+  }
+  int ShowMessage(const std::string&, const std::string&, unsigned) override {
+    ++boxes;
+    return kBoxAnswerOk;
+  }
+  void Beep(unsigned, unsigned) override {}
+  void Pause(unsigned) override {}
+
+  bool held = false;
+  int boxes = 0;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   std::string path = WriteFuzzFile("f.ini", in.ConsumeRandomLengthString(4096));
+  static HeldFiles files;
+  files.held = false;
   ProfileFile ini(path);
   while (in.remaining_bytes() > 0) {
     std::string section = Word(in, 6), key = Word(in, 6);
+    files.held = in.ConsumeBool() && in.ConsumeBool();
+    // Another program adds a line the engine has not read yet, under a name
+    // the harness never writes (a duplicate would hide a deletion).
+    bool appended = in.ConsumeIntegralInRange(0, 7) == 0;
+    if (appended) {
+      std::string text = ReadFuzzFile(path);
+      if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
+      WriteFuzzFile("f.ini", text + "z" + Word(in, 6) + "=" + Word(in, 6) + "\r\n");
+    }
     switch (in.ConsumeIntegralInRange(0, 5)) {
       case 0: {
         std::string value = Word(in, 12);
         std::string before = ReadFuzzFile(path);
-        if (!ini.WriteString(section.c_str(), key.c_str(), value.c_str())) break;
+        int boxes = files.boxes;
+        bool written = ini.WriteString(section.c_str(), key.c_str(), value.c_str());
+        FUZZ_CHECK(!(files.held && appended) || !written);
+        FUZZ_CHECK(files.boxes <= boxes + 1);
+        if (!written) {
+          FUZZ_CHECK(ReadFuzzFile(path) == before);
+          break;
+        }
         FUZZ_CHECK(ini.GetString(section.c_str(), key.c_str(), "<none>") == value);
         std::string after = ReadFuzzFile(path);
         if (!OnlyTheWrittenLineChanged(before, after))
@@ -75,7 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 1: {
-        if (!ini.WriteString(section.c_str(), key.c_str(), nullptr)) break;
+        std::string before = ReadFuzzFile(path);
+        if (!ini.WriteString(section.c_str(), key.c_str(), nullptr)) {
+          FUZZ_CHECK(ReadFuzzFile(path) == before);
+          break;
+        }
         FUZZ_CHECK(ini.GetString(section.c_str(), key.c_str(), "<none>") == "<none>");
         break;
       }

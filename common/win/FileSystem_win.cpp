@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "../FileSystem.h"
+#include "../Host.h"
 
 FileStamp StampFile(const std::string& path) {
   FileStamp stamp;
@@ -49,15 +50,16 @@ bool Blocked(DWORD error) {
 
 // A reader that has the file open without sharing its deletion (the Windows
 // profile functions, another instance) blocks the move for as long as it
-// reads, which is a moment: wait that out instead of losing the write.
+// reads, which is a moment: wait that out instead of losing the write. The
+// pauses are the host's, so that a test sees them.
 template <typename Move>
-bool MoveWaitingForReaders(Move move) {
+bool MoveWaitingForReaders(bool wait, Move move) {
   constexpr int kTries = 100;
-  constexpr DWORD kWaitMs = 5;
+  constexpr unsigned kWaitMs = 5;
   for (int i = 0; i < kTries; ++i) {
     if (move()) return true;
-    if (!Blocked(GetLastError())) return false;
-    Sleep(kWaitMs);
+    if (!wait || !Blocked(GetLastError())) return false;
+    CurrentHost().Pause(kWaitMs);
   }
   return false;
 }
@@ -116,7 +118,14 @@ bool ProcessRunning(unsigned long pid) {
   return running;
 }
 
-bool ReplaceFileContent(const std::string& path, const std::string& content) {
+bool ReplaceFileContent(const std::string& path, const std::string& content, bool waitForReaders) {
+  // Windows refuses to replace a read-only file, as its profile functions
+  // refuse to write one; Wine replaces it. Both refuse here, at once.
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   std::string temp = TempFileFor(path, CurrentProcessId());
   SetFileInformationByHandleFn rename = RenameByHandle();
   std::string request = rename ? RenameRequest(path) : std::string();
@@ -129,9 +138,12 @@ bool ReplaceFileContent(const std::string& path, const std::string& content) {
   DWORD written = 0;
   bool ok = WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
             written == content.size();
+  // On disk before the rename: after a power cut NTFS may keep the rename
+  // and lose unflushed data, leaving settings of zeros.
+  ok = ok && FlushFileBuffers(h);
   bool moved = false;
   if (ok && !request.empty()) {
-    moved = MoveWaitingForReaders(
+    moved = MoveWaitingForReaders(waitForReaders,
         [&] { return rename(h, kFileRenameInfo, &request[0], static_cast<DWORD>(request.size())) != FALSE; });
     // Refused for another reason than a reader (a file system without the
     // call): the move below tries again.
@@ -139,7 +151,7 @@ bool ReplaceFileContent(const std::string& path, const std::string& content) {
   }
   ok = CloseHandle(h) && ok;
   if (ok && !moved)
-    ok = MoveWaitingForReaders(
+    ok = MoveWaitingForReaders(waitForReaders,
         [&] { return MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE; });
   if (!ok) DeleteFileA(temp.c_str());
   return ok;

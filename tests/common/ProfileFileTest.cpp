@@ -13,8 +13,41 @@
 #endif
 
 #include "TempDir.h"
+#include "common/Host.h"
 
 namespace {
+
+// Another program has the file open without sharing (a backup tool, an
+// indexer, an editor) for a while; the pauses the engine takes are the
+// clock that lets it go.
+class HeldFile : public FileSystem, public Host {
+ public:
+  HeldFile() : previousFs_(SetFileSystem(this)), previousHost_(SetHost(this)) {}
+  ~HeldFile() override {
+    SetFileSystem(previousFs_);
+    SetHost(previousHost_);
+  }
+  bool Read(const std::string& path, std::string& content) override {
+    if (heldMs > 0) {
+      content.clear();
+      return false;
+    }
+    return FileSystem::Read(path, content);
+  }
+  int ShowMessage(const std::string& text, const std::string&, unsigned) override {
+    boxes.push_back(text);
+    return kBoxAnswerOk;
+  }
+  void Beep(unsigned, unsigned) override {}
+  void Pause(unsigned ms) override { heldMs = heldMs > static_cast<int>(ms) ? heldMs - static_cast<int>(ms) : 0; }
+
+  int heldMs = 0;
+  std::vector<std::string> boxes;
+
+ private:
+  FileSystem* previousFs_;
+  Host* previousHost_;
+};
 
 struct StringCase {
   const char* label;
@@ -238,13 +271,18 @@ TEST(ProfileCache, AnUnchangedValueLeavesTheFileAlone) {
 
 TEST(ProfileFailure, UnwritableFileIsLeftIntactAndReadsGoOn) {
   TempDir dir;
+  HeldFile host;
   ProfileFile missingFolder(dir.File("no/such/folder.ini"));
   EXPECT_FALSE(missingFolder.WriteString("s", "k", "v"));
+  EXPECT_FALSE(missingFolder.WriteString("s", "k2", "v"));
   EXPECT_EQ(missingFolder.GetString("s", "k", "d"), "d");
+  ASSERT_EQ(host.boxes.size(), 1u) << "said once, not per write";
+  EXPECT_NE(host.boxes[0].find("could not be written"), std::string::npos) << host.boxes[0];
 
   ProfileFile noPath("");
   EXPECT_FALSE(noPath.WriteString("s", "k", "v"));
   EXPECT_EQ(noPath.GetInt("s", "k", 7), 7u);
+  EXPECT_EQ(host.boxes.size(), 1u) << "a file without a path is no file to warn of";
 }
 
 TEST(ProfileFailure, NoTemporaryFileIsLeftBehind) {
@@ -254,6 +292,78 @@ TEST(ProfileFailure, NoTemporaryFileIsLeftBehind) {
   EXPECT_EQ(ini.GetSection("s").size(), 20u);
   auto entries = std::distance(std::filesystem::directory_iterator(dir.Path()), {});
   EXPECT_EQ(entries, 1);
+}
+
+constexpr const char* kSettings =
+    "[Etheron]\r\nSkin=Amber\r\nChannel=2\r\nStereo=0\r\nFreq=10290\r\nxy=40,60\r\n"
+    "[Channels]\r\nK1=10470 ; Rock Line\r\nK2=10650\r\n";
+constexpr const char* kAppended = "K3=9850 ; Dance Wave\r\n";
+
+// The fault seen: a line appended, the file held for 300 ms, one grid step
+// (its "Freq" write) meanwhile, and the file afterwards held only the step.
+TEST(ProfileHeldByAnotherProgram, AReadThatFailsIsNeverTakenForAnEmptyFile) {
+  struct Case {
+    const char* label;
+    bool readBefore;  // the engine has parsed the file before the lock
+    int heldMs;
+    bool written;
+  } cases[] = {
+      {"held_300_ms_after_a_read", true, 300, true},
+      {"held_300_ms_before_any_read", false, 300, true},
+      {"held_longer_than_the_wait", true, 1 << 30, false},
+      {"held_longer_before_any_read", false, 1 << 30, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    dir.Write("Etheron.ini", kSettings);
+    HeldFile held;
+    ProfileFile ini(dir.File("Etheron.ini"));
+    if (c.readBefore) {
+      ASSERT_EQ(ini.GetString("Etheron", "Skin", ""), "Amber");
+    }
+    dir.Write("Etheron.ini", std::string(kSettings) + kAppended);
+    held.heldMs = c.heldMs;
+    EXPECT_EQ(ini.WriteInt("Etheron", "Freq", 10295), c.written);
+    EXPECT_EQ(ini.GetString("Etheron", "Skin", ""), c.readBefore || c.written ? "Amber" : "");
+    std::string expected = std::string(kSettings) + kAppended;
+    if (c.written) {
+      expected.replace(expected.find("Freq=10290"), 10, "Freq=10295");
+    }
+    EXPECT_EQ(dir.Read("Etheron.ini"), expected);
+    if (c.written) {
+      EXPECT_TRUE(held.boxes.empty());
+      continue;
+    }
+    // Refused, said once however often the radio writes, and written again
+    // as soon as the file can be read.
+    EXPECT_FALSE(ini.WriteInt("Etheron", "Freq", 10300));
+    EXPECT_FALSE(ini.WriteString("Channels", "K4", "10000"));
+    ASSERT_EQ(held.boxes.size(), 1u);
+    EXPECT_NE(held.boxes[0].find(dir.File("Etheron.ini")), std::string::npos) << held.boxes[0];
+    EXPECT_EQ(dir.Read("Etheron.ini"), expected);
+    held.heldMs = 0;
+    EXPECT_TRUE(ini.WriteInt("Etheron", "Freq", 10300));
+    expected.replace(expected.find("Freq=10290"), 10, "Freq=10300");
+    EXPECT_EQ(dir.Read("Etheron.ini"), expected);
+    EXPECT_EQ(held.boxes.size(), 1u);
+  }
+}
+
+// A write the file system refuses leaves the parse at what the file holds,
+// not at the change that was not saved.
+TEST(ProfileHeldByAnotherProgram, AFailedReplaceIsNotWhatLaterReadsSee) {
+  struct Refusing : HeldFile {
+    bool Replace(const std::string&, const std::string&, bool) override { return false; }
+  };
+  TempDir dir;
+  dir.Write("Etheron.ini", kSettings);
+  Refusing fs;
+  ProfileFile ini(dir.File("Etheron.ini"));
+  EXPECT_FALSE(ini.WriteInt("Etheron", "Freq", 10295));
+  fs.heldMs = 1 << 30;
+  EXPECT_EQ(ini.GetString("Etheron", "Freq", ""), "10290");
+  EXPECT_EQ(dir.Read("Etheron.ini"), kSettings);
 }
 
 #ifndef _WIN32
