@@ -103,6 +103,22 @@ std::string WallMinuteText(int64_t wallSeconds) {
   return DateText(days) + " " + TimeOfDayText(static_cast<int>((wallSeconds - days * 86400) / 60));
 }
 
+std::string WallStampText(int64_t wallSeconds) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, ":%02d", static_cast<int>(((wallSeconds % 60) + 60) % 60));
+  return WallMinuteText(wallSeconds) + buf;
+}
+
+std::optional<int64_t> ParseWallStamp(const std::string& text) {
+  int64_t days;
+  int minute, second;
+  if (text.size() != 19 || text[10] != ' ' || text[16] != ':') return std::nullopt;
+  if (!ParseDate(text.substr(0, 10), days) || !ParseTimeOfDay(text.substr(11, 5), minute) ||
+      !Digits(text, 17, 2, second) || second > 59)
+    return std::nullopt;
+  return days * 86400 + minute * 60 + second;
+}
+
 std::optional<int64_t> LatestOccurrence(const WallPlan& plan, int64_t after, int64_t upTo) {
   if (upTo <= after) return std::nullopt;
   if (plan.once) {

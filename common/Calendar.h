@@ -29,6 +29,9 @@ std::string DateText(int64_t days);
 bool ParseDate(const std::string& text, int64_t& days);
 // "2026-12-25 13:50".
 std::string WallMinuteText(int64_t wallSeconds);
+// "2026-12-25 13:50:07", and back.
+std::string WallStampText(int64_t wallSeconds);
+std::optional<int64_t> ParseWallStamp(const std::string& text);
 
 // A time of day on one date, or on chosen days of every week.
 struct WallPlan {
