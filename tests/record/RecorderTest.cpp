@@ -191,18 +191,20 @@ TEST(Recorder, TheHintShowsTheTimeAndSize) {
 TEST(RecordNames, FileNames) {
   LocalTime t{2026, 12, 25, 13, 50, 7};
   struct Case {
-    Station station;
-    std::string name;
+    Frequency frequency;
+    const char* station;
+    const char* name;
   } cases[] = {
-      {{10290, "Europa+"}, "2026-12-25 13-50-07 Europa+ 102.90.wav"},
-      {{10290, ""}, "2026-12-25 13-50-07 102.90.wav"},
-      {{8750, "  "}, "2026-12-25 13-50-07 87.50.wav"},
-      {{10000, "Rock/Pop: \"A|B\" <1>?*\\"}, "2026-12-25 13-50-07 Rock_Pop_ _A_B_ _1____ 100.00.wav"},
-      {{10000, "CON"}, "2026-12-25 13-50-07 CON 100.00.wav"},
-      {{10000, "Tab\there"}, "2026-12-25 13-50-07 Tab_here 100.00.wav"},
-      {{10000, std::string(100, 'x')}, "2026-12-25 13-50-07 " + std::string(64, 'x') + " 100.00.wav"},
+      {10290, "Europa+", "2026-12-25 13-50-07 Europa+ 102.90.wav"},
+      {10290, "", "2026-12-25 13-50-07 102.90.wav"},
+      {8750, "  ", "2026-12-25 13-50-07 87.50.wav"},
+      {10000, "Rock/Pop: \"A|B\" <1>?*\\", "2026-12-25 13-50-07 Rock_Pop_ _A_B_ _1____ 100.00.wav"},
+      {10000, "CON", "2026-12-25 13-50-07 CON 100.00.wav"},
+      {10000, "Tab\there", "2026-12-25 13-50-07 Tab_here 100.00.wav"},
   };
-  for (const Case& c : cases) EXPECT_EQ(RecordingFileName(t, c.station), c.name);
+  for (const Case& c : cases) EXPECT_EQ(RecordingFileName(t, {c.frequency, c.station}), c.name);
+  EXPECT_EQ(RecordingFileName(t, {10000, std::string(100, 'x')}),
+            "2026-12-25 13-50-07 " + std::string(64, 'x') + " 100.00.wav");
 }
 
 TEST(RecordNames, StationAndFolder) {
