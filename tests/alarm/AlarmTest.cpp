@@ -43,6 +43,26 @@ AlarmSettings At(int hour, int minute, AlarmDays days, uint8_t chosen = 0) {
   return a;
 }
 
+// One alarm saved, the clock at `utc`, the panel and the alarm clock.
+struct Morning {
+  TempDir dir;
+  ProfileFile& settings = SettingsFile();
+  TestClock clock;
+  PanelLog panel{clock};
+  AlarmClock alarm{settings, clock};
+  Morning(const AlarmSettings& a, const LocalTime& utc, std::vector<TestClock::Offset> offsets)
+      : clock(utc, std::move(offsets)) {
+    settings.SetPath(dir.File("Etheron.ini"));
+    SaveAlarm(settings, a);
+  }
+  void RunMs(int ms, int stepMs = 50) {
+    for (int t = 0; t < ms; t += stepMs) {
+      clock.AdvanceMs(stepMs);
+      alarm.Tick(panel);
+    }
+  }
+};
+
 std::vector<std::string> Wakes(const std::vector<std::string>& events) {
   std::vector<std::string> days;
   for (const std::string& e : events) {
@@ -98,34 +118,16 @@ TEST(AlarmClock, AWeekOfEachKindOfDay) {
 }
 
 TEST(AlarmClock, AnAlarmInTheHourSkippedForwardSoundsAtTheChange) {
-  TempDir dir;
-  ProfileFile& settings = SettingsFile();
-  settings.SetPath(dir.File("Etheron.ini"));
-  SaveAlarm(settings, At(2, 30, AlarmDays::EveryDay));
-  TestClock clock({2026, 3, 29, 0, 0, 0}, CentralEurope2026());
-  PanelLog panel(clock);
-  AlarmClock alarm(settings, clock);
-  for (int s = 0; s < 3 * 3600; ++s) {
-    clock.AdvanceSeconds(1);
-    alarm.Tick(panel);
-  }
-  EXPECT_EQ(Wakes(panel.events), std::vector<std::string>{"03-29 03:00:00"});
+  Morning m(At(2, 30, AlarmDays::EveryDay), {2026, 3, 29, 0, 0, 0}, CentralEurope2026());
+  m.RunMs(3 * 3600 * 1000, 1000);
+  EXPECT_EQ(Wakes(m.panel.events), std::vector<std::string>{"03-29 03:00:00"});
 }
 
 TEST(AlarmClock, TunesUnmutesAndFadesInThenSnoozes) {
-  TempDir dir;
-  ProfileFile& settings = SettingsFile();
-  settings.SetPath(dir.File("Etheron.ini"));
-  SaveAlarm(settings, At(7, 0, AlarmDays::EveryDay));
-  TestClock clock({2026, 12, 25, 5, 59, 0}, {{0, 3600}});
-  PanelLog panel(clock);
-  AlarmClock alarm(settings, clock);
-  auto run = [&](int ms) {
-    for (int t = 0; t < ms; t += 50) {
-      clock.AdvanceMs(50);
-      alarm.Tick(panel);
-    }
-  };
+  Morning m(At(7, 0, AlarmDays::EveryDay), {2026, 12, 25, 5, 59, 0}, {{0, 3600}});
+  PanelLog& panel = m.panel;
+  AlarmClock& alarm = m.alarm;
+  auto run = [&](int ms) { m.RunMs(ms); };
   run(60000 + 10000);
   EXPECT_EQ(panel.events,
             std::vector<std::string>({"12-25 07:00:00 forward", "12-25 07:00:00 K5", "12-25 07:00:00 unmute",
@@ -156,25 +158,16 @@ TEST(AlarmClock, WithoutACardOrChannelItBeepsAndSaysWhy) {
       {true, {1}, "Alarm: channel 5 no longer exists"},
   };
   for (const Case& c : cases) {
-    TempDir dir;
-    ProfileFile& settings = SettingsFile();
-    settings.SetPath(dir.File("Etheron.ini"));
-    SaveAlarm(settings, At(7, 0, AlarmDays::EveryDay));
-    TestClock clock({2026, 12, 25, 5, 59, 59}, {{0, 3600}});
-    PanelLog panel(clock);
+    Morning m(At(7, 0, AlarmDays::EveryDay), {2026, 12, 25, 5, 59, 59}, {{0, 3600}});
+    PanelLog& panel = m.panel;
     panel.card = c.card;
     panel.channels = c.channels;
-    AlarmClock alarm(settings, clock);
-    for (int t = 0; t < 10000 + 1000; t += 50) {
-      clock.AdvanceMs(50);
-      alarm.Tick(panel);
-    }
+    m.RunMs(10000 + 1000);
     EXPECT_EQ(panel.events, std::vector<std::string>({"12-25 07:00:00 forward", std::string("12-25 07:00:00 ") + c.hint}));
     EXPECT_EQ(panel.beeps, 16);  // three every two seconds, the sixth round at 10 s
     EXPECT_TRUE(panel.muted);
-    alarm.Snooze(panel);
-    clock.AdvanceSeconds(60);
-    alarm.Tick(panel);
+    m.alarm.Snooze(panel);
+    m.RunMs(60000);
     EXPECT_EQ(panel.beeps, 16);
   }
 }

@@ -1,13 +1,12 @@
 #pragma once
 // The program as the clock radio sees it, logging what it is asked, in local time.
 
-#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "alarm/ClockRadioPanel.h"
-#include "common/Clock.h"
+#include "TestClock.h"
 
 class PanelLog : public ClockRadioPanel {
  public:
@@ -44,11 +43,6 @@ class PanelLog : public ClockRadioPanel {
   }
 
  private:
-  void Log(const std::string& what) {
-    LocalTime t = clock_.Now();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%02d-%02d %02d:%02d:%02d ", t.month, t.day, t.hour, t.minute, t.second);
-    events.push_back(stamp + what);
-  }
+  void Log(const std::string& what) { events.push_back(LocalStamp(clock_) + what); }
   Clock& clock_;
 };

@@ -43,12 +43,7 @@ class RadioLog : public TimerRadio {
   void ShowTimerMessage(const std::string& text) override { Log(text); }
 
  private:
-  void Log(const std::string& what) {
-    LocalTime t = clock_.Now();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%02d-%02d %02d:%02d:%02d ", t.month, t.day, t.hour, t.minute, t.second);
-    events.push_back(stamp + what);
-  }
+  void Log(const std::string& what) { events.push_back(LocalStamp(clock_) + what); }
   Clock& clock_;
 };
 

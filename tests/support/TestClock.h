@@ -4,6 +4,8 @@
 // change shows the jump as a real zone does.
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "common/Clock.h"
@@ -54,4 +56,12 @@ inline std::vector<TestClock::Offset> CentralEurope2026() {
   return {{WallSeconds({2026, 1, 1, 0, 0, 0}), 3600},
           {WallSeconds({2026, 3, 29, 1, 0, 0}), 7200},
           {WallSeconds({2026, 10, 25, 1, 0, 0}), 3600}};
+}
+
+// "12-25 07:00:00 ": the local time a test log writes before an event.
+inline std::string LocalStamp(Clock& clock) {
+  LocalTime t = clock.Now();
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%02d-%02d %02d:%02d:%02d ", t.month, t.day, t.hour, t.minute, t.second);
+  return stamp;
 }
