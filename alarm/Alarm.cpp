@@ -1,0 +1,168 @@
+#include "alarm/Alarm.h"
+
+#include "common/Text.h"
+
+namespace {
+
+struct DaysName {
+  AlarmDays days;
+  const char* text;
+};
+const DaysName kDaysNames[] = {
+    {AlarmDays::Once, "Once"}, {AlarmDays::EveryDay, "Every day"}, {AlarmDays::Weekdays, "Weekdays"}};
+
+// Three short beeps every two seconds.
+constexpr int64_t kBeepCycleMs = 2000;
+constexpr int64_t kBeepOffsetsMs[] = {0, 250, 500};
+constexpr int kBeepsPerCycle = 3;
+constexpr unsigned kBeepHz = 880;
+constexpr unsigned kBeepMs = 120;
+
+std::string DaysText(const AlarmSettings& a) {
+  for (const DaysName& d : kDaysNames) {
+    if (d.days == a.days) return d.text;
+  }
+  return DayListText(a.chosenDays);
+}
+
+bool ParseDays(const std::string& text, AlarmSettings& a) {
+  for (const DaysName& d : kDaysNames) {
+    if (text == d.text) {
+      a.days = d.days;
+      return true;
+    }
+  }
+  uint8_t mask;
+  if (!ParseDayList(text, mask)) return false;
+  a.days = AlarmDays::Chosen;
+  a.chosenDays = mask;
+  return true;
+}
+
+// A key of plain decimal digits within the range, else the default.
+int ReadNumber(ProfileFile& s, const char* key, int def, int low, int high, std::vector<std::string>* damaged) {
+  std::string text = s.GetString(kAlarmSection, key, "");
+  if (text.empty()) return def;
+  if (text.find_first_not_of("0123456789") == std::string::npos && text.size() <= 9) {
+    int v = TextToNumber(text);
+    if (v >= low && v <= high) return v;
+  }
+  if (damaged) damaged->push_back(std::string(key) + "=" + text);
+  return def;
+}
+
+WallPlan PlanOf(const AlarmSettings& a) {
+  static const uint8_t kMasks[] = {kEveryDay, kEveryDay, kWeekdays, 0};
+  WallPlan plan;
+  plan.minuteOfDay = a.minuteOfDay;
+  plan.days = a.days == AlarmDays::Chosen ? a.chosenDays : kMasks[static_cast<int>(a.days)];
+  return plan;
+}
+
+}  // namespace
+
+AlarmSettings LoadAlarm(ProfileFile& s, std::vector<std::string>* damaged) {
+  AlarmSettings a;
+  a.on = ReadNumber(s, "On", 0, 0, 1, damaged) == 1;
+  std::string time = s.GetString(kAlarmSection, "Time", "");
+  if (!time.empty() && !ParseTimeOfDay(time, a.minuteOfDay) && damaged) damaged->push_back("Time=" + time);
+  std::string days = s.GetString(kAlarmSection, "Days", "");
+  if (!days.empty() && !ParseDays(days, a) && damaged) damaged->push_back("Days=" + days);
+  a.channel = ReadNumber(s, "Channel", a.channel, 1, 1 << 30, damaged);
+  a.volumePercent = ReadNumber(s, "Volume", a.volumePercent, 0, 100, damaged);
+  a.fadeInSeconds = ReadNumber(s, "FadeIn", a.fadeInSeconds, 0, 3600, damaged);
+  return a;
+}
+
+bool SaveAlarm(ProfileFile& s, const AlarmSettings& a) {
+  bool ok = s.WriteString(kAlarmSection, "On", a.on ? "1" : "0");
+  ok = s.WriteString(kAlarmSection, "Time", TimeOfDayText(a.minuteOfDay).c_str()) && ok;
+  ok = s.WriteString(kAlarmSection, "Days", DaysText(a).c_str()) && ok;
+  ok = s.WriteInt(kAlarmSection, "Channel", a.channel) && ok;
+  ok = s.WriteInt(kAlarmSection, "Volume", a.volumePercent) && ok;
+  return s.WriteInt(kAlarmSection, "FadeIn", a.fadeInSeconds) && ok;
+}
+
+AlarmClock::AlarmClock(ProfileFile& settings, Clock& clock) : settings_(settings), watch_(clock) {}
+
+void AlarmClock::Sound(ClockRadioPanel& panel) {
+  soundingSinceMs_ = watch_.Source().TickMs();
+  nextBeep_ = 0;
+  panel.BringForward();
+  std::string why;
+  if (!panel.CardReady()) {
+    why = "Alarm: the card did not open";
+  } else {
+    panel.SetVolume(0);
+    if (panel.SelectChannel(alarm_.channel)) {
+      panel.SetMute(false);
+      targetVolume_ = alarm_.volumePercent * panel.MaxVolume() / 100;
+      state_ = State::Radio;
+      panel.ShowHint("Alarm " + TimeOfDayText(alarm_.minuteOfDay));
+      return;
+    }
+    why = "Alarm: channel " + std::to_string(alarm_.channel) + " no longer exists";
+  }
+  state_ = State::Beeping;
+  panel.ShowHint(why);
+  Beeps(panel, soundingSinceMs_);
+}
+
+void AlarmClock::Beeps(ClockRadioPanel& panel, int64_t now) {
+  int64_t since = now - soundingSinceMs_;
+  if (since >= kBeepLimitMs) {
+    state_ = State::Idle;
+    return;
+  }
+  // A late tick sounds only the beep due now, never a burst of missed ones.
+  for (;;) {
+    int64_t at = nextBeep_ / kBeepsPerCycle * kBeepCycleMs + kBeepOffsetsMs[nextBeep_ % kBeepsPerCycle];
+    if (at > since) return;
+    ++nextBeep_;
+    int64_t following = nextBeep_ / kBeepsPerCycle * kBeepCycleMs + kBeepOffsetsMs[nextBeep_ % kBeepsPerCycle];
+    if (following > since) panel.Beep(kBeepHz, kBeepMs);
+  }
+}
+
+void AlarmClock::Tick(ClockRadioPanel& panel) {
+  int64_t now = watch_.Source().TickMs();
+  if (state_ == State::Snoozed && now >= snoozeEndMs_) Sound(panel);
+  if (state_ == State::Beeping) Beeps(panel, now);
+  if (state_ == State::Radio) {
+    int64_t fadeMs = alarm_.fadeInSeconds * 1000LL;
+    int64_t since = now - soundingSinceMs_;
+    if (since <= fadeMs + 1000) {
+      panel.SetVolume(since >= fadeMs ? targetVolume_ : static_cast<int>(targetVolume_ * since / fadeMs));
+    }
+  }
+
+  ClockStep step = watch_.Step();
+  auto minute = [](int64_t wall) { return wall >= 0 ? wall / 60 : (wall - 59) / 60; };
+  if (minute(step.toWall) <= minute(step.fromWall)) return;
+  AlarmSettings alarm = LoadAlarm(settings_);
+  if (!alarm.on) return;
+  std::optional<int64_t> at = LatestOccurrence(PlanOf(alarm), step.fromWall, step.toWall);
+  // The hour a clock change back repeats does not wake anyone twice.
+  if (!at || at == lastFired_) return;
+  lastFired_ = at;
+  if (RealLatenessSeconds(step, *at) > kLateLimitSeconds) return;
+  alarm_ = alarm;
+  if (alarm.days == AlarmDays::Once) {
+    alarm.on = false;
+    settings_.WriteString(kAlarmSection, "On", "0");
+  }
+  Sound(panel);
+}
+
+void AlarmClock::Snooze(ClockRadioPanel& panel) {
+  if (!Sounding()) return;
+  if (state_ == State::Radio) panel.SetMute(true);
+  state_ = State::Snoozed;
+  snoozeEndMs_ = watch_.Source().TickMs() + kSnoozeMs;
+  panel.ShowHint("Snooze: 9 min");
+}
+
+void AlarmClock::Dismiss(ClockRadioPanel& panel) {
+  if (state_ == State::Radio) panel.SetVolume(targetVolume_);
+  state_ = State::Idle;
+}

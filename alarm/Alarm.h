@@ -1,0 +1,73 @@
+#pragma once
+// The wake-up alarm: its settings (section "Alarm" of the settings file) and
+// the clock that sounds it. At its time it tunes to the channel, unmutes and
+// fades the volume in from 0; without a card or with a channel no longer
+// stored it beeps and says why. A snooze keeps it quiet for 9 minutes.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "alarm/ClockRadioPanel.h"
+#include "common/Calendar.h"
+#include "common/ProfileFile.h"
+
+constexpr const char* kAlarmSection = "Alarm";
+
+enum class AlarmDays { Once, EveryDay, Weekdays, Chosen };
+
+struct AlarmSettings {
+  bool on = false;
+  int minuteOfDay = 7 * 60;
+  AlarmDays days = AlarmDays::Once;
+  uint8_t chosenDays = 0;  // when Chosen: bit 0 Monday .. bit 6 Sunday
+  int channel = 1;
+  int volumePercent = 50;
+  int fadeInSeconds = 30;
+
+  bool operator==(const AlarmSettings& o) const {
+    return on == o.on && minuteOfDay == o.minuteOfDay && days == o.days && chosenDays == o.chosenDays &&
+           channel == o.channel && volumePercent == o.volumePercent && fadeInSeconds == o.fadeInSeconds;
+  }
+};
+
+// A damaged key reads as its default and is named in `damaged`; the file
+// keeps it until the alarm is saved.
+AlarmSettings LoadAlarm(ProfileFile& settings, std::vector<std::string>* damaged = nullptr);
+bool SaveAlarm(ProfileFile& settings, const AlarmSettings& alarm);
+
+class AlarmClock {
+ public:
+  static constexpr int64_t kSnoozeMs = 9 * 60000;
+  // Beeps stop after this long without a snooze or a dismissal.
+  static constexpr int64_t kBeepLimitMs = 30 * 60000;
+  // An alarm found later than this (the computer was asleep) does not sound.
+  static constexpr int64_t kLateLimitSeconds = 3600;
+
+  AlarmClock(ProfileFile& settings, Clock& clock);
+
+  // Each status tick.
+  void Tick(ClockRadioPanel& panel);
+  // The snooze key: quiet for 9 minutes, then it sounds again.
+  void Snooze(ClockRadioPanel& panel);
+  // Ends the alarm; the radio plays on at the chosen volume.
+  void Dismiss(ClockRadioPanel& panel);
+  bool Sounding() const { return state_ == State::Radio || state_ == State::Beeping; }
+  bool Snoozed() const { return state_ == State::Snoozed; }
+
+ private:
+  enum class State { Idle, Radio, Beeping, Snoozed };
+  void Sound(ClockRadioPanel& panel);
+  void Beeps(ClockRadioPanel& panel, int64_t now);
+
+  ProfileFile& settings_;
+  ClockWatch watch_;
+  AlarmSettings alarm_;
+  State state_ = State::Idle;
+  int64_t soundingSinceMs_ = 0;
+  int64_t snoozeEndMs_ = 0;
+  int targetVolume_ = 0;
+  int64_t nextBeep_ = 0;  // index of the next beep since soundingSinceMs_
+  std::optional<int64_t> lastFired_;
+};

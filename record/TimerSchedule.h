@@ -1,0 +1,108 @@
+#pragma once
+// Timer recordings: the entries of section "Timers" of the settings file
+// (one key an entry, "T1" = "2026-12-25 13:50 ; 90 ; 10290" or
+// "Mon Wed Fri 07:00 ; 60 ; K5": start, minutes, frequency or channel), the
+// refusal of overlapping entries, and the runner that starts an entry when
+// the clock reaches it and reports the ones missed while the program was
+// closed.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/Calendar.h"
+#include "common/ProfileFile.h"
+#include "tuner/Frequency.h"
+
+constexpr const char* kTimersSection = "Timers";
+// Main-section key: the last moment the runner watched the clock.
+constexpr const char* kTimersSeenKey = "TimersSeen";
+constexpr int kMaxTimerMinutes = 24 * 60;
+
+struct TimerEntry {
+  WallPlan start;
+  int durationMinutes = 60;
+  int channel = 0;          // a stored channel when above 0
+  Frequency frequency = 0;  // else this frequency
+};
+
+std::string TimerEntryText(const TimerEntry& entry);
+// False for text that is not an entry (a hand-edited or damaged key).
+bool ParseTimerEntry(const std::string& text, TimerEntry& entry);
+// One tuner records one station at a time.
+bool TimersOverlap(const TimerEntry& a, const TimerEntry& b);
+
+struct StoredTimer {
+  std::string key;
+  TimerEntry entry;
+};
+
+class TimerSchedule {
+ public:
+  explicit TimerSchedule(ProfileFile& settings) : settings_(settings) {}
+
+  struct Contents {
+    std::vector<StoredTimer> entries;
+    // "T3=text: not a timer entry" for each key left as it is.
+    std::vector<std::string> damaged;
+  };
+  Contents Load();
+  // Stores the entry under `key` ("" for a new key, returned in savedKey);
+  // the refusal's text when it is invalid or overlaps another, "" when saved.
+  std::string Save(const std::string& key, const TimerEntry& entry, std::string* savedKey = nullptr);
+  bool Delete(const std::string& key);
+
+ private:
+  ProfileFile& settings_;
+};
+
+// What a timer does with the card and the recorder; the panel implements it.
+class TimerRadio {
+ public:
+  virtual ~TimerRadio() = default;
+  virtual int CurrentChannel() = 0;
+  virtual Frequency CurrentFrequency() = 0;
+  // False when the channel is not stored.
+  virtual bool SelectChannel(int n) = 0;
+  virtual void SetFrequency(Frequency f) = 0;
+  // "" when the recording runs, else why not.
+  virtual std::string StartRecording() = 0;
+  virtual void StopRecording() = 0;
+  virtual void ShowTimerMessage(const std::string& text) = 0;
+};
+
+class TimerRunner {
+ public:
+  // An entry found later than this after its start is missed, not run late.
+  static constexpr int64_t kGraceSeconds = 60;
+
+  TimerRunner(ProfileFile& settings, Clock& clock);
+
+  // At program start: the text that names the entries missed while the
+  // program was closed, "" for none.
+  std::string Start();
+  // Each status tick.
+  void Tick(TimerRadio& radio);
+  // At exit: a running timer ends (and tunes back).
+  void Shutdown(TimerRadio& radio);
+  bool Running() const { return running_.has_value(); }
+
+ private:
+  struct Run {
+    std::string key;
+    int64_t endTickMs;
+    int channelBefore;
+    Frequency frequencyBefore;
+  };
+  void Begin(TimerRadio& radio, const StoredTimer& timer, int64_t lateSeconds);
+  void End(TimerRadio& radio);
+  void WriteSeen();
+
+  ProfileFile& settings_;
+  TimerSchedule schedule_;
+  ClockWatch watch_;
+  std::map<std::string, int64_t> lastStarted_;  // key: wall second of its latest start
+  std::optional<Run> running_;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// A 16-bit PCM WAV file that is valid at every size update: the header, a
+// room of fixed size for the cues, then the data chunk, which always ends
+// the file. Cues ("cue " and a "LIST"/"adtl" chunk of "labl" names) live in
+// that room before the data, so that growing the data never moves them and
+// a file cut anywhere after an update still parses.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "record/RecordDisk.h"
+
+struct WavFormat {
+  uint16_t channels = 2;
+  uint32_t samplesPerSec = 44100;
+  uint16_t bitsPerSample = 16;
+
+  uint16_t BlockAlign() const { return static_cast<uint16_t>(channels * bitsPerSample / 8); }
+  uint32_t BytesPerSec() const { return samplesPerSec * BlockAlign(); }
+};
+
+class WavWriter {
+ public:
+  // Room for about 150 cues of ordinary station names.
+  static constexpr uint32_t kCueRoom = 8192;
+  static constexpr uint32_t kFmtOffset = 12;
+  static constexpr uint32_t kCueRoomOffset = kFmtOffset + 24;
+  static constexpr uint32_t kDataHeaderOffset = kCueRoomOffset + kCueRoom;
+  static constexpr uint32_t kDataOffset = kDataHeaderOffset + 8;
+  // The RIFF size is 32 bits.
+  static constexpr uint64_t kMaxFileBytes = 0xFFFFFFFFull;
+
+  WavWriter(std::unique_ptr<RecordFile> file, const WavFormat& format);
+
+  // Writes the header with empty data.
+  WriteResult Begin();
+  // Sound at the end of the data; nothing is written past the WAV size limit.
+  WriteResult Append(const void* data, size_t bytes);
+  // A cue at the current end of the data, on disk at the next Update; false
+  // when the cue room is full (the recording goes on without it).
+  bool AddCue(const std::string& label);
+  // Brings the cues and the RIFF and data sizes on disk up to date.
+  WriteResult Update();
+
+  uint64_t DataBytes() const { return dataBytes_; }
+  uint64_t FileBytes() const { return kDataOffset + dataBytes_; }
+  const WavFormat& Format() const { return format_; }
+
+ private:
+  struct Cue {
+    uint32_t sample;
+    std::string label;
+  };
+  std::string CueRoomBytes(const std::vector<Cue>& cues) const;
+
+  std::unique_ptr<RecordFile> file_;
+  WavFormat format_;
+  uint64_t dataBytes_ = 0;
+  std::vector<Cue> cues_;
+  bool cuesDirty_ = false;
+};

@@ -1,0 +1,74 @@
+#include <windows.h>
+
+#include <string>
+
+#include "record/RecordDisk.h"
+
+namespace {
+
+// The settings' text is ANSI; paths reach the system through the wide calls.
+std::wstring Wide(const std::string& path) {
+  int chars = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+  std::wstring wide(chars > 0 ? chars : 1, L'\0');
+  if (chars > 0) MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], chars);
+  wide.resize(wide.size() - 1);
+  return wide;
+}
+
+class WinRecordFile : public RecordFile {
+ public:
+  explicit WinRecordFile(HANDLE file) : file_(file) {}
+  ~WinRecordFile() override { CloseHandle(file_); }
+
+  WriteResult WriteAt(uint64_t offset, const void* data, size_t bytes) override {
+    const char* p = static_cast<const char*>(data);
+    while (bytes > 0) {
+      OVERLAPPED at = {};
+      at.Offset = static_cast<DWORD>(offset);
+      at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+      DWORD chunk = bytes > 0x10000000 ? 0x10000000 : static_cast<DWORD>(bytes);
+      DWORD written = 0;
+      if (!WriteFile(file_, p, chunk, &written, &at) || written == 0) {
+        DWORD error = GetLastError();
+        return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? WriteResult::DiskFull
+                                                                           : WriteResult::Failed;
+      }
+      p += written;
+      bytes -= written;
+      offset += written;
+    }
+    return WriteResult::Ok;
+  }
+
+ private:
+  HANDLE file_;
+};
+
+class WinRecordDisk : public RecordDisk {
+ public:
+  bool MakeFolder(const std::string& path) override {
+    std::wstring wide = Wide(path);
+    DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return CreateDirectoryW(wide.c_str(), nullptr) != 0;
+  }
+
+  std::unique_ptr<RecordFile> CreateNew(const std::string& path) override {
+    // Others may read a recording while it grows.
+    HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    return std::make_unique<WinRecordFile>(file);
+  }
+
+  bool Exists(const std::string& path) override {
+    return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+};
+
+}  // namespace
+
+RecordDisk& PlatformRecordDisk() {
+  static WinRecordDisk disk;
+  return disk;
+}

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "TempDir.h"
+#include "TestClock.h"
+#include "WavReader.h"
+#include "record/Recorder.h"
+
+namespace {
+
+// Files in memory; a write fails once the disk's room is used up, or at
+// the chosen write.
+class MemoryDisk : public RecordDisk {
+ public:
+  std::map<std::string, std::string> files;
+  bool folderWritable = true;
+  bool canMakeFolder = true;
+  uint64_t room = UINT64_MAX;
+  int failWriteAt = -1;  // 0-based number of the write that fails
+  int writes = 0;
+
+  class File : public RecordFile {
+   public:
+    File(MemoryDisk& disk, std::string& bytes) : disk_(disk), bytes_(bytes) {}
+    WriteResult WriteAt(uint64_t offset, const void* data, size_t n) override {
+      if (disk_.writes++ == disk_.failWriteAt) return WriteResult::Failed;
+      uint64_t grow = offset + n > bytes_.size() ? offset + n - bytes_.size() : 0;
+      if (grow > disk_.room) {
+        bytes_.resize(bytes_.size() + disk_.room);  // what fitted
+        disk_.room = 0;
+        return WriteResult::DiskFull;
+      }
+      disk_.room -= grow;
+      if (bytes_.size() < offset + n) bytes_.resize(offset + n);
+      bytes_.replace(offset, n, static_cast<const char*>(data), n);
+      return WriteResult::Ok;
+    }
+
+   private:
+    MemoryDisk& disk_;
+    std::string& bytes_;
+  };
+
+  bool MakeFolder(const std::string&) override { return canMakeFolder; }
+  std::unique_ptr<RecordFile> CreateNew(const std::string& path) override {
+    if (!folderWritable || files.count(path)) return nullptr;
+    return std::make_unique<File>(*this, files[path]);
+  }
+  bool Exists(const std::string& path) override { return files.count(path) != 0; }
+};
+
+const WavFormat kStereo44{2, 44100, 16};
+const Station kEuropa{10290, "Europa+"};
+
+// 100 ms of sound whose samples count on, so that a test sees which ones the file holds.
+std::string Block(int n) {
+  std::string b(17640, '\0');
+  for (size_t i = 0; i < b.size(); i += 2) b[i] = static_cast<char>(n);
+  return b;
+}
+
+struct Fixture {
+  MemoryDisk disk;
+  TestClock clock{LocalTime{2026, 12, 25, 12, 50, 7}, {{0, 3600}}};
+  Recorder recorder{disk, clock};
+
+  std::string StartInRecordings() { return recorder.Start("C:\\Radio\\Recordings", kEuropa, kStereo44); }
+  // Blocks of 100 ms as the writer thread hands them, with the status tick.
+  void Play(int blocks) {
+    for (int i = 0; i < blocks; ++i) {
+      recorder.Write(Block(i).data(), 17640);
+      clock.AdvanceMs(100);
+    }
+  }
+  std::string File() { return disk.files.begin()->second; }
+};
+
+}  // namespace
+
+TEST(Recorder, AKilledRecordingPlaysToItsLastSecond) {
+  Fixture f;
+  ASSERT_EQ(f.StartInRecordings(), "");
+  EXPECT_EQ(f.recorder.FilePath(), "C:\\Radio\\Recordings\\2026-12-25 13-50-07 Europa+ 102.90.wav");
+  for (int second = 1; second <= 5; ++second) {
+    f.Play(10);
+    // No Stop: this is what a killed program leaves.
+    WavContents wav = ReadWav(f.File());
+    ASSERT_TRUE(wav.valid) << second;
+    EXPECT_EQ(wav.channels, 2);
+    EXPECT_EQ(wav.samplesPerSec, 44100u);
+    EXPECT_EQ(wav.bitsPerSample, 16);
+    EXPECT_GE(wav.data.size(), (second - 1) * 176400u);
+    EXPECT_LE(wav.data.size(), second * 176400u);
+  }
+  f.recorder.Stop();
+  EXPECT_EQ(ReadWav(f.File()).data.size(), 50 * 17640u);
+  EXPECT_FALSE(f.recorder.Recording());
+}
+
+TEST(Recorder, ARetuneWritesACueWithTheNewStation) {
+  Fixture f;
+  ASSERT_EQ(f.StartInRecordings(), "");
+  f.Play(20);
+  f.recorder.Retune({10470, ""});
+  f.Play(5);
+  f.recorder.Retune({8850, "Radio 7"});
+  // Before any sound the first cue only changes its label.
+  f.recorder.Stop();
+  WavContents wav = ReadWav(f.File());
+  ASSERT_TRUE(wav.valid);
+  std::vector<std::pair<uint32_t, std::string>> expected = {
+      {0, "Europa+ 102.90"}, {88200, "104.70"}, {110250, "Radio 7 88.50"}};
+  EXPECT_EQ(wav.cues, expected);
+}
+
+TEST(Recorder, CuesBeyondTheirRoomAreDroppedAndTheRecordingGoesOn) {
+  Fixture f;
+  ASSERT_EQ(f.StartInRecordings(), "");
+  for (int i = 0; i < 400; ++i) {
+    f.Play(1);
+    f.recorder.Retune({static_cast<Frequency>(8750 + i), "A station with a rather long name"});
+  }
+  EXPECT_TRUE(f.recorder.Recording());
+  f.recorder.Stop();
+  WavContents wav = ReadWav(f.File());
+  ASSERT_TRUE(wav.valid);
+  EXPECT_GT(wav.cues.size(), 100u);
+  EXPECT_LT(wav.cues.size(), 400u);
+  EXPECT_EQ(wav.data.size(), 400 * 17640u);
+}
+
+TEST(Recorder, AFailedWriteStopsWithAMessageAndAValidFile) {
+  struct Case {
+    const char* what;
+    uint64_t room;
+    int failWriteAt;
+    const char* message;
+  } cases[] = {
+      {"disk full", 8300 + 3 * 176400 + 1000, -1, "The disk is full"},
+      {"write error", UINT64_MAX, 40, "Writing the recording failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    ASSERT_EQ(f.StartInRecordings(), "");
+    f.disk.room = c.room;
+    f.disk.failWriteAt = c.failWriteAt;
+    f.Play(50);
+    EXPECT_FALSE(f.recorder.Recording());
+    std::string message = f.recorder.Tick();
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    EXPECT_NE(message.find("Europa+ 102.90.wav"), std::string::npos) << message;
+    EXPECT_EQ(f.recorder.Tick(), "");  // said once
+    WavContents wav = ReadWav(f.File());
+    ASSERT_TRUE(wav.valid);
+    EXPECT_GT(wav.data.size(), 0u);
+    EXPECT_EQ(wav.data.size() % 17640, 0u);  // only whole blocks that were written
+    EXPECT_EQ(wav.data.substr(17640, 2), Block(1).substr(0, 2));
+  }
+}
+
+TEST(Recorder, AFolderThatCannotBeWrittenIsReportedBeforeRecording) {
+  Fixture made;
+  made.disk.canMakeFolder = false;
+  EXPECT_EQ(made.StartInRecordings(), "The folder for recordings cannot be made:\nC:\\Radio\\Recordings");
+  Fixture written;
+  written.disk.folderWritable = false;
+  EXPECT_EQ(written.StartInRecordings(), "The folder for recordings cannot be written:\nC:\\Radio\\Recordings");
+  EXPECT_FALSE(written.recorder.Recording());
+  EXPECT_TRUE(written.disk.files.empty());
+}
+
+TEST(Recorder, ASecondRecordingInTheSameSecondGetsANumber) {
+  Fixture f;
+  ASSERT_EQ(f.StartInRecordings(), "");
+  f.recorder.Stop();
+  ASSERT_EQ(f.StartInRecordings(), "");
+  EXPECT_EQ(f.recorder.FilePath(), "C:\\Radio\\Recordings\\2026-12-25 13-50-07 Europa+ 102.90 (2).wav");
+}
+
+TEST(Recorder, TheHintShowsTheTimeAndSize) {
+  Fixture f;
+  EXPECT_EQ(f.recorder.HintText(), "");
+  ASSERT_EQ(f.StartInRecordings(), "");
+  f.Play(625);  // 62.5 s
+  EXPECT_EQ(f.recorder.HintText(), "REC 0:01:02  10.5 MB");
+  EXPECT_EQ(RecordingHintText(3723ull * 176400, 176400, 3723ull * 176400), "REC 1:02:03  626.3 MB");
+}
+
+TEST(RecordNames, FileNames) {
+  LocalTime t{2026, 12, 25, 13, 50, 7};
+  struct Case {
+    Frequency frequency;
+    const char* station;
+    const char* name;
+  } cases[] = {
+      {10290, "Europa+", "2026-12-25 13-50-07 Europa+ 102.90.wav"},
+      {10290, "", "2026-12-25 13-50-07 102.90.wav"},
+      {8750, "  ", "2026-12-25 13-50-07 87.50.wav"},
+      {10000, "Rock/Pop: \"A|B\" <1>?*\\", "2026-12-25 13-50-07 Rock_Pop_ _A_B_ _1____ 100.00.wav"},
+      {10000, "CON", "2026-12-25 13-50-07 CON 100.00.wav"},
+      {10000, "Tab\there", "2026-12-25 13-50-07 Tab_here 100.00.wav"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RecordingFileName(t, {c.frequency, c.station}), c.name);
+  EXPECT_EQ(RecordingFileName(t, {10000, std::string(100, 'x')}),
+            "2026-12-25 13-50-07 " + std::string(64, 'x') + " 100.00.wav");
+}
+
+TEST(RecordNames, StationAndFolder) {
+  EXPECT_EQ(StationOf(10290, 10290, std::string(" Europa+ ")).name, "Europa+");
+  EXPECT_EQ(StationOf(10295, 10290, std::string("Europa+")).name, "");  // tuned off the channel
+  EXPECT_EQ(StationOf(10290, 10290, std::nullopt).name, "");
+  EXPECT_EQ(RecordingsFolder("C:\\Program Files\\Etheron\\Etheron.ini"), "C:\\Program Files\\Etheron\\Recordings");
+  EXPECT_EQ(RecordingsFolder("/home/u/Etheron.ini"), "/home/u/Recordings");
+  EXPECT_EQ(RecordingsFolder("Etheron.ini"), "Recordings");
+}
+
+// The platform's files: natively POSIX, under Wine the Windows calls.
+TEST(Recorder, RecordsIntoARealFolder) {
+  TempDir dir;
+  TestClock clock{LocalTime{2026, 12, 25, 13, 50, 7}};
+  Recorder recorder(PlatformRecordDisk(), clock);
+  std::string folder = RecordingsFolder(dir.File("Etheron.ini"));
+  ASSERT_EQ(recorder.Start(folder, kEuropa, kStereo44), "");
+  for (int i = 0; i < 15; ++i) {
+    recorder.Write(Block(i).data(), 17640);
+    clock.AdvanceMs(100);
+  }
+  recorder.Retune({8850, ""});
+  recorder.Stop();
+  WavContents wav = ReadWav(dir.Read("Recordings/2026-12-25 13-50-07 Europa+ 102.90.wav"));
+  ASSERT_TRUE(wav.valid);
+  EXPECT_EQ(wav.data.size(), 15 * 17640u);
+  ASSERT_EQ(wav.cues.size(), 2u);
+  EXPECT_EQ(wav.cues[1], std::make_pair(66150u, std::string("88.50")));
+}
