@@ -15,7 +15,9 @@ BSTR ToBstr(const std::string& text) {
   return s;
 }
 
-bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+bool IsSelf(const VARIANT& child) {
+  return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+}
 
 // Delegates to the standard object and overrides what the control knows
 // better. It holds the window, not the control: a reader may keep it after
@@ -111,7 +113,9 @@ class SkinAccessible : public IAccessible {
 
   STDMETHODIMP get_accParent(IDispatch** parent) override { return standard_->get_accParent(parent); }
   STDMETHODIMP get_accChildCount(LONG* count) override { return standard_->get_accChildCount(count); }
-  STDMETHODIMP get_accChild(VARIANT child, IDispatch** out) override { return standard_->get_accChild(child, out); }
+  STDMETHODIMP get_accChild(VARIANT child, IDispatch** out) override {
+    return standard_->get_accChild(child, out);
+  }
   STDMETHODIMP get_accDescription(VARIANT child, BSTR* text) override {
     return standard_->get_accDescription(child, text);
   }
@@ -131,9 +135,13 @@ class SkinAccessible : public IAccessible {
   STDMETHODIMP accNavigate(LONG dir, VARIANT start, VARIANT* end) override {
     return standard_->accNavigate(dir, start, end);
   }
-  STDMETHODIMP accHitTest(LONG x, LONG y, VARIANT* child) override { return standard_->accHitTest(x, y, child); }
+  STDMETHODIMP accHitTest(LONG x, LONG y, VARIANT* child) override {
+    return standard_->accHitTest(x, y, child);
+  }
   STDMETHODIMP put_accName(VARIANT child, BSTR name) override { return standard_->put_accName(child, name); }
-  STDMETHODIMP put_accValue(VARIANT child, BSTR value) override { return standard_->put_accValue(child, value); }
+  STDMETHODIMP put_accValue(VARIANT child, BSTR value) override {
+    return standard_->put_accValue(child, value);
+  }
 
  private:
   virtual ~SkinAccessible() = default;
@@ -148,14 +156,15 @@ class SkinAccessible : public IAccessible {
 
 }  // namespace
 
-// The object travels to the reader's process through COM, so the control's
-// thread must be in an apartment; a thread that never joined one joins a
-// single-threaded apartment here, as the window's thread it already is.
+// The object travels to the reader's process through COM, and the reader's
+// calls come back as messages of the window's thread. Should the marshalling
+// find that thread in no apartment, it joins a single-threaded one.
 LRESULT AnswerGetObject(const SkinControl& control, WPARAM wParam, LPARAM lParam) {
   if (static_cast<LONG>(lParam) != OBJID_CLIENT || control.AccessibleRole() == 0) return 0;
   HWND hwnd = control.GetSafeHwnd();
   IAccessible* standard = nullptr;
-  if (FAILED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard))))
+  if (FAILED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, IID_IAccessible,
+                                       reinterpret_cast<void**>(&standard))))
     return 0;
   SkinAccessible* object = new SkinAccessible(hwnd, standard);
   LRESULT result = LresultFromObject(IID_IAccessible, wParam, object);

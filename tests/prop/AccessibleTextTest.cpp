@@ -11,7 +11,7 @@ TEST(SpokenFrequency, SaysMegahertzWithTwoDecimalsAndTheChannelName) {
       {10290, "Europa+", "102.90 megahertz, Europa+"},
       {10290, "", "102.90 megahertz"},
       {8750, "  Dance Wave \t", "87.50 megahertz, Dance Wave"},  // padding is not read
-      {10805, " \r\n", "108.05 megahertz"},                     // a blank name is none
+      {10805, " \r\n", "108.05 megahertz"},                      // a blank name is none
       {7601, "Rock Line", "76.01 megahertz, Rock Line"},
       {99, "", "0.99 megahertz"},
       {0, "", "0.00 megahertz"},

@@ -38,7 +38,8 @@ std::string Narrow(BSTR s) {
 Seen Read(HWND hwnd) {
   Seen seen;
   IAccessible* object = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&object))))
+  if (FAILED(
+          AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&object))))
     return seen;
   seen.found = true;
   VARIANT self;
@@ -202,7 +203,8 @@ class PanelReader : public Reader {
 };
 
 TEST_F(PanelReader, TheFrontPanelReadsAndATuneIsAnnounced) {
-  in_.WriteSettings(in_.app, "[Etheron]\r\nSkin=Graphite\r\nChannel=1\r\n[Channels]\r\nK1=10470 ; Rock Line\r\n");
+  in_.WriteSettings(in_.app,
+                    "[Etheron]\r\nSkin=Graphite\r\nChannel=1\r\n[Channels]\r\nK1=10470 ; Rock Line\r\n");
   Process process(in_.File("Etheron.exe"), in_.app);
   HWND panel = WaitPanel(process);
   ASSERT_TRUE(panel);
