@@ -1,5 +1,6 @@
 #include "prop/win/BMPButton.h"
 
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include "prop/win/SkinPaint.h"
@@ -18,8 +19,31 @@ void CBMPButton::ApplySkin(const SkinSection& skin, const std::string& folder) {
   Invalidate();
 }
 
+LONG CBMPButton::AccessibleRole() const { return ROLE_SYSTEM_PUSHBUTTON; }
+
+std::string CBMPButton::AccessibleName() const {
+  return text_.empty() ? SkinControl::AccessibleName() : text_;
+}
+
+LONG CBMPButton::AccessibleState(LONG standard) const {
+  standard &= ~(STATE_SYSTEM_CHECKED | STATE_SYSTEM_PRESSED);
+  return standard | (lit ? STATE_SYSTEM_CHECKED : 0) | (pressed_ && inside_ ? STATE_SYSTEM_PRESSED : 0);
+}
+
+// Posted: a reader's call must return before the click's work (a dialog it
+// opens) begins.
+bool CBMPButton::DoAccessibleAction() const {
+  return IsWindowEnabled(hwnd_) && PostMessageA(hwnd_, BM_CLICK, 0, 0);
+}
+
+void CBMPButton::SetLit(bool on) {
+  if (on == lit) return;
+  lit = on;
+  RaiseEvent(EVENT_OBJECT_STATECHANGE);
+}
+
 void CBMPButton::Click() {
-  if (toggle) lit = !lit;
+  if (toggle) SetLit(!lit);
   Invalidate(false);
   Notify(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED));
 }
@@ -79,7 +103,7 @@ LRESULT CBMPButton::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case BM_GETCHECK:
       return lit ? BST_CHECKED : BST_UNCHECKED;
     case BM_SETCHECK:
-      lit = wParam == BST_CHECKED;
+      SetLit(wParam == BST_CHECKED);
       Invalidate(false);
       return 0;
     case BM_GETSTATE:

@@ -1,6 +1,7 @@
 #pragma once
 // A bitmap button: three faces (plain, pressed, lit) from one nine-slice
-// bitmap, a caption, and a lit state read through BM_GETCHECK.
+// bitmap, a caption, and a lit state read through BM_GETCHECK. A screen
+// reader reads a push button named by its caption, checked while lit.
 
 #include <windows.h>
 
@@ -19,12 +20,20 @@ class CBMPButton : public SkinControl {
   // A toggle button (skin key "toggle") flips `lit` before it reports a click.
   bool toggle = false;
 
+  LONG AccessibleRole() const override;
+  // The caption the skin draws, else the window's own text.
+  std::string AccessibleName() const override;
+  LONG AccessibleState(LONG standard) const override;
+  const char* AccessibleAction() const override { return "Press"; }
+  bool DoAccessibleAction() const override;
+
  protected:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void Draw(HDC dc, const RECT& client) override;
 
  private:
   void Click();
+  void SetLit(bool on);
   HBITMAP face_ = nullptr;
   int edge_ = 4;
   std::string text_;

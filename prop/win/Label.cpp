@@ -1,5 +1,7 @@
 #include "prop/win/Label.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
 
 #include "prop/win/SkinPaint.h"
@@ -15,25 +17,37 @@ void CLabel::ApplySkin(const SkinSection& skin, const std::string&) {
   Invalidate();
 }
 
+LONG CLabel::AccessibleRole() const { return ROLE_SYSTEM_STATICTEXT; }
+
+void CLabel::Shows(const std::string& before) {
+  if (Shown() == before) return;
+  Invalidate(false);
+  RaiseEvent(EVENT_OBJECT_NAMECHANGE);
+}
+
 void CLabel::setText(const std::string& text) {
+  std::string before = Shown();
   text_ = text;
-  if (!hinting_) Invalidate(false);
+  Shows(before);
 }
 
 void CLabel::showHint(const std::string& text, int ms) {
+  std::string before = Shown();
   hint_ = text;
   hinting_ = true;
   SetTimer(hwnd_, 1, static_cast<UINT>(std::max(ms, 1)), nullptr);
-  Invalidate(false);
+  Shows(before);
 }
 
 LRESULT CLabel::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_TIMER:
+    case WM_TIMER: {
       KillTimer(hwnd_, 1);
+      std::string before = Shown();
       hinting_ = false;
-      Invalidate(false);
+      Shows(before);
       return 0;
+    }
     case WM_GETTEXT:
       return CopyText(Shown(), wParam, lParam);
     case WM_GETTEXTLENGTH:

@@ -1,6 +1,7 @@
 #pragma once
 // A line of text in the skin's font and colour, with a timed hint in its
-// place; WM_GETTEXT returns what it shows.
+// place; WM_GETTEXT returns what it shows, a screen reader reads it as
+// static text and hears each change of it.
 
 #include <windows.h>
 
@@ -19,6 +20,9 @@ class CLabel : public SkinControl {
   void showHint(const std::string& text, int ms);
   const std::string& Shown() const { return hinting_ ? hint_ : text_; }
 
+  LONG AccessibleRole() const override;
+  LONG AccessibleState(LONG standard) const override { return TextState(standard); }
+
   COLORREF textColor = RGB(255, 255, 255);
   COLORREF defaultTextColor = RGB(255, 255, 255);
 
@@ -28,6 +32,8 @@ class CLabel : public SkinControl {
   bool TakesMouse() const override { return false; }
 
  private:
+  // Repaints and tells readers when what the label shows has changed.
+  void Shows(const std::string& before);
   std::string text_;
   std::string hint_;
   bool hinting_ = false;

@@ -1,5 +1,7 @@
 #include "prop/win/Lcd.h"
 
+#include <oleacc.h>
+
 const PropClass CLcd::classCLcd = {"CLcd"};
 
 void CLcd::ApplySkin(const SkinSection& skin, const std::string& folder) {
@@ -21,10 +23,28 @@ void CLcd::ApplySkin(const SkinSection& skin, const std::string& folder) {
 // Only a change is painted: the clock is given its value at every tick.
 void CLcd::setValue(int value) {
   std::string shown = FormatLcdValue(value, format_, separator);
+  if (shown != text) Show(shown);
+}
+
+void CLcd::Show(const std::string& shown) {
   if (shown == text) return;
+  bool named = spokenName_.empty();
   text = shown;
   Invalidate(false);
+  if (named) RaiseEvent(EVENT_OBJECT_NAMECHANGE);
 }
+
+void CLcd::setAccessibleName(const std::string& name) {
+  std::string before = AccessibleName();
+  spokenName_ = name;
+  if (AccessibleName() != before) RaiseEvent(EVENT_OBJECT_NAMECHANGE);
+}
+
+LONG CLcd::AccessibleRole() const { return ROLE_SYSTEM_STATICTEXT; }
+
+std::string CLcd::AccessibleName() const { return spokenName_.empty() ? text : spokenName_; }
+
+LONG CLcd::AccessibleState(LONG standard) const { return TextState(standard); }
 
 LRESULT CLcd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
@@ -33,8 +53,7 @@ LRESULT CLcd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(text.size());
     case WM_SETTEXT:
-      text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-      Invalidate(false);
+      Show(lParam ? reinterpret_cast<const char*>(lParam) : "");
       return TRUE;
     default:
       return SkinControl::WindowProc(msg, wParam, lParam);

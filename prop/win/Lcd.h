@@ -1,6 +1,8 @@
 #pragma once
 // An LCD: text drawn from a strip of glyph cells; WM_GETTEXT returns what
-// it shows.
+// it shows. A screen reader reads it as static text named by what it shows,
+// or by the words the program gives it (the frequency display's "102.90
+// megahertz, Europa+").
 
 #include <windows.h>
 
@@ -18,6 +20,15 @@ class CLcd : public SkinControl {
   // Shows a number in the skin's format, with the current separator.
   void setValue(int value);
 
+  // The name a screen reader speaks in place of the shown text; empty
+  // returns to the shown text. It stands until set again. Any change of the
+  // name raises EVENT_OBJECT_NAMECHANGE.
+  void setAccessibleName(const std::string& name);
+
+  LONG AccessibleRole() const override;
+  std::string AccessibleName() const override;
+  LONG AccessibleState(LONG standard) const override;
+
   // What the display shows; the program may write it directly (then
   // invalidate).
   std::string text;
@@ -29,6 +40,8 @@ class CLcd : public SkinControl {
   bool TakesMouse() const override { return false; }
 
  private:
+  void Show(const std::string& shown);
+  std::string spokenName_;
   HBITMAP glyphs_ = nullptr;
   std::string chars_;
   LcdFormat format_;

@@ -1,10 +1,12 @@
 #include "prop/win/SkinControl.h"
 
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "prop/win/SkinAccessible.h"
 #include "prop/win/SkinPaint.h"
 #include "prop/win/SkinProp.h"
 #include "prop/win/SkinWindow.h"
@@ -37,8 +39,25 @@ void SkinControl::Notify(UINT message, WPARAM wParam) const {
   SendMessageA(GetParent(), message, wParam, reinterpret_cast<LPARAM>(hwnd_));
 }
 
+void SkinControl::RaiseEvent(DWORD event) const {
+  if (hwnd_) NotifyWinEvent(event, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+}
+
+LONG SkinControl::TextState(LONG standard) {
+  return (standard & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) |
+         STATE_SYSTEM_READONLY;
+}
+
+std::string SkinControl::AccessibleName() const {
+  char text[256] = "";
+  SendMessageA(hwnd_, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
 LRESULT SkinControl::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (DesignDrag(msg, wParam, lParam)) return 0;
+  if (msg == WM_GETOBJECT)
+    if (LRESULT object = AnswerGetObject(*this, wParam, lParam)) return object;
   return WindowProc(msg, wParam, lParam);
 }
 

@@ -31,6 +31,20 @@ class SkinControl : public Control {
   // window, also when the control binds after the skin was applied).
   virtual void ApplySkin(const SkinSection& skin, const std::string& folder) = 0;
 
+  // What a screen reader is told (WM_GETOBJECT, prop/win/SkinAccessible.h):
+  // the role of the control kind it stands for, 0 to leave the window to the
+  // standard object (a real list view needs nothing more).
+  virtual LONG AccessibleRole() const { return 0; }
+  // The name; what WM_GETTEXT returns unless a kind knows better.
+  virtual std::string AccessibleName() const;
+  // The value, false for none of the control's own.
+  virtual bool AccessibleValue(std::string&) const { return false; }
+  // The state, from the standard object's.
+  virtual LONG AccessibleState(LONG standard) const { return standard; }
+  // The default action's name and doing it, null for none of its own.
+  virtual const char* AccessibleAction() const { return nullptr; }
+  virtual bool DoAccessibleAction() const { return false; }
+
  protected:
   void OnAttach() override;
   LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -40,6 +54,12 @@ class SkinControl : public Control {
   // Whether mouse clicks belong to the control (else they reach the parent).
   virtual bool TakesMouse() const { return true; }
   void Notify(UINT message, WPARAM wParam) const;
+  // Tells screen readers that the name, value or state changed
+  // (EVENT_OBJECT_NAMECHANGE, ...).
+  void RaiseEvent(DWORD event) const;
+  // A text's state: what the window tells (hidden, disabled), read-only and
+  // never focusable, whatever the button underneath says.
+  static LONG TextState(LONG standard);
 
   // The skin's "<kind>.font/fontSize/bold" for this control.
   static HFONT StyleFont(const SkinSection& skin, int id, const char* kind, int defaultSize);

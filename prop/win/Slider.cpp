@@ -1,6 +1,7 @@
 #include "prop/win/Slider.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -34,6 +35,13 @@ SliderGeometry CSlider::Geometry() const {
   return {vertical ? client.bottom : client.right, thumbLength, vertical};
 }
 
+LONG CSlider::AccessibleRole() const { return ROLE_SYSTEM_SLIDER; }
+
+bool CSlider::AccessibleValue(std::string& value) const {
+  value = std::to_string(pos);
+  return true;
+}
+
 void CSlider::setPos(int newPos, bool asMove) {
   MoveTo(newPos, asMove ? SB_THUMBPOSITION : SB_ENDSCROLL);
 }
@@ -44,7 +52,10 @@ void CSlider::MoveTo(int newPos, WORD code) {
   int clamped = std::clamp(newPos, range.minimum, std::max(range.minimum, range.maximum));
   bool changed = clamped != pos;
   pos = clamped;
-  if (changed) Invalidate(false);
+  if (changed) {
+    Invalidate(false);
+    RaiseEvent(EVENT_OBJECT_VALUECHANGE);
+  }
   bool move = code == SB_THUMBTRACK || code == SB_THUMBPOSITION;
   if (!move || !changed || notifying_ || !hwnd_) return;
   notifying_ = true;

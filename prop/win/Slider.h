@@ -28,6 +28,10 @@ class CSlider : public SkinControl {
   void setPos(int pos, bool asMove = false);
   int GetPos() const { return pos; }
 
+  // A screen reader reads a slider whose value is the position.
+  LONG AccessibleRole() const override;
+  bool AccessibleValue(std::string& value) const override;
+
   int pos = 0;
   SliderRange range;
   bool centred = false;
