@@ -77,9 +77,13 @@ bool ToFrequency(double tenKHzUnits, Frequency& f) {
   return true;
 }
 
+// XML puts an element's text on lines of its own at will.
 bool HertzText(const std::string& text, Frequency& f) {
+  size_t first = text.find_first_not_of(" \t\r\n");
+  size_t last = text.find_last_not_of(" \t\r\n");
   double hz = 0;
-  return ParseDecimal(TrimBlank(text), false, hz) && ToFrequency(hz / 10000.0, f);
+  return first != std::string::npos && ParseDecimal(text.substr(first, last - first + 1), false, hz) &&
+         ToFrequency(hz / 10000.0, f);
 }
 
 class Reader {
@@ -155,6 +159,12 @@ void ReadPls(const std::string& text, Reader& r) {
 
 bool IsGqrxHeader(const std::string& line) {
   return line[0] == '#' && StartsNoCase(TrimBlank(line.substr(1)), "frequency");
+}
+
+// gqrx begins with its tag table's header, or (before tags) the bookmarks'.
+bool IsGqrxStart(const std::string& line) {
+  return line[0] == '#' && line.find(';') != std::string::npos &&
+         (IsGqrxHeader(line) || StartsNoCase(TrimBlank(line.substr(1)), "tag name"));
 }
 
 // Tags come first ("name ; colour" lines), then the header
@@ -292,7 +302,7 @@ bool DetectFormat(const std::vector<std::string>& lines, const std::string& path
   else if (StartsNoCase(line, "[playlist]")) format = ListFormat::Pls;
   else if (line[0] == '{') format = ListFormat::SdrPlusPlus;
   else if (line[0] == '<') format = ListFormat::SdrSharp;
-  else if (line[0] == '#' && line.find(';') != std::string::npos) format = ListFormat::Gqrx;
+  else if (IsGqrxStart(line)) format = ListFormat::Gqrx;
   else if (StartsNoCase(line, "fm://")) format = ListFormat::M3u;
   else {
     std::string ext = Extension(path);

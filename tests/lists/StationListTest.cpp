@@ -207,6 +207,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "8800 [near]\n", 1},
         DamagedCase{"plain with signs, exponents and words", "102.9 A\n-88 B\n1e2 C\n0x10 D\n88.0.1 E\n95 F\n", "a.txt",
                     "10290 [A]\n9500 [F]\n", 4},
+        DamagedCase{"plain whose first comment has a semicolon", "# mine; from the car\n102.9 A\n", "a.txt",
+                    "10290 [A]\n", 0},
+        DamagedCase{"sdr# frequency on lines of its own",
+                    "<ArrayOfMemoryEntry><MemoryEntry><Name>A</Name><Frequency>\r\n  102900000\r\n</Frequency>"
+                    "</MemoryEntry></ArrayOfMemoryEntry>",
+                    "a.xml", "10290 [A]\n", 0},
         DamagedCase{"sdr# entry with text for a frequency",
                     "<ArrayOfMemoryEntry><MemoryEntry><Name>A</Name><Frequency>lots</Frequency></MemoryEntry>"
                     "<MemoryEntry><Name>B</Name><Frequency>90000000</Frequency></MemoryEntry></ArrayOfMemoryEntry>",
