@@ -1,0 +1,66 @@
+#pragma once
+// Station lists into the channel store and the store out as a list. What the
+// channel list's "Import channels…" and "Export playlist…" and the command
+// line's /import call; the shell only picks the file and shows the message.
+//
+// The import keeps the survey's rule: a station within 50 kHz of a stored
+// channel is already stored, stored channels are never changed, new ones
+// take the lowest free numbers (1 to 99) and are written one by one as they
+// are taken.
+
+#include <string>
+#include <vector>
+
+#include "channels/ChannelStore.h"
+#include "lists/StationList.h"
+#include "tuner/Frequency.h"
+
+struct ImportCounts {
+  int imported = 0;
+  int outsideRanges = 0;
+  int alreadyStored = 0;
+  int damaged = 0;       // entries of the file skipped
+  int noFreeNumber = 0;  // in the ranges and new, but channels 1 to 99 are taken
+  bool writeFailed = false;
+  int notImported = 0;  // after a failed write: that station and every later one
+};
+
+// Where the import reads the stored channels and writes new ones.
+class ChannelTarget {
+ public:
+  virtual ~ChannelTarget() = default;
+  virtual std::vector<ChannelRow> Channels() = 0;
+  // False when the channel is not in the store afterwards.
+  virtual bool Store(int number, Frequency frequency, const std::string& name) = 0;
+};
+
+// The channel store in the settings file.
+class SettingsChannels : public ChannelTarget {
+ public:
+  std::vector<ChannelRow> Channels() override;
+  bool Store(int number, Frequency frequency, const std::string& name) override;
+};
+
+// The stations in file order. Stops at the first failed write.
+ImportCounts ImportStations(const std::vector<PlaylistEntry>& stations,
+                            const std::vector<FrequencyRange>& fmRanges, ChannelTarget& target);
+
+// "14 imported, 3 outside the FM ranges, 2 already stored", then what else
+// happened; after a failed write what was stored and what was not.
+std::string ImportResultText(const ImportCounts& counts);
+
+struct ImportOutcome {
+  bool read = false;  // the file was read as a station list
+  ImportCounts counts;
+  std::string message;  // for the box, the command line's standard error
+};
+
+// The whole import of a file: read (bounded), recognise, import. fmRanges
+// are the tuner profile's (FmRanges in tuner/TunerCard.h).
+ImportOutcome ImportChannelsFromFile(const std::string& path, const std::vector<FrequencyRange>& fmRanges,
+                                     ChannelTarget& target);
+ImportOutcome ImportChannelsFromFile(const std::string& path, const std::vector<FrequencyRange>& fmRanges);
+
+// The stored channels in channel order, written beside the file and moved
+// over it: false when that failed, and then an old file stays as it was.
+bool ExportChannels(const std::string& path, ListFormat format);

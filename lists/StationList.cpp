@@ -1,0 +1,470 @@
+#include "lists/StationList.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "channels/StationMerge.h"
+#include "common/Text.h"
+#include "lists/JsonReader.h"
+#include "lists/Utf8.h"
+#include "lists/XmlReader.h"
+
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool StartsNoCase(const std::string& text, const std::string& prefix) {
+  return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == prefix;
+}
+
+// Spaces and tabs: the list formats are written by hand too.
+std::string TrimBlank(const std::string& text) {
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// A plain decimal number ("102.9", "102900000", with ',' for '.' where
+// allowed): no sign, exponent, hex or infinity from the C library's parser.
+bool ParseDecimal(const std::string& token, bool commaPoint, double& value) {
+  std::string digits;
+  bool point = false, any = false;
+  for (char c : token) {
+    if (c >= '0' && c <= '9') {
+      digits += c;
+      any = true;
+    } else if ((c == '.' || (commaPoint && c == ',')) && !point) {
+      digits += '.';
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!any || digits.size() > 24) return false;
+  value = std::strtod(digits.c_str(), nullptr);
+  return true;
+}
+
+// Nearest 10 kHz; false for nothing a tuner could take (0, beyond 100 GHz).
+bool ToFrequency(double tenKHzUnits, Frequency& f) {
+  if (!std::isfinite(tenKHzUnits) || tenKHzUnits < 0.5 || tenKHzUnits > kMaxFrequency) return false;
+  f = static_cast<Frequency>(std::llround(tenKHzUnits));
+  return true;
+}
+
+// XML puts an element's text on lines of its own at will.
+bool HertzText(const std::string& text, Frequency& f) {
+  size_t first = text.find_first_not_of(" \t\r\n");
+  size_t last = text.find_last_not_of(" \t\r\n");
+  double hz = 0;
+  return first != std::string::npos && ParseDecimal(text.substr(first, last - first + 1), false, hz) &&
+         ToFrequency(hz / 10000.0, f);
+}
+
+class Reader {
+ public:
+  explicit Reader(StationListRead& out) : out_(out) {}
+  void Add(Frequency f, const std::string& name) { out_.stations.push_back({f, StationName(name)}); }
+  void Damaged() { ++out_.damaged; }
+  void Refuse(const std::string& problem) {
+    out_.isList = false;
+    out_.stations.clear();
+    out_.damaged = 0;
+    out_.problem = problem;
+  }
+
+ private:
+  StationListRead& out_;
+};
+
+// "fm://10290 Europa+": the frequency and what follows the first space.
+bool ReadAddress(const std::string& address, Frequency& f, std::string& name) {
+  if (!StartsNoCase(address, "fm://")) return false;
+  size_t end = address.find(' ', 5);
+  std::string digits = address.substr(5, end == std::string::npos ? std::string::npos : end - 5);
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  if (!ToFrequency(std::atof(digits.c_str()), f)) return false;
+  name = end == std::string::npos ? std::string() : address.substr(end + 1);
+  return true;
+}
+
+void ReadM3u(const std::string& text, Reader& r) {
+  std::string title;
+  for (const std::string& raw : Lines(text)) {
+    std::string line = TrimBlank(raw);
+    if (line.empty()) continue;
+    if (line[0] == '#') {
+      if (StartsNoCase(line, "#extinf:")) {
+        size_t comma = line.find(',');
+        title = comma == std::string::npos ? std::string() : line.substr(comma + 1);
+      }
+      continue;
+    }
+    Frequency f = 0;
+    std::string name;
+    if (ReadAddress(line, f, name))
+      r.Add(f, TrimBlank(name).empty() ? title : name);
+    else
+      r.Damaged();
+    title.clear();
+  }
+}
+
+void ReadPls(const std::string& text, Reader& r) {
+  std::map<int, std::string> files, titles;
+  for (const std::string& raw : Lines(text)) {
+    std::string line = TrimBlank(raw);
+    size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    std::string key = Lower(TrimBlank(line.substr(0, equals)));
+    std::string value = TrimBlank(line.substr(equals + 1));
+    if (StartsNoCase(key, "file") && key.size() > 4) files[TextToNumber(key.substr(4))] = value;
+    if (StartsNoCase(key, "title") && key.size() > 5) titles[TextToNumber(key.substr(5))] = value;
+  }
+  for (const auto& [n, address] : files) {
+    Frequency f = 0;
+    std::string name;
+    if (ReadAddress(address, f, name))
+      r.Add(f, TrimBlank(name).empty() ? titles[n] : name);
+    else
+      r.Damaged();
+  }
+}
+
+bool IsGqrxHeader(const std::string& line) {
+  return line[0] == '#' && StartsNoCase(TrimBlank(line.substr(1)), "frequency");
+}
+
+// gqrx begins with its tag table's header, or (before tags) the bookmarks'.
+bool IsGqrxStart(const std::string& line) {
+  return line[0] == '#' && line.find(';') != std::string::npos &&
+         (IsGqrxHeader(line) || StartsNoCase(TrimBlank(line.substr(1)), "tag name"));
+}
+
+// Tags come first ("name ; colour" lines), then the header
+// "# Frequency ; Name ; Modulation ; Bandwidth ; Tags" and the bookmarks.
+void ReadGqrx(const std::string& text, Reader& r) {
+  std::vector<std::string> lines = Lines(text);
+  auto header = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    std::string t = TrimBlank(l);
+    return !t.empty() && IsGqrxHeader(t);
+  });
+  // A file without the header is read as bookmarks throughout.
+  auto from = header == lines.end() ? lines.begin() : header + 1;
+  for (auto it = from; it != lines.end(); ++it) {
+    std::string line = TrimBlank(*it);
+    if (line.empty() || line[0] == '#') continue;
+    size_t semicolon = line.find(';');
+    Frequency f = 0;
+    if (semicolon == std::string::npos || !HertzText(line.substr(0, semicolon), f)) {
+      r.Damaged();
+      continue;
+    }
+    std::string rest = line.substr(semicolon + 1);
+    r.Add(f, rest.substr(0, rest.find(';')));
+  }
+}
+
+void ReadSdrPlusPlusBookmarks(const JsonValue& bookmarks, Reader& r) {
+  for (const auto& [name, bookmark] : bookmarks.members) {
+    const JsonValue* frequency = bookmark.Member("frequency");
+    Frequency f = 0;
+    if (frequency && frequency->kind == JsonValue::Kind::Number && ToFrequency(frequency->number / 10000.0, f))
+      r.Add(f, name);
+    else
+      r.Damaged();
+  }
+}
+
+// An exported list ({"bookmarks": {...}}) or the whole module configuration
+// ({"lists": {"General": {"bookmarks": {...}}, ...}}).
+void ReadSdrPlusPlus(const std::string& text, Reader& r) {
+  JsonValue root;
+  size_t at = 0;
+  if (!ParseJson(text, root, &at)) {
+    r.Refuse("The file is damaged: its JSON breaks off at byte " + std::to_string(at) + ".");
+    return;
+  }
+  const JsonValue* bookmarks = root.Member("bookmarks");
+  const JsonValue* lists = root.Member("lists");
+  bool found = false;
+  if (bookmarks && bookmarks->kind == JsonValue::Kind::Object) {
+    ReadSdrPlusPlusBookmarks(*bookmarks, r);
+    found = true;
+  }
+  if (lists && lists->kind == JsonValue::Kind::Object) {
+    for (const auto& [listName, list] : lists->members) {
+      const JsonValue* inner = list.Member("bookmarks");
+      if (inner && inner->kind == JsonValue::Kind::Object) {
+        ReadSdrPlusPlusBookmarks(*inner, r);
+        found = true;
+      }
+    }
+  }
+  if (!found) r.Refuse("The file is JSON but holds no SDR++ frequency manager bookmarks.");
+}
+
+void ReadSdrSharp(const std::string& text, Reader& r) {
+  XmlElement root;
+  size_t at = 0;
+  if (!ParseXml(text, root, &at)) {
+    r.Refuse("The file is damaged: its XML breaks off at byte " + std::to_string(at) + ".");
+    return;
+  }
+  if (root.LocalName() != "ArrayOfMemoryEntry") {
+    r.Refuse("The file is XML but holds no SDR# frequencies.");
+    return;
+  }
+  for (const XmlElement& entry : root.children) {
+    if (entry.LocalName() != "MemoryEntry") continue;
+    const XmlElement* frequency = entry.Child("Frequency");
+    const XmlElement* name = entry.Child("Name");
+    Frequency f = 0;
+    if (frequency && HertzText(frequency->text, f))
+      r.Add(f, name ? name->text : std::string());
+    else
+      r.Damaged();
+  }
+}
+
+bool IsPlainComment(const std::string& line) {
+  return line[0] == '#' || line[0] == ';';
+}
+
+// "102.9 Europa+", "102,90;Europa+", "87.5": the MHz, then a name after
+// blanks or one separator.
+bool ReadPlainLine(const std::string& line, Frequency& f, std::string& name) {
+  size_t end = line.find_first_of(" \t;");
+  double mhz = 0;
+  if (!ParseDecimal(line.substr(0, end), true, mhz) || !ToFrequency(mhz * 100.0, f)) return false;
+  name = end == std::string::npos ? std::string() : TrimBlank(line.substr(end));
+  if (!name.empty() && name[0] == ';') name = TrimBlank(name.substr(1));
+  return true;
+}
+
+void ReadPlain(const std::string& text, Reader& r) {
+  for (const std::string& raw : Lines(text)) {
+    std::string line = TrimBlank(raw);
+    if (line.empty() || IsPlainComment(line)) continue;
+    Frequency f = 0;
+    std::string name;
+    if (ReadPlainLine(line, f, name))
+      r.Add(f, name);
+    else
+      r.Damaged();
+  }
+}
+
+std::string Extension(const std::string& path) {
+  size_t dot = path.find_last_of('.');
+  size_t slash = path.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  return Lower(path.substr(dot + 1));
+}
+
+const char* kNotAList =
+    "The file is not a station list: Etheron reads its own M3U and PLS playlists, gqrx bookmarks, SDR++ "
+    "frequency manager and SDR# frequencies files, and lists of one frequency in MHz and a name a line.";
+
+// The format by what the text begins with; the extension only for the
+// M3U and CSV that may carry no header.
+bool DetectFormat(const std::vector<std::string>& lines, const std::string& path, ListFormat& format) {
+  auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return !TrimBlank(l).empty(); });
+  if (first == lines.end()) return false;
+  std::string line = TrimBlank(*first);
+  if (StartsNoCase(line, "#extm3u")) format = ListFormat::M3u;
+  else if (StartsNoCase(line, "[playlist]")) format = ListFormat::Pls;
+  else if (line[0] == '{') format = ListFormat::SdrPlusPlus;
+  else if (line[0] == '<') format = ListFormat::SdrSharp;
+  else if (IsGqrxStart(line)) format = ListFormat::Gqrx;
+  else if (StartsNoCase(line, "fm://")) format = ListFormat::M3u;
+  else {
+    std::string ext = Extension(path);
+    if (ext == "m3u" || ext == "m3u8") {
+      format = ListFormat::M3u;
+      return true;
+    }
+    if (ext == "csv") {
+      format = ListFormat::Gqrx;
+      return true;
+    }
+    // A plain list: its first entry must be one, or any text would pass
+    // as a list of damaged lines.
+    auto entry = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+      std::string t = TrimBlank(l);
+      return !t.empty() && !IsPlainComment(t);
+    });
+    Frequency f = 0;
+    std::string name;
+    if (entry == lines.end() || !ReadPlainLine(TrimBlank(*entry), f, name)) return false;
+    format = ListFormat::Plain;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string TooLargeProblem() {
+  return "The file is larger than a station list can be (" + std::to_string(kMaxListBytes / 1024) + " KB).";
+}
+
+std::string StationName(const std::string& name) {
+  return TrimSpaces(CutText(PlaylistSafeName(name), kMaxNameBytes));
+}
+
+StationListRead ReadStationList(const std::string& input, const std::string& path) {
+  StationListRead out;
+  Reader r(out);
+  if (input.size() > kMaxListBytes) {
+    r.Refuse(TooLargeProblem());
+    return out;
+  }
+  if (input.compare(0, 2, "\xFF\xFE") == 0 || input.compare(0, 2, "\xFE\xFF") == 0) {
+    r.Refuse("The file is in UTF-16; save it as UTF-8 or ANSI text and import it again.");
+    return out;
+  }
+  std::string text = input.compare(0, 3, "\xEF\xBB\xBF") == 0 ? input.substr(3) : input;
+  if (text.find('\0') != std::string::npos) {
+    r.Refuse(kNotAList);
+    return out;
+  }
+  if (!DetectFormat(Lines(text), path, out.format)) {
+    r.Refuse(kNotAList);
+    return out;
+  }
+  out.isList = true;
+  switch (out.format) {
+    case ListFormat::M3u: ReadM3u(text, r); break;
+    case ListFormat::Pls: ReadPls(text, r); break;
+    case ListFormat::Gqrx: ReadGqrx(text, r); break;
+    case ListFormat::SdrPlusPlus: ReadSdrPlusPlus(text, r); break;
+    case ListFormat::SdrSharp: ReadSdrSharp(text, r); break;
+    case ListFormat::Plain: ReadPlain(text, r); break;
+  }
+  return out;
+}
+
+namespace {
+
+// Every format but the playlists needs a name; an empty one is written as
+// the survey names a station, as the playlists title it.
+std::string WrittenName(const PlaylistEntry& s) {
+  std::string name = StationName(s.name);
+  return name.empty() ? FoundStationName(s.frequency) : name;
+}
+
+std::string Hertz(Frequency f) {
+  return std::to_string(static_cast<long long>(f) * 10000);
+}
+
+std::string GqrxText(const std::vector<PlaylistEntry>& stations) {
+  std::string text = std::string("# Tag name          ;  color") + kLineEnd + "Untagged            ; #c0c0c0" +
+                     kLineEnd + kLineEnd +
+                     "# Frequency ; Name                     ; Modulation          ;  Bandwidth; Tags" + kLineEnd;
+  for (const PlaylistEntry& s : stations) {
+    std::string name = WrittenName(s);
+    // The separator cannot stand in a field.
+    std::replace(name.begin(), name.end(), ';', ',');
+    char line[64];
+    std::snprintf(line, sizeof line, "%15s", Hertz(s.frequency).c_str());
+    text += std::string(line) + " ; " + name + " ; WFM (stereo) ; 160000 ; Untagged" + kLineEnd;
+  }
+  return text;
+}
+
+// Bookmarks are keyed by name, so equal names are told apart.
+std::string SdrPlusPlusText(const std::vector<PlaylistEntry>& stations) {
+  std::set<std::string> used;
+  std::string text = "{\n    \"bookmarks\": {";
+  const char* comma = "";
+  for (const PlaylistEntry& s : stations) {
+    std::string name = WrittenName(s);
+    for (int n = 2; used.count(name); ++n) name = WrittenName(s) + " (" + std::to_string(n) + ")";
+    used.insert(name);
+    text += std::string(comma) + "\n        " + JsonQuote(name) + ": {\n            \"bandwidth\": 200000.0,\n" +
+            "            \"frequency\": " + Hertz(s.frequency) + ".0,\n            \"mode\": 1\n        }";
+    comma = ",";
+  }
+  return text + "\n    }\n}\n";
+}
+
+std::string SdrSharpText(const std::vector<PlaylistEntry>& stations) {
+  std::string text = std::string("<?xml version=\"1.0\"?>") + kLineEnd +
+                     "<ArrayOfMemoryEntry xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                     "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">" +
+                     kLineEnd;
+  for (const PlaylistEntry& s : stations) {
+    text += std::string("  <MemoryEntry>") + kLineEnd + "    <IsFavourite>true</IsFavourite>" + kLineEnd +
+            "    <Name>" + XmlEscape(WrittenName(s)) + "</Name>" + kLineEnd + "    <GroupName>FM</GroupName>" +
+            kLineEnd + "    <Frequency>" + Hertz(s.frequency) + "</Frequency>" + kLineEnd +
+            "    <DetectorType>WFM</DetectorType>" + kLineEnd + "    <Shift>0</Shift>" + kLineEnd +
+            "    <FilterBandwidth>180000</FilterBandwidth>" + kLineEnd + "  </MemoryEntry>" + kLineEnd;
+  }
+  return text + "</ArrayOfMemoryEntry>" + kLineEnd;
+}
+
+std::string PlainText(const std::vector<PlaylistEntry>& stations) {
+  std::string text;
+  for (const PlaylistEntry& s : stations) text += MhzText(s.frequency) + " " + WrittenName(s) + kLineEnd;
+  return text;
+}
+
+}  // namespace
+
+std::string StationListText(const std::vector<PlaylistEntry>& stations, ListFormat format) {
+  switch (format) {
+    case ListFormat::M3u: return PlaylistText(stations, PlaylistFormat::M3u);
+    case ListFormat::Pls: return PlaylistText(stations, PlaylistFormat::Pls);
+    case ListFormat::Gqrx: return GqrxText(stations);
+    case ListFormat::SdrPlusPlus: return SdrPlusPlusText(stations);
+    case ListFormat::SdrSharp: return SdrSharpText(stations);
+    case ListFormat::Plain: return PlainText(stations);
+  }
+  return {};
+}
+
+const std::vector<ListType>& ListTypes() {
+  static const std::vector<ListType> types = {
+      {ListFormat::M3u, "Playlist (*.m3u)", "m3u"},
+      {ListFormat::Pls, "Playlist (*.pls)", "pls"},
+      {ListFormat::Gqrx, "gqrx bookmarks (*.csv)", "csv"},
+      {ListFormat::SdrPlusPlus, "SDR++ frequency manager (*.json)", "json"},
+      {ListFormat::SdrSharp, "SDR# frequencies (*.xml)", "xml"},
+      {ListFormat::Plain, "Frequencies in MHz (*.txt)", "txt"},
+  };
+  return types;
+}
+
+ListFormat ListFormatOf(const std::string& path) {
+  std::string ext = Extension(path);
+  if (ext == "m3u8") return ListFormat::M3u;
+  for (const ListType& t : ListTypes())
+    if (ext == t.extension) return t.format;
+  return ListFormat::M3u;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Station lists of other receivers and of Etheron itself: which format a
+// file holds, its stations, and the same lists written back, so that a list
+// survives the round trip. Frequencies are held as Frequency (10 kHz units):
+// the formats that count in hertz are rounded to the nearest 10 kHz.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "channels/Playlist.h"
+
+enum class ListFormat {
+  M3u,          // extended M3U with "fm://" entries, as Etheron exports
+  Pls,          // PLS with "fm://" entries, as Etheron exports
+  Gqrx,         // gqrx bookmarks: CSV, ';' separated, hertz
+  SdrPlusPlus,  // SDR++ frequency manager: JSON, hertz
+  SdrSharp,     // SDR# frequencies: XML, hertz
+  Plain,        // one frequency in MHz and a name a line
+};
+
+// What a file may hold before it is refused unread: a list of ten thousand
+// stations is well under a megabyte in every format.
+constexpr size_t kMaxListBytes = 1024 * 1024;
+// The message for a file beyond that.
+std::string TooLargeProblem();
+// The name a channel keeps; the list window and the panel show no more.
+constexpr size_t kMaxNameBytes = 100;
+
+struct StationListRead {
+  bool isList = false;  // false: not a station list, or damaged as a whole
+  ListFormat format = ListFormat::Plain;
+  std::vector<PlaylistEntry> stations;  // file order; names cleaned and cut
+  int damaged = 0;                      // entries skipped
+  std::string problem;                  // why it is no list, for the message
+};
+
+// The list a text holds. The content decides; the path's extension only
+// chooses between readers when the content carries no mark of its format.
+StationListRead ReadStationList(const std::string& text, const std::string& path = {});
+
+// A name as a channel holds it: control characters as spaces, the spaces
+// around it gone, at most kMaxNameBytes (on a character boundary in UTF-8).
+std::string StationName(const std::string& name);
+
+std::string StationListText(const std::vector<PlaylistEntry>& stations, ListFormat format);
+
+// One row of the export dialog's types.
+struct ListType {
+  ListFormat format;
+  const char* title;      // "gqrx bookmarks (*.csv)"
+  const char* extension;  // "csv"
+};
+const std::vector<ListType>& ListTypes();
+// The format for a path by its extension (any letter case); M3U for an
+// unknown one, as the playlist export chose.
+ListFormat ListFormatOf(const std::string& path);
