@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FuzzFile.h"
-#include "channels/ChannelStore.h"
+#include "radio/ChannelStore.h"
 #include "common/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

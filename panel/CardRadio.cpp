@@ -1,7 +1,7 @@
 #include "panel/CardRadio.h"
 
-#include "channels/ChannelStore.h"
-#include "channels/StationMerge.h"
+#include "radio/ChannelStore.h"
+#include "survey/StationMerge.h"
 #include "tuner/Remote.h"
 
 void CardRadio::SetFrequency(Frequency f) {

@@ -4,7 +4,7 @@
 // open raises CExcept from its operations; here they are absorbed, so that a
 // command, the scan or the panel cancel never ends the program.
 
-#include "panel/PanelInterfaces.h"
+#include "radio/PanelInterfaces.h"
 #include "tuner/TunerCard.h"
 
 class CardRadio : public PanelRadio {

@@ -1,10 +1,10 @@
 #include "panel/FrontPanelCore.h"
 
 #include "common/Settings.h"
-#include "panel/BandSurvey.h"
-#include "panel/CommandIds.h"
+#include "survey/BandSurvey.h"
+#include "radio/CommandIds.h"
 #include "panel/PanelTexts.h"
-#include "panel/StationScan.h"
+#include "survey/StationScan.h"
 #include "panel/StatusTimer.h"
 #include "panel/Tuning.h"
 #include "prop/PropProfile.h"
@@ -14,11 +14,6 @@ constexpr const char* kPanelSection = "Etheron";
 constexpr size_t kSkinNameChars = 300;  // "nextSkin" holds at most 299
 constexpr const char* kNoCardHint = "BT848 not found";
 }  // namespace
-
-PanelCounters& ProcessPanelCounters() {
-  static PanelCounters counters;
-  return counters;
-}
 
 void FrontPanelCore::SelectChannelOnPanel(int n, int syncList) {
   radio_.SelectChannel(n);

@@ -5,7 +5,7 @@
 // here and implements PanelView; the mixer, reverb, about box, channel list
 // and configuration commands stay in the window, which owns those objects.
 
-#include "panel/PanelInterfaces.h"
+#include "radio/PanelInterfaces.h"
 
 class FrontPanelCore {
  public:

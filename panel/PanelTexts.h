@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "panel/PanelInterfaces.h"
+#include "radio/PanelInterfaces.h"
 #include "prop/Skin.h"
 
 // "* * *" for a channel not in the store, "5.  - -" for one without a name,

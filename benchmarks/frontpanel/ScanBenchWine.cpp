@@ -15,7 +15,7 @@
 #include "common/Settings.h"
 #include "harness/Timing.h"
 #include "panel/CardRadio.h"
-#include "panel/StationScan.h"
+#include "survey/StationScan.h"
 #include "sim/SimControl.h"
 
 namespace {

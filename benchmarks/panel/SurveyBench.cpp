@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "TuneBenchSetup.h"
-#include "panel/BandSurvey.h"
+#include "survey/BandSurvey.h"
 #include "panel/CardRadio.h"
-#include "panel/StationScan.h"
+#include "survey/StationScan.h"
 #include "sim/SimControl.h"
 #include "tuner/DriverLoader.h"
 #ifdef _WIN32

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "common/Host.h"
-#include "panel/CommandIds.h"
+#include "radio/CommandIds.h"
 #include "panel/PanelTexts.h"
-#include "panel/StationScan.h"
+#include "survey/StationScan.h"
 #include "panel/StatusTimer.h"
 #include "panel/win/AboutDialog.h"
 #include "prop/win/SkinPaint.h"

@@ -12,7 +12,7 @@
 
 #include "TempDir.h"
 #include "channels/ChannelListIds.h"
-#include "panel/CommandIds.h"
+#include "radio/CommandIds.h"
 #include "common/Settings.h"
 
 namespace {

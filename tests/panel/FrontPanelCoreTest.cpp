@@ -5,8 +5,8 @@
 #include "PanelFakes.h"
 #include "TempDir.h"
 #include "common/Settings.h"
-#include "panel/CommandIds.h"
-#include "panel/StationScan.h"
+#include "radio/CommandIds.h"
+#include "survey/StationScan.h"
 #include "prop/PropProfile.h"
 
 namespace {

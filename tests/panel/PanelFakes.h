@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/Host.h"
-#include "panel/PanelInterfaces.h"
+#include "radio/PanelInterfaces.h"
 
 class HostRecorder : public Host {
  public:

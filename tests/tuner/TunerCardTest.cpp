@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "SimFixture.h"
-#include "channels/ChannelStore.h"
+#include "radio/ChannelStore.h"
 #include "common/Settings.h"
 #include "tuner/Bt848.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "PlayerHost.h"
-#include "channels/Playlist.h"
+#include "survey/Playlist.h"
 #include "common/FileSystem.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "EtheronDriver.h"
 #include "win/SimCardControl.h"
-#include "panel/CommandIds.h"
+#include "radio/CommandIds.h"
 
 namespace {
 
