@@ -1,10 +1,10 @@
 #include "panel/FrontPanelCore.h"
 
 #include "common/Settings.h"
-#include "survey/BandSurvey.h"
 #include "radio/CommandIds.h"
 #include "panel/PanelTexts.h"
 #include "survey/StationScan.h"
+#include "survey/SurveyCommand.h"
 #include "panel/StatusTimer.h"
 #include "panel/Tuning.h"
 #include "prop/PropProfile.h"
@@ -12,7 +12,6 @@
 namespace {
 constexpr const char* kPanelSection = "Etheron";
 constexpr size_t kSkinNameChars = 300;  // "nextSkin" holds at most 299
-constexpr const char* kNoCardHint = "BT848 not found";
 }  // namespace
 
 void FrontPanelCore::SelectChannelOnPanel(int n, int syncList) {
@@ -93,7 +92,7 @@ bool FrontPanelCore::OnCommand(int id) {
       Escape();
       return true;
     case kCmdFindStations:
-      FindStations();
+      SurveyCommand(radio_, channels_, view_, pump_, counters_, [this](Frequency f) { SetFrequencyOnPanel(f); });
       return true;
     case kCmdClose:
       if (view_.ChannelListOpen()) view_.SendToChannelList(kCmdCancel);
@@ -137,49 +136,6 @@ void FrontPanelCore::Escape() {
     return;
   }
   view_.EndPanel(kCmdCancel);
-}
-
-void FrontPanelCore::FindStations() {
-  // A second press stops it, as it stops a scan.
-  if (StopScan(counters_)) return;
-  if (!radio_.Ready()) {
-    view_.SetHintLine(kNoCardHint);
-    return;
-  }
-  view_.ShowChannelList();
-  Frequency start = radio_.CurrentFrequency();
-  SurveyProgress progress;
-  progress.running = true;
-  LastSurvey().clear();
-  SurveyEvents events;
-  events.stepped = [&](Frequency reached, int found) {
-    progress.reached = reached;
-    progress.found = found;
-    view_.ShowSurveyProgress(progress);
-  };
-  // Each station joins the store as it is found, so that the list and the
-  // settings file hold it at once, also when the survey is stopped.
-  events.found = [&](const FoundStation& station) {
-    LastSurvey().push_back(station);
-    progress.found = static_cast<int>(LastSurvey().size());
-    int n = channels_.StoreFoundStation(station.frequency);
-    if (n != 0) {
-      ++progress.stored;
-      view_.ChannelStored(n);
-    }
-  };
-  counters_.scanning = 1;
-  SurveyBand(radio_, radio_.FmRanges(), pump_, counters_, events);
-  bool completed = counters_.scanning != 0;
-  counters_.scanning = 0;
-  progress.running = false;
-  progress.stopped = !completed;
-  // A completed survey gives the user back the station it started on; a
-  // stopped one stays where it stood, as a scan does (the panel may be
-  // ending, and must stay muted then).
-  if (completed) SetFrequencyOnPanel(start);
-  view_.ShowSurveyProgress(progress);
-  view_.SetHintLine(SurveyProgressText(progress));
 }
 
 void FrontPanelCore::OnPanelCancel() {

@@ -43,7 +43,6 @@ class FrontPanelCore {
   void ChannelStep(bool next);
   void Digit(int digit);
   void Escape();
-  void FindStations();
   void StopAnyScan() { counters_.scanning = 0; }
 
   PanelRadio& radio_;

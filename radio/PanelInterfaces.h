@@ -10,6 +10,9 @@
 
 #include "radio/Frequency.h"
 
+// What the panel and the survey say of a card that did not open.
+constexpr const char* kNoCardText = "BT848 not found";
+
 // The card operations the scan needs: step and read.
 class ScanRadio {
  public:

@@ -6,9 +6,7 @@
 #include "survey/BandChart.h"
 #include "radio/ChannelStore.h"
 #include "survey/BandSurvey.h"
-#include "panel/win/FrontPanel.h"
 #include "prop/PropProfile.h"
-#include "tuner/TunerCard.h"
 #include "ui/Application.h"
 
 namespace {
@@ -48,8 +46,8 @@ BandColors SkinColors() {
 
 class BandView {
  public:
-  explicit BandView(FrontPanel& panel) : panel_(panel) {}
-  FrontPanel& panel_;
+  explicit BandView(BandViewPanel& panel) : panel_(panel) {}
+  BandViewPanel& panel_;
   HWND hwnd = nullptr;
   HFONT font = nullptr;
   BandChart chart;
@@ -72,7 +70,7 @@ class BandView {
     g.labelWidth = kStationLabel;
     g.channelLabelWidth = kChannelLabel;
     std::vector<FoundStation> stations = LastSurvey();
-    BandChart next = LayOutBand(FmRanges(TheTunerCard().tunerProfile), stations, ReadChannelList(), g);
+    BandChart next = LayOutBand(panel_.FmRanges(), stations, ReadChannelList(), g);
     bool changed = !SameMarks(next) || next.segments.size() != chart.segments.size();
     if (changed) {
       for (HWND m : marks) DestroyWindow(m);
@@ -80,8 +78,8 @@ class BandView {
       chart = next;
       for (size_t i = 0; i < chart.marks.size(); ++i) marks.push_back(CreateMark(i));
     }
-    if (changed || shownFrequency != TheTunerCard().frequency) {
-      shownFrequency = TheTunerCard().frequency;
+    if (changed || shownFrequency != panel_.TunedFrequency()) {
+      shownFrequency = panel_.TunedFrequency();
       RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     }
   }
@@ -118,9 +116,9 @@ class BandView {
     if (index >= chart.marks.size()) return;
     BandMark m = chart.marks[index];
     if (m.channel)
-      panel_.SelectChannelOnPanel(m.number, 1);
+      panel_.SelectChannel(m.number);
     else
-      panel_.SetFrequencyOnPanel(m.frequency);
+      panel_.Tune(m.frequency);
     Rebuild();
   }
 
@@ -175,7 +173,7 @@ class BandView {
       DeleteObject(pen);
     }
     // The tuned frequency.
-    int tuned = BandX(chart, TheTunerCard().frequency);
+    int tuned = BandX(chart, panel_.TunedFrequency());
     if (tuned >= 0) {
       HPEN pen = CreatePen(PS_DOT, 1, colors.channel);
       HGDIOBJ previous = SelectObject(dc, pen);
@@ -195,7 +193,7 @@ class BandView {
     const BandMark* m = MarkOf(child);
     if (!m) return;
     COLORREF ink = m->channel ? colors.channel : m->stereo ? colors.stereo : colors.text;
-    bool tuned = TheTunerCard().frequency == m->frequency;
+    bool tuned = panel_.TunedFrequency() == m->frequency;
     HBRUSH fill = CreateSolidBrush(tuned ? ink : colors.back);
     FillRect(dc, &r, fill);
     DeleteObject(fill);
@@ -297,7 +295,7 @@ HWND BandViewWindow() {
   return view ? view->hwnd : nullptr;
 }
 
-void OpenBandView(FrontPanel& panel) {
+void OpenBandView(BandViewPanel& panel) {
   if (view) {
     ShowWindow(view->hwnd, SW_SHOWNORMAL);
     SetForegroundWindow(view->hwnd);
@@ -306,7 +304,7 @@ void OpenBandView(FrontPanel& panel) {
   }
   RegisterClasses();
   RECT owner{};
-  GetWindowRect(panel.GetSafeHwnd(), &owner);
+  GetWindowRect(panel.Window(), &owner);
   view = new BandView(panel);
   view->font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
@@ -317,7 +315,7 @@ void OpenBandView(FrontPanel& panel) {
   // does, so that its clicks always reach a living panel.
   HWND hwnd = CreateWindowExA(WS_EX_TOOLWINDOW, kBandViewClass, kBandViewTitle, style, owner.left,
                               owner.bottom, frame.right - frame.left, frame.bottom - frame.top,
-                              panel.GetSafeHwnd(), nullptr, ResourceInstance(), nullptr);
+                              panel.Window(), nullptr, ResourceInstance(), nullptr);
   if (!hwnd) {
     DeleteObject(view->font);
     delete view;
