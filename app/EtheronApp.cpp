@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "app/AppRules.h"
 #include "common/Settings.h"
 #include "common/SettingsPath.h"
-#include "app/AppRules.h"
 #include "panel/win/FrontPanel.h"
 #include "prop/PropProfile.h"
 #include "prop/win/SkinProp.h"

@@ -11,6 +11,7 @@ class CardRadio : public PanelRadio {
  public:
   explicit CardRadio(TunerCard& card = TheTunerCard()) : card_(card) {}
 
+  void OpenCard() override;
   bool Ready() const override { return !card_.failed; }
   Frequency CurrentFrequency() const override { return card_.frequency; }
   void SetFrequency(Frequency f) override;

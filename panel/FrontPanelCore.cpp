@@ -1,18 +1,46 @@
 #include "panel/FrontPanelCore.h"
 
+#include <utility>
+
 #include "common/Settings.h"
-#include "radio/CommandIds.h"
 #include "panel/PanelTexts.h"
-#include "survey/StationScan.h"
-#include "survey/SurveyCommand.h"
 #include "panel/StatusTimer.h"
 #include "panel/Tuning.h"
 #include "prop/PropProfile.h"
+#include "radio/CommandIds.h"
+#include "survey/StationScan.h"
+#include "survey/SurveyCommand.h"
 
 namespace {
 constexpr const char* kPanelSection = "Etheron";
-constexpr size_t kSkinNameChars = 300;  // "nextSkin" holds at most 299
+constexpr const char* kListSection = "Channels";  // the channel list's section of the skin file
+constexpr size_t kSkinNameChars = 300;            // "nextSkin" holds at most 299
 }  // namespace
+
+void FrontPanelCore::Start() {
+  radio_.OpenCard();
+  if (ReportMissingCard()) return;
+  SelectChannelOnPanel(radio_.CurrentChannel(), 1);
+  view_.SetStereoButtonLit(radio_.Stereo() == 0);
+  bool listAcrossSkins = std::exchange(counters_.listAcrossSkins, 0) != 0;
+  if (SkinIniFile::Profile().GetInt(kListSection, "Hide", 1) == 0 || listAcrossSkins)
+    view_.PostCommand(kCmdChannelList);
+  view_.StartStatusTimer();
+}
+
+void FrontPanelCore::ShowCardState() {
+  if (ReportMissingCard()) return;
+  ShowTunedState();
+  view_.SetStereoButtonLit(radio_.Stereo() == 0);
+  // A panel that started without a card has no timer yet.
+  view_.StartStatusTimer();
+}
+
+bool FrontPanelCore::ReportMissingCard() {
+  if (radio_.Ready()) return false;
+  view_.ShowMessage(kNoCardText);
+  return true;
+}
 
 void FrontPanelCore::SelectChannelOnPanel(int n, int syncList) {
   radio_.SelectChannel(n);
@@ -92,7 +120,8 @@ bool FrontPanelCore::OnCommand(int id) {
       Escape();
       return true;
     case kCmdFindStations:
-      SurveyCommand(radio_, channels_, view_, pump_, counters_, [this](Frequency f) { SetFrequencyOnPanel(f); });
+      SurveyCommand(radio_, channels_, view_, pump_, counters_,
+                    [this](Frequency f) { SetFrequencyOnPanel(f); });
       return true;
     case kCmdClose:
       if (view_.ChannelListOpen()) view_.SendToChannelList(kCmdCancel);

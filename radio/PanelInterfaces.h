@@ -31,6 +31,9 @@ class ScanRadio {
 // that commands, the scan and the panel cancel always run to their end.
 class PanelRadio : public ScanRadio {
  public:
+  // Opens the card with the card and tuner profiles the settings name;
+  // Ready tells afterwards whether it opened.
+  virtual void OpenCard() = 0;
   virtual int CurrentChannel() const = 0;
   virtual int StepIndex() const = 0;
   virtual bool Muted() const = 0;
@@ -101,6 +104,11 @@ class PanelView {
   virtual void PostCommand(int id) = 0;
   virtual void FocusPanel() = 0;
   virtual bool StereoButtonLit() const = 0;
+  virtual void SetStereoButtonLit(bool lit) = 0;
+  // The program's message box, with the program's title.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // Starts the status timer unless it runs, and runs it once at once.
+  virtual void StartStatusTimer() = 0;
   // Ends the modal panel with the code (1 OK, 2 cancel, 4 next skin).
   virtual void EndPanel(int code) = 0;
 

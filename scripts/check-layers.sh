@@ -51,6 +51,7 @@ say() { # from-room to-room
 offences=0
 checked=0
 while IFS= read -r file; do
+  [ -f "$file" ] || continue
   from=$(room_of "$file")
   [ -z "$from" ] && continue
   checked=$((checked + 1))
@@ -70,19 +71,21 @@ while IFS= read -r file; do
     fi
   done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
            sed -E 's/^([0-9]+):[^"]*"([^"]*)".*/\1:\2/')
-done < <(git ls-files '*.h' '*.hpp' '*.cpp' '*.c' '*.rc' '*.inl')
+done < <(git ls-files --cached --others --exclude-standard '*.h' '*.hpp' '*.cpp' '*.c' '*.rc' '*.inl')
 
 # The libraries: which room defines each etheron_* target, then what every
 # program target links.
 declare -A lib_room
 while IFS= read -r cmake; do
+  [ -f "$cmake" ] || continue
   d=$(dirname "$cmake")
   for lib in $(tr '\n' ' ' <"$cmake" | grep -oE 'add_library\([[:space:]]*etheron_[A-Za-z0-9_]+' |
                sed -E 's/add_library\([[:space:]]*//'); do
     lib_room[$lib]=$(room_of "$d")
   done
-done < <(git ls-files 'CMakeLists.txt' '*/CMakeLists.txt' '*.cmake')
+done < <(git ls-files --cached --others --exclude-standard 'CMakeLists.txt' '*/CMakeLists.txt' '*.cmake')
 while IFS= read -r cmake; do
+  [ -f "$cmake" ] || continue
   from=$(room_of "$(dirname "$cmake")")
   [ -z "$from" ] && continue
   while read -r target libs; do
@@ -97,7 +100,7 @@ while IFS= read -r cmake; do
     done
   done < <(tr '\n' ' ' <"$cmake" | grep -oE 'target_link_libraries\([^)]*\)' |
            sed -E 's/target_link_libraries\([[:space:]]*//; s/\)$//; s/(PUBLIC|PRIVATE|INTERFACE)//g')
-done < <(git ls-files 'CMakeLists.txt' '*/CMakeLists.txt' '*.cmake')
+done < <(git ls-files --cached --others --exclude-standard 'CMakeLists.txt' '*/CMakeLists.txt' '*.cmake')
 
 if [ "$offences" -ne 0 ]; then
   echo "layering check: $offences offence(s) against scripts/layers.rules"

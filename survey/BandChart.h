@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "radio/ChannelStore.h"
-#include "survey/StationMerge.h"
 #include "radio/Frequency.h"
+#include "survey/StationMerge.h"
 
 struct BandSegment {
   FrequencyRange range;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "survey/StationMerge.h"
 #include "radio/PanelInterfaces.h"
+#include "survey/StationMerge.h"
 
 constexpr int kStatusLockBit = 0x40;
 constexpr int kStatusStereoBit = 0x10;

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <map>
 
-#include "survey/StationMerge.h"
 #include "common/FileSystem.h"
 #include "common/Text.h"
+#include "survey/StationMerge.h"
 
 namespace {
 

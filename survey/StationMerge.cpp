@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "radio/ChannelStore.h"
 #include "common/Text.h"
+#include "radio/ChannelStore.h"
 
 std::string MhzText(Frequency f) {
   char text[32];

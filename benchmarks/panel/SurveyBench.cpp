@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "TuneBenchSetup.h"
-#include "survey/BandSurvey.h"
 #include "panel/CardRadio.h"
-#include "survey/StationScan.h"
 #include "sim/SimControl.h"
+#include "survey/BandSurvey.h"
+#include "survey/StationScan.h"
 #include "tuner/DriverLoader.h"
 #ifdef _WIN32
 #include <windows.h>

@@ -6,9 +6,9 @@
 
 #include "channels/ChannelListIds.h"
 #include "channels/win/ChannelEditDialog.h"
-#include "survey/BandSurvey.h"
-#include "radio/CommandIds.h"
 #include "prop/PropProfile.h"
+#include "radio/CommandIds.h"
+#include "survey/BandSurvey.h"
 #include "ui/DataExchange.h"
 
 namespace {

@@ -148,6 +148,9 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
   void PostCommand(int id) override;
   void FocusPanel() override;
   bool StereoButtonLit() const override { return stereo_.lit; }
+  void SetStereoButtonLit(bool lit) override;
+  void ShowMessage(const std::string& text) override;
+  void StartStatusTimer() override;
   void EndPanel(int code) override;
   ClockTime LocalTime() const override;
   void ShowClock(int value) override;
@@ -159,7 +162,6 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
 
   void ButtonHint(HWND sender, int id, int code);
   void KeepListBehind() const;
-  void StartStatusTimer();
 
   HACCEL accelerators_ = nullptr;
   ChannelListWindow* channelList_ = nullptr;

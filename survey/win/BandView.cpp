@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "survey/BandChart.h"
-#include "radio/ChannelStore.h"
-#include "survey/BandSurvey.h"
+#include "channels/ChannelListIds.h"
 #include "prop/PropProfile.h"
+#include "radio/ChannelStore.h"
+#include "radio/CommandIds.h"
+#include "survey/BandChart.h"
+#include "survey/BandSurvey.h"
 #include "ui/Application.h"
 
 namespace {
@@ -38,10 +40,10 @@ BandColors SkinColors() {
   ProfileFile& skin = SkinIniFile::Profile();
   SkinSection band(skin, "Band"), list(skin, "Channels"), panel(skin, "Etheron");
   auto pick = [&](const char* key, SkinColor fallback) { return Ref(ParseColor(band.Value(key), fallback)); };
-  return {pick("back", list.StyleColor(1004, "list", "back", {8, 20, 14})),
-          pick("color", list.StyleColor(1004, "list", "color", {90, 255, 160})),
-          pick("stereo", panel.StyleColor(1200, "button", "litColor", {255, 255, 255})),
-          pick("channel", panel.StyleColor(1011, "label", "color", {255, 230, 120}))};
+  return {pick("back", list.StyleColor(kChannelListControl, "list", "back", {8, 20, 14})),
+          pick("color", list.StyleColor(kChannelListControl, "list", "color", {90, 255, 160})),
+          pick("stereo", panel.StyleColor(kCmdStereo, "button", "litColor", {255, 255, 255})),
+          pick("channel", panel.StyleColor(kHintLineId, "label", "color", {255, 230, 120}))};
 }
 
 class BandView {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "PanelOnCard.h"
-#include "radio/ChannelStore.h"
 #include "common/Settings.h"
+#include "radio/ChannelStore.h"
 #include "radio/CommandIds.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "ChannelListDriver.h"
-#include "survey/win/PlaylistExport.h"
 #include "radio/CommandIds.h"
+#include "survey/win/PlaylistExport.h"
 
 namespace {
 
