@@ -26,10 +26,10 @@ struct SliderHint {
   const char* format;
 };
 constexpr SliderHint kHints[] = {
-    {kVolumeSlider, "Volume: %d%%"},
-    {kTrebleSlider, "Treble: %+d%%"},
-    {kBassSlider, "Bass: %+d%%"},
-    {kReverbSlider, "Reverb: %+d%%"},
+    {kVolumeSliderId, "Volume: %d%%"},
+    {kTrebleSliderId, "Treble: %+d%%"},
+    {kBassSliderId, "Bass: %+d%%"},
+    {kReverbSliderId, "Reverb: %+d%%"},
 };
 constexpr unsigned kHintMs = 700;
 
@@ -97,7 +97,7 @@ bool MixerCheck(unsigned result, const char* sourcePath, int line) {
 }
 
 uint32_t Mixer::ControlOf(int sliderId) const {
-  int slot = sliderId - kVolumeSlider;
+  int slot = sliderId - kVolumeSliderId;
   return slot >= 0 && slot < static_cast<int>(controls_.size()) ? controls_[slot] : 0;
 }
 
@@ -133,17 +133,17 @@ MixerSetupResult Mixer::MixerSetup(MixerPanel& panel) {
     MixerLineInfo destination;
     if (device_.GetDestination(handle_, d, destination) != 0) return MixerSetupResult::Stopped;
     if (destination.componentType != kLineSpeakers) continue;
-    BindMixerControl(kTrebleSlider, destination.lineId, kControlTreble);
-    BindMixerControl(kBassSlider, destination.lineId, kControlBass);
+    BindMixerControl(kTrebleSliderId, destination.lineId, kControlTreble);
+    BindMixerControl(kBassSliderId, destination.lineId, kControlBass);
     if (reverb_.Available()) {
-      if (MixerSlider* slider = Slider(kReverbSlider)) {
+      if (MixerSlider* slider = Slider(kReverbSliderId)) {
         slider->SetRange(0, 100);
         slider->SetRangeThird(10);
         slider->SetPos(reverb_.Level());
       }
       reverb_.ApplyReverb(reverb_.Level());
     } else {
-      BindMixerControl(kReverbSlider, destination.lineId, kControlOnOff);
+      BindMixerControl(kReverbSliderId, destination.lineId, kControlOnOff);
     }
     WantedSource wanted = ReadMixerLine();
     std::string wantedName = UpperCase1251(wanted.name);
@@ -152,10 +152,10 @@ MixerSetupResult Mixer::MixerSetup(MixerPanel& panel) {
       if (device_.GetSource(handle_, d, s, source) != 0) return MixerSetupResult::Stopped;
       bool match =
           wanted.type != 0 ? wanted.type == source.componentType : UpperCase1251(source.name) == wantedName;
-      if (match) BindMixerControl(kVolumeSlider, source.lineId, kControlVolume);
+      if (match) BindMixerControl(kVolumeSliderId, source.lineId, kControlVolume);
     }
   }
-  for (int id : {kVolumeSlider, kTrebleSlider, kBassSlider})
+  for (int id : {kVolumeSliderId, kTrebleSliderId, kBassSliderId})
     if (ControlOf(id) == 0) DisableSlider(id);
   return MixerSetupResult::Done;
 }
@@ -164,7 +164,7 @@ bool Mixer::BindMixerControl(int sliderId, uint32_t lineId, uint32_t controlType
   MixerControlInfo control;
   unsigned result = device_.GetControlByType(handle_, lineId, controlType, control);
   if (result != 0) {
-    if (sliderId == kVolumeSlider) {
+    if (sliderId == kVolumeSliderId) {
       MixerWarning(kDefaultLineWarning, 138, static_cast<unsigned long>(control.controlId), lineId,
                    controlType, HandleText(handle_), result);
     } else {
@@ -180,7 +180,7 @@ bool Mixer::BindMixerControl(int sliderId, uint32_t lineId, uint32_t controlType
     return false;
   }
   int minimum = control.minimum;
-  if (sliderId == kReverbSlider) {
+  if (sliderId == kReverbSliderId) {
     std::string name = UpperCase1251(control.name);
     if (name.find(kStereoWord) == std::string::npos && name.find(kStereoWord1251) == std::string::npos) {
       DisableSlider(sliderId);
@@ -188,7 +188,7 @@ bool Mixer::BindMixerControl(int sliderId, uint32_t lineId, uint32_t controlType
     }
     --minimum;
   }
-  controls_[sliderId - kVolumeSlider] = control.controlId;
+  controls_[sliderId - kVolumeSliderId] = control.controlId;
   if (MixerSlider* slider = Slider(sliderId)) slider->SetRange(minimum, control.maximum);
   if (panel_) panel_->SendControlChange(handle_, control.controlId);
   return true;
@@ -235,7 +235,7 @@ void Mixer::OnControlChange(MixerHandle handle, uint32_t controlId) {
     // A value that could not be read is no position: the slider stays.
     int value = 0;
     if (!ReadMixerValue(handle, controlId, value)) continue;
-    if (MixerSlider* slider = Slider(kVolumeSlider + static_cast<int>(slot))) slider->SetPos(value);
+    if (MixerSlider* slider = Slider(kVolumeSliderId + static_cast<int>(slot))) slider->SetPos(value);
   }
 }
 
@@ -247,7 +247,7 @@ bool Mixer::OnSliderMoved(int sliderId) {
   MixerSlider* slider = Slider(sliderId);
   if (!slider) return true;
   int position = slider->Position();
-  if (sliderId == kReverbSlider) {
+  if (sliderId == kReverbSliderId) {
     reverb_.ApplyReverb(position);
   } else if (uint32_t control = ControlOf(sliderId)) {
     // An unbound slider writes nothing: slot 0 is no control of ours.
@@ -264,7 +264,7 @@ bool Mixer::OnSliderMoved(int sliderId) {
 }
 
 void Mixer::StepVolume(bool up) {
-  MixerSlider* slider = Slider(kVolumeSlider);
+  MixerSlider* slider = Slider(kVolumeSliderId);
   if (!slider) return;
   int minimum = slider->Minimum();
   int maximum = slider->Maximum();
@@ -275,5 +275,5 @@ void Mixer::StepVolume(bool up) {
   slider->SetPos(
       static_cast<int>(std::clamp<long long>(moved, std::min(minimum, maximum), std::max(minimum, maximum))));
   // The thumb's move does not report itself, so the sound follows from here.
-  OnSliderMoved(kVolumeSlider);
+  OnSliderMoved(kVolumeSliderId);
 }

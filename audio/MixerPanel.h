@@ -7,11 +7,7 @@
 #include <string>
 
 #include "audio/MixerDevice.h"
-
-constexpr int kVolumeSlider = 3001;
-constexpr int kTrebleSlider = 3002;
-constexpr int kBassSlider = 3003;
-constexpr int kReverbSlider = 3004;
+#include "radio/CommandIds.h"  // the sliders' ids: kVolumeSliderId .. kReverbSliderId
 
 class MixerSlider {
  public:
@@ -32,7 +28,7 @@ class MixerSlider {
 class MixerPanel {
  public:
   virtual ~MixerPanel() = default;
-  // kVolumeSlider .. kReverbSlider; nullptr when the skin has no such slider.
+  // kVolumeSliderId .. kReverbSliderId; nullptr when the skin has no such slider.
   virtual MixerSlider* Slider(int id) = 0;
   // The hint on the channel line.
   virtual void ShowHint(const std::string& text, unsigned milliseconds) = 0;

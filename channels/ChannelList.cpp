@@ -6,7 +6,7 @@
 
 #include "channels/ChannelListIds.h"
 #include "common/Text.h"
-#include "panel/CommandIds.h"
+#include "radio/CommandIds.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "channels/ChannelStore.h"
-#include "tuner/Frequency.h"
+#include "radio/ChannelStore.h"
+#include "radio/Frequency.h"
 
 // The three texts of a row, and of the edit dialog.
 struct ChannelTexts {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "FuzzFile.h"
-#include "channels/ChannelStore.h"
 #include "common/Settings.h"
+#include "radio/ChannelStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);

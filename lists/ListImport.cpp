@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "channels/StationMerge.h"
+#include "survey/StationMerge.h"
 #include "common/FileSystem.h"
 #include "common/Text.h"
 

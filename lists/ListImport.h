@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "channels/ChannelStore.h"
+#include "radio/ChannelStore.h"
 #include "lists/StationList.h"
-#include "tuner/Frequency.h"
+#include "radio/Frequency.h"
 
 struct ImportCounts {
   int imported = 0;

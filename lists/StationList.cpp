@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "channels/StationMerge.h"
+#include "survey/StationMerge.h"
 #include "common/Text.h"
 #include "lists/JsonReader.h"
 #include "lists/Utf8.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "channels/Playlist.h"
+#include "survey/Playlist.h"
 
 enum class ListFormat {
   M3u,          // extended M3U with "fm://" entries, as Etheron exports

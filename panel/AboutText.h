@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "radio/CommandIds.h"
+
 constexpr const char* kAboutStringTable = "\\StringFileInfo\\041904B0\\";
 constexpr int kAboutAddressMaxChars = 200;
 
@@ -15,9 +17,9 @@ struct AboutControl {
   const char* key;  // the control's initial text
 };
 constexpr std::array<AboutControl, 3> kAboutControls = {{
-    {101, "FileDescription"},
-    {102, "LegalCopyright"},
-    {103, "Address"},
+    {kAboutDescriptionId, "FileDescription"},
+    {kAboutCopyrightId, "LegalCopyright"},
+    {kAboutAddressId, "Address"},
 }};
 
 // The program's version information; Value answers a query path as the

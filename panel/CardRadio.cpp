@@ -1,8 +1,20 @@
 #include "panel/CardRadio.h"
 
-#include "channels/ChannelStore.h"
-#include "channels/StationMerge.h"
+#include "radio/ChannelStore.h"
+#include "survey/StationMerge.h"
+#include "tuner/Profiles.h"
 #include "tuner/Remote.h"
+
+namespace {
+// The profile the card and the tuner take when the settings name none.
+constexpr const char* kDefaultProfile = "AverMedia TV-Phone";
+}  // namespace
+
+void CardRadio::OpenCard() {
+  CardProfile cardProfile = LoadCardProfile(ReadProfileName("TVCard", kDefaultProfile));
+  TunerProfile tunerProfile = LoadTunerProfile(ReadProfileName("Tuner", kDefaultProfile));
+  card_.Open(&cardProfile, &tunerProfile);
+}
 
 void CardRadio::SetFrequency(Frequency f) {
   card_.frequency = f;

@@ -4,13 +4,14 @@
 // open raises CExcept from its operations; here they are absorbed, so that a
 // command, the scan or the panel cancel never ends the program.
 
-#include "panel/PanelInterfaces.h"
+#include "radio/PanelInterfaces.h"
 #include "tuner/TunerCard.h"
 
 class CardRadio : public PanelRadio {
  public:
   explicit CardRadio(TunerCard& card = TheTunerCard()) : card_(card) {}
 
+  void OpenCard() override;
   bool Ready() const override { return !card_.failed; }
   Frequency CurrentFrequency() const override { return card_.frequency; }
   void SetFrequency(Frequency f) override;

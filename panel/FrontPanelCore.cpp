@@ -1,23 +1,45 @@
 #include "panel/FrontPanelCore.h"
 
+#include <utility>
+
 #include "common/Settings.h"
-#include "panel/BandSurvey.h"
-#include "panel/CommandIds.h"
 #include "panel/PanelTexts.h"
-#include "panel/StationScan.h"
 #include "panel/StatusTimer.h"
 #include "panel/Tuning.h"
 #include "prop/PropProfile.h"
+#include "radio/CommandIds.h"
+#include "survey/StationScan.h"
+#include "survey/SurveyCommand.h"
 
 namespace {
 constexpr const char* kPanelSection = "Etheron";
-constexpr size_t kSkinNameChars = 300;  // "nextSkin" holds at most 299
-constexpr const char* kNoCardHint = "BT848 not found";
+constexpr const char* kListSection = "Channels";  // the channel list's section of the skin file
+constexpr size_t kSkinNameChars = 300;            // "nextSkin" holds at most 299
 }  // namespace
 
-PanelCounters& ProcessPanelCounters() {
-  static PanelCounters counters;
-  return counters;
+void FrontPanelCore::Start() {
+  radio_.OpenCard();
+  if (ReportMissingCard()) return;
+  SelectChannelOnPanel(radio_.CurrentChannel(), 1);
+  view_.SetStereoButtonLit(radio_.Stereo() == 0);
+  bool listAcrossSkins = std::exchange(counters_.listAcrossSkins, 0) != 0;
+  if (SkinIniFile::Profile().GetInt(kListSection, "Hide", 1) == 0 || listAcrossSkins)
+    view_.PostCommand(kCmdChannelList);
+  view_.StartStatusTimer();
+}
+
+void FrontPanelCore::ShowCardState() {
+  if (ReportMissingCard()) return;
+  ShowTunedState();
+  view_.SetStereoButtonLit(radio_.Stereo() == 0);
+  // A panel that started without a card has no timer yet.
+  view_.StartStatusTimer();
+}
+
+bool FrontPanelCore::ReportMissingCard() {
+  if (radio_.Ready()) return false;
+  view_.ShowMessage(kNoCardText);
+  return true;
 }
 
 void FrontPanelCore::SelectChannelOnPanel(int n, int syncList) {
@@ -98,7 +120,8 @@ bool FrontPanelCore::OnCommand(int id) {
       Escape();
       return true;
     case kCmdFindStations:
-      FindStations();
+      SurveyCommand(radio_, channels_, view_, pump_, counters_,
+                    [this](Frequency f) { SetFrequencyOnPanel(f); });
       return true;
     case kCmdClose:
       if (view_.ChannelListOpen()) view_.SendToChannelList(kCmdCancel);
@@ -142,49 +165,6 @@ void FrontPanelCore::Escape() {
     return;
   }
   view_.EndPanel(kCmdCancel);
-}
-
-void FrontPanelCore::FindStations() {
-  // A second press stops it, as it stops a scan.
-  if (StopScan(counters_)) return;
-  if (!radio_.Ready()) {
-    view_.SetHintLine(kNoCardHint);
-    return;
-  }
-  view_.ShowChannelList();
-  Frequency start = radio_.CurrentFrequency();
-  SurveyProgress progress;
-  progress.running = true;
-  LastSurvey().clear();
-  SurveyEvents events;
-  events.stepped = [&](Frequency reached, int found) {
-    progress.reached = reached;
-    progress.found = found;
-    view_.ShowSurveyProgress(progress);
-  };
-  // Each station joins the store as it is found, so that the list and the
-  // settings file hold it at once, also when the survey is stopped.
-  events.found = [&](const FoundStation& station) {
-    LastSurvey().push_back(station);
-    progress.found = static_cast<int>(LastSurvey().size());
-    int n = channels_.StoreFoundStation(station.frequency);
-    if (n != 0) {
-      ++progress.stored;
-      view_.ChannelStored(n);
-    }
-  };
-  counters_.scanning = 1;
-  SurveyBand(radio_, radio_.FmRanges(), pump_, counters_, events);
-  bool completed = counters_.scanning != 0;
-  counters_.scanning = 0;
-  progress.running = false;
-  progress.stopped = !completed;
-  // A completed survey gives the user back the station it started on; a
-  // stopped one stays where it stood, as a scan does (the panel may be
-  // ending, and must stay muted then).
-  if (completed) SetFrequencyOnPanel(start);
-  view_.ShowSurveyProgress(progress);
-  view_.SetHintLine(SurveyProgressText(progress));
 }
 
 void FrontPanelCore::OnPanelCancel() {

@@ -5,7 +5,7 @@
 // here and implements PanelView; the mixer, reverb, about box, channel list
 // and configuration commands stay in the window, which owns those objects.
 
-#include "panel/PanelInterfaces.h"
+#include "radio/PanelInterfaces.h"
 
 class FrontPanelCore {
  public:
@@ -14,6 +14,18 @@ class FrontPanelCore {
       : radio_(radio), channels_(channels), view_(view), pump_(pump), counters_(counters) {}
   FrontPanelCore(const FrontPanelCore&) = delete;
   FrontPanelCore& operator=(const FrontPanelCore&) = delete;
+
+  // The panel's start, once its window stands: opens the card; a card that
+  // did not open is said in a box and nothing more is done. Else it shows
+  // the card's channel, lights the stereo button after the card's choice,
+  // asks for the channel list when the skin's file keeps it open ("Hide"
+  // is 0) or it was open across the skin change, and starts the status
+  // timer.
+  void Start();
+  // After the card was opened again with a changed profile (the sheet's
+  // apply): the displays show what the card holds now, and the status timer
+  // runs; a card that did not open is said as at the start.
+  void ShowCardState();
 
   // Makes stored channel n current and shows it; syncList also selects its
   // row in the open channel list (which calls back here with syncList 0).
@@ -39,11 +51,12 @@ class FrontPanelCore {
   void OnTimer();
 
  private:
+  // The "no card" decision: true, after saying so, when the card is not open.
+  bool ReportMissingCard();
   void ShowOffsetHint();
   void ChannelStep(bool next);
   void Digit(int digit);
   void Escape();
-  void FindStations();
   void StopAnyScan() { counters_.scanning = 0; }
 
   PanelRadio& radio_;

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "common/Host.h"
-#include "panel/CommandIds.h"
+#include "radio/CommandIds.h"
 
 namespace {
 

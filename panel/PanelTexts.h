@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "panel/PanelInterfaces.h"
 #include "prop/Skin.h"
+#include "radio/PanelInterfaces.h"
 
 // "* * *" for a channel not in the store, "5.  - -" for one without a name,
 // "5. Europa+" for one with.

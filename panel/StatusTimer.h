@@ -2,7 +2,7 @@
 // The panel's 50 ms status timer: the clock with its blinking separator, the
 // remote control's keys turned into commands, and the status glyph.
 
-#include "panel/PanelInterfaces.h"
+#include "radio/PanelInterfaces.h"
 
 constexpr int kStatusTimerId = 10;
 constexpr unsigned kStatusTimerPeriodMs = 50;

@@ -21,13 +21,6 @@ constexpr GridRow kGridRows[] = {
 
 }  // namespace
 
-Frequency OffsetFrequency(Frequency f, long long by) {
-  long long moved = static_cast<long long>(f) + by;
-  if (moved > INT32_MAX) return INT32_MAX;
-  if (moved < INT32_MIN) return INT32_MIN;
-  return static_cast<Frequency>(moved);
-}
-
 Frequency GridStep(Frequency f, int stepIndex, bool up) {
   // Floor modulo keeps the rows total for any integer.
   int ending = ((f % 10) + 10) % 10;

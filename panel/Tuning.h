@@ -3,16 +3,12 @@
 
 #include <string>
 
-#include "panel/PanelInterfaces.h"
+#include "radio/PanelInterfaces.h"
 
 // Up and Down arrows without the channel list: 150 kHz.
 constexpr Frequency kArrowStep = 15;
 // Where a channel without an entry is tuned, and the hint's reference then.
 constexpr Frequency kDefaultChannelFrequency = 10290;
-
-// f moved by a step, held within the type: whatever frequency a radio
-// reports, a step from it never overflows.
-Frequency OffsetFrequency(Frequency f, long long by);
 
 // The next grid point above (up) or below the frequency: a 50 kHz grid when
 // stepIndex is not 0, else the 25 kHz grid with endings 0, 2, 5, 7 upwards

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tuner/Frequency.h"
+#include "radio/Frequency.h"
 
 // "102.90 megahertz, Europa+"; without a channel name (or a blank one) just
 // "102.90 megahertz".

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/Clock.h"
-#include "tuner/Frequency.h"
+#include "radio/Frequency.h"
 
 // What is on the air: the frequency, and the station's name when the
 // frequency is a stored channel's (empty otherwise).

@@ -14,7 +14,7 @@
 
 #include "common/Calendar.h"
 #include "common/ProfileFile.h"
-#include "tuner/Frequency.h"
+#include "radio/Frequency.h"
 
 constexpr const char* kTimersSection = "Timers";
 // Main-section key: the last moment the runner watched the clock.

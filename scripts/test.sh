@@ -21,6 +21,9 @@ phase() { # phase NAME COMMAND...
 }
 
 phase "install dependencies" bash scripts/install-deps.sh || exit 1
+# Before the builds: no include or link runs up a floor or sideways between
+# rooms of one floor (scripts/layers.rules).
+phase "layering check" bash scripts/check-layers.sh || status=1
 
 trap 'scripts/wine-bench build/windows/wine-bench stop >/dev/null 2>&1 || true' EXIT
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tuner/Frequency.h"
+#include "radio/Frequency.h"
 
 class PanelDisplay {
  public:

@@ -1,21 +1,29 @@
 #include "tuner/Remote.h"
 
+#include "radio/CommandIds.h"
 #include "tuner/Bt848.h"
 #include "tuner/TunerCard.h"
 
 const RemoteKey kTvPhoneKeys[kRemoteKeyCount] = {
-    {16, 40002}, {8, 40003},  {24, 40004}, {4, 40005},  {20, 40006}, {12, 40007}, {28, 40008}, {2, 40009},
-    {18, 40010}, {10, 40001}, {0, 32773},  {29, 32772}, {22, 1200},  {14, 1001},  {27, 1204},  {31, 1203},
-    {11, 40011}, {15, 40012}, {23, 40002}, {19, 40002}, {13, 32776}, {21, 32776}, {9, 2},      {6, 40002},
-    {5, 40002},  {17, 40002}, {7, 40002},  {3, 40002},  {30, 40002}, {25, 40002}, {1, 40013},
+    {16, kCmdDigit(1)}, {8, kCmdDigit(2)},     {24, kCmdDigit(3)},    {4, kCmdDigit(4)},
+    {20, kCmdDigit(5)}, {12, kCmdDigit(6)},    {28, kCmdDigit(7)},    {2, kCmdDigit(8)},
+    {18, kCmdDigit(9)}, {10, kCmdDigit(0)},    {0, kCmdGridDown},     {29, kCmdGridUp},
+    {22, kCmdStereo},   {14, kCmdChannelList}, {27, kCmdNextChannel}, {31, kCmdPreviousChannel},
+    {11, kCmdVolumeUp}, {15, kCmdVolumeDown},  {23, kCmdDigit(1)},    {19, kCmdDigit(1)},
+    {13, kCmdEscape},   {21, kCmdEscape},      {9, kCmdCancel},       {6, kCmdDigit(1)},
+    {5, kCmdDigit(1)},  {17, kCmdDigit(1)},    {7, kCmdDigit(1)},     {3, kCmdDigit(1)},
+    {30, kCmdDigit(1)}, {25, kCmdDigit(1)},    {1, kCmdMute},
 };
 
 const RemoteKey kTvPhone98Keys[kRemoteKeyCount] = {
-    {56, 40002}, {40, 40003}, {24, 40004},  {57, 40005},  {41, 40006},  {25, 40007}, {58, 40008},
-    {42, 40009}, {26, 40010}, {59, 40001},  {172, 32773}, {156, 32772}, {27, 1200},  {12, 1001},
-    {159, 1204}, {175, 1203}, {158, 40011}, {174, 40012}, {61, 40002},  {60, 40002}, {75, 32776},
-    {74, 32776}, {79, 2},     {43, 40002},  {45, 40002},  {29, 40002},  {8, 40002},  {9, 40002},
-    {10, 40002}, {11, 40002}, {13, 40013},
+    {56, kCmdDigit(1)},  {40, kCmdDigit(2)},    {24, kCmdDigit(3)},     {57, kCmdDigit(4)},
+    {41, kCmdDigit(5)},  {25, kCmdDigit(6)},    {58, kCmdDigit(7)},     {42, kCmdDigit(8)},
+    {26, kCmdDigit(9)},  {59, kCmdDigit(0)},    {172, kCmdGridDown},    {156, kCmdGridUp},
+    {27, kCmdStereo},    {12, kCmdChannelList}, {159, kCmdNextChannel}, {175, kCmdPreviousChannel},
+    {158, kCmdVolumeUp}, {174, kCmdVolumeDown}, {61, kCmdDigit(1)},     {60, kCmdDigit(1)},
+    {75, kCmdEscape},    {74, kCmdEscape},      {79, kCmdCancel},       {43, kCmdDigit(1)},
+    {45, kCmdDigit(1)},  {29, kCmdDigit(1)},    {8, kCmdDigit(1)},      {9, kCmdDigit(1)},
+    {10, kCmdDigit(1)},  {11, kCmdDigit(1)},    {13, kCmdMute},
 };
 
 int RemoteCommand(int remoteType, int code) {

@@ -10,7 +10,7 @@
 #include "tuner/DriverLoader.h"
 #include "tuner/PanelDisplay.h"
 #ifndef ETHERON_TUNER_PLUGIN
-#include "channels/ChannelStore.h"
+#include "radio/ChannelStore.h"
 #endif
 
 namespace {

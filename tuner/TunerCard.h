@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tuner/Frequency.h"
+#include "radio/Frequency.h"
 #include "tuner/Profiles.h"
 #include "tuner/TunerBuild.h"
 

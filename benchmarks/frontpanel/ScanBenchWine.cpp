@@ -15,8 +15,8 @@
 #include "common/Settings.h"
 #include "harness/Timing.h"
 #include "panel/CardRadio.h"
-#include "panel/StationScan.h"
 #include "sim/SimControl.h"
+#include "survey/StationScan.h"
 
 namespace {
 

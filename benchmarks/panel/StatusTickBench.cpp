@@ -28,6 +28,9 @@ class NullView : public PanelView {
   void PostCommand(int id) override { posted = id; }
   void FocusPanel() override {}
   bool StereoButtonLit() const override { return false; }
+  void SetStereoButtonLit(bool) override {}
+  void ShowMessage(const std::string&) override {}
+  void StartStatusTimer() override {}
   void EndPanel(int) override {}
   ClockTime LocalTime() const override { return {21, 15}; }
   void ShowClock(int value) override { clock = value; }
@@ -43,6 +46,7 @@ class NullView : public PanelView {
 
 class StillRadio : public PanelRadio {
  public:
+  void OpenCard() override {}
   bool Ready() const override { return true; }
   Frequency CurrentFrequency() const override { return 10290; }
   void SetFrequency(Frequency) override {}

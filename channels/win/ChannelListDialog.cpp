@@ -6,12 +6,9 @@
 
 #include "channels/ChannelListIds.h"
 #include "channels/win/ChannelEditDialog.h"
-#include "channels/win/PlaylistExport.h"
-#include "channels/win/SurveyLine.h"
-#include "panel/BandSurvey.h"
-#include "panel/CommandIds.h"
 #include "prop/PropProfile.h"
-#include "tuner/TunerCard.h"
+#include "radio/CommandIds.h"
+#include "survey/BandSurvey.h"
 #include "ui/DataExchange.h"
 
 namespace {
@@ -65,14 +62,6 @@ void ListViewRows::SelectAndFocus(int i) {
   list_.EnsureVisible(i);
 }
 
-Frequency ChannelListDialog::PanelSide::CurrentFrequency() const {
-  return TheTunerCard().frequency;
-}
-
-int ChannelListDialog::PanelSide::CurrentChannel() const {
-  return TheTunerCard().channel;
-}
-
 bool ChannelListDialog::EditorSide::Edit(ChannelTexts& texts) {
   ChannelEditDialog dialog(list_.hwnd_);
   dialog.number = texts.number;
@@ -83,8 +72,8 @@ bool ChannelListDialog::EditorSide::Edit(ChannelTexts& texts) {
   return true;
 }
 
-ChannelListWindow* ChannelListDialog::Open(FrontPanel& panel) {
-  auto* list = new ChannelListDialog(panel);
+ChannelListDialog* ChannelListDialog::Open(ChannelListPanel& panel, ChannelListOwner& owner) {
+  auto* list = new ChannelListDialog(panel, owner);
   if (!list->Create()) {
     delete list;
     return nullptr;
@@ -93,11 +82,12 @@ ChannelListWindow* ChannelListDialog::Open(FrontPanel& panel) {
   return list;
 }
 
-ChannelListDialog::ChannelListDialog(FrontPanel& owner)
+ChannelListDialog::ChannelListDialog(ChannelListPanel& panel, ChannelListOwner& owner)
     : CBaseProp(kSection),
       CDlgProp(kSection),
       CRSkinProp(kSection),
       CRSkinDlg(kChannelListTemplate, nullptr),
+      panel_(panel),
       owner_(owner) {
   MapCommand(kChannelAdd, &ChannelListDialog::OnAdd);
   MapCommand(kChannelDelete, &ChannelListDialog::OnDelete);
@@ -131,13 +121,13 @@ BOOL ChannelListDialog::OnInitDialog() {
   SetWindowTextA(hwnd_, kSection);
   CRSkinDlg::OnInitDialog();
   WriteHide(0);
-  surveyLine_ = CreateSurveyLine(hwnd_);
+  surveyLine_ = owner_.CreateSurveyLine(hwnd_);
   Dock();
   Layout();
   list_.SetExtendedStyle(LVS_EX_FULLROWSELECT);
   InsertColumns();
   core_.Fill();
-  core_.SelectChannelRow(TheTunerCard().channel);
+  core_.SelectChannelRow(panel_.CurrentChannel());
   --updateCount;
   return TRUE;
 }
@@ -145,7 +135,7 @@ BOOL ChannelListDialog::OnInitDialog() {
 void ChannelListDialog::Dock() {
   if (!dock || !dockFlags) return;
   RECT m, w;
-  owner_.GetRect(&m);
+  if (!GetWindowRect(owner_.OwnerWindow(), &m)) SetRectEmpty(&m);
   GetRect(&w);
   DockPoint at = DockPosition({m.left, m.top, m.right, m.bottom}, w.right - w.left, w.bottom - w.top,
                               {xy.x, xy.y}, dockFlags, dockDx, dockDy);
@@ -174,7 +164,7 @@ void ChannelListDialog::Layout() {
   // A survey's line, once shown, takes the bottom of the frame's inside. A
   // window dragged smaller than its frame leaves the list empty, never
   // inside out.
-  int line = surveyLine_ && IsWindowVisible(surveyLine_) ? kSurveyLineHeight : 0;
+  int line = surveyLine_ && IsWindowVisible(surveyLine_) ? owner_.SurveyLineHeight() : 0;
   int width = std::max(0, int(client.right) - leftEdge - rightEdge);
   int height = std::max(0, int(client.bottom) - topEdge - bottomEdge - line);
   list_.SetWindowPos(nullptr, leftEdge, topEdge, width, height, SWP_NOZORDER);
@@ -185,7 +175,7 @@ void ChannelListDialog::Layout() {
 }
 
 void ChannelListDialog::OnLButtonDown(UINT flags, POINT point) {
-  ::SetWindowPos(owner_.GetSafeHwnd(), hwnd_, 0, 0, 0, 0, kBehindFlags);
+  ::SetWindowPos(owner_.OwnerWindow(), hwnd_, 0, 0, 0, 0, kBehindFlags);
   CRSkinDlg::OnLButtonDown(flags, point);
 }
 
@@ -216,7 +206,7 @@ void ChannelListDialog::ShowSurveyProgress(const SurveyProgress& progress) {
 
 void ChannelListDialog::OnExportPlaylist() {
   ModalGuard guard(modal_);
-  ExportPlaylist(hwnd_);
+  owner_.ExportPlaylist(hwnd_);
   if (!guard.closed) SetFocus(hwnd_);
 }
 
@@ -281,9 +271,8 @@ LRESULT ChannelListDialog::OnContextMenu(WPARAM, LPARAM lParam) {
 
 void ChannelListDialog::Close(Closing how) {
   if (how == Closing::Ok) WriteHide(1);
-  FrontPanel& panel = owner_;
-  panel.OnChannelListClosed(how != Closing::Cancel);
-  HWND panelWindow = panel.GetSafeHwnd();
+  owner_.ChannelListClosed(how != Closing::Cancel);
+  HWND panelWindow = owner_.OwnerWindow();
   if (panelWindow) SetFocus(panelWindow);
   // The window goes, and this object with it.
   EndDialog(how == Closing::Cancel ? IDCANCEL : IDOK);

@@ -4,13 +4,35 @@
 // (channels/ChannelList.h); this class binds the controls, maps the
 // messages one line each, docks and lays itself out, and closes in the
 // three ways the panel relies on. It deletes itself when its window goes.
+// It knows the panel only as ChannelListPanel and ChannelListOwner, which
+// app/ wires (app/PanelWiring.cpp).
 
 #include <windows.h>
 
 #include "channels/ChannelList.h"
-#include "panel/win/FrontPanel.h"
 #include "prop/win/PropControls.h"
 #include "prop/win/SkinDlg.h"
+#include "radio/PanelInterfaces.h"
+
+// What the list window needs of the window that owns it, beside the core's
+// ChannelListPanel: the owner's window (the list docks to it, stays behind
+// it, gives it the focus back and posts it the survey's commands), the news
+// that the list closed, and the survey's parts of the list (survey/win).
+class ChannelListOwner {
+ public:
+  virtual ~ChannelListOwner() = default;
+  // nullptr once the owner's window is gone.
+  virtual HWND OwnerWindow() const = 0;
+  // The list closes; resetButton is false when it closes for the owner's
+  // own ending (Cancel).
+  virtual void ChannelListClosed(bool resetButton) = 0;
+  // The survey's status line below the rows, hidden until a survey reports;
+  // nullptr for none.
+  virtual HWND CreateSurveyLine(HWND list) = 0;
+  virtual int SurveyLineHeight() const = 0;
+  // "Export playlist…" of the list's menu, modal to the list.
+  virtual void ExportPlaylist(HWND list) = 0;
+};
 
 // The rows of the list view, as the core sees them.
 class ListViewRows : public ChannelRows {
@@ -34,16 +56,19 @@ class ListViewRows : public ChannelRows {
   CListCtl& list_;
 };
 
-class ChannelListDialog : public CRSkinDlg, public ChannelListWindow {
+class ChannelListDialog : public CRSkinDlg {
  public:
-  // Creates and shows the window for the panel (the panel's command 1001).
-  static ChannelListWindow* Open(FrontPanel& panel);
+  // Creates and shows the window for the panel (the panel's command 1001);
+  // nullptr when it could not. Both must outlive the window.
+  static ChannelListDialog* Open(ChannelListPanel& panel, ChannelListOwner& owner);
 
-  HWND Window() const override { return hwnd_; }
-  void SelectChannelRow(int n) override { core_.SelectChannelRow(n); }
-  int DockFlags() const override { return dockFlags; }
-  void ShowSurveyProgress(const SurveyProgress& progress) override;
-  void ChannelStored(int n) override { core_.AddStoredChannel(n); }
+  HWND Window() const { return hwnd_; }
+  void SelectChannelRow(int n) { core_.SelectChannelRow(n); }
+  // The list's dock flags: not 0 while it follows the panel.
+  int DockFlags() const { return dockFlags; }
+  // A band survey's progress, and a channel it stored (a new row).
+  void ShowSurveyProgress(const SurveyProgress& progress);
+  void ChannelStored(int n) { core_.AddStoredChannel(n); }
 
   BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -57,18 +82,8 @@ class ChannelListDialog : public CRSkinDlg, public ChannelListWindow {
   void PostNcDestroy() override;
 
  private:
-  explicit ChannelListDialog(FrontPanel& owner);
+  ChannelListDialog(ChannelListPanel& panel, ChannelListOwner& owner);
 
-  class PanelSide : public ChannelListPanel {
-   public:
-    explicit PanelSide(FrontPanel& panel) : panel_(panel) {}
-    Frequency CurrentFrequency() const override;
-    int CurrentChannel() const override;
-    void SelectChannelOnPanel(int n) override { panel_.SelectChannelOnPanel(n, 0); }
-
-   private:
-    FrontPanel& panel_;
-  };
   class EditorSide : public ChannelEditor {
    public:
     explicit EditorSide(ChannelListDialog& list) : list_(list) {}
@@ -105,7 +120,7 @@ class ChannelListDialog : public CRSkinDlg, public ChannelListWindow {
   void OnEscape() { Close(Closing::Escape); }
   // The survey and the band view run in the panel; posted, so that this
   // window may close while they run.
-  void OnPanelCommand(int id) { PostMessageA(owner_.GetSafeHwnd(), WM_COMMAND, static_cast<WPARAM>(id), 0); }
+  void OnPanelCommand(int id) { PostMessageA(owner_.OwnerWindow(), WM_COMMAND, static_cast<WPARAM>(id), 0); }
   void OnExportPlaylist();
   // Messages.
   LRESULT OnItemChanged(NMHDR* header);
@@ -117,14 +132,14 @@ class ChannelListDialog : public CRSkinDlg, public ChannelListWindow {
   void Layout();
   void InsertColumns();
 
-  FrontPanel& owner_;
+  ChannelListPanel& panel_;
+  ChannelListOwner& owner_;
   ModalGuard* modal_ = nullptr;
   HWND surveyLine_ = nullptr;
   CBMPButton close_;
   CBMPButton add_;
   CListCtl list_;
   ListViewRows rows_{list_};
-  PanelSide panelSide_{owner_};
   EditorSide editorSide_{*this};
-  ChannelListCore core_{rows_, panelSide_, editorSide_};
+  ChannelListCore core_{rows_, panel_, editorSide_};
 };

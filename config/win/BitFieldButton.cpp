@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "panel/win/Tone_win.h"
+#include "config/win/Tone_win.h"
 
 namespace {
 

@@ -9,8 +9,6 @@
 #include "config/win/TunerPage.h"
 #include "ui/PropertySheet.h"
 
-class FrontPanel;
-
 class CConfigPS : public PropertySheetDialog {
  public:
   // cardReopened: called after each page's apply.
@@ -20,5 +18,7 @@ class CConfigPS : public PropertySheetDialog {
   CardPage cardPage;
 };
 
-// The panel's right-button release: a new sheet each time, run modally.
-void RunConfigSheet(FrontPanel& panel);
+// The panel's right-button release: a new sheet each time, run modally;
+// cardReopened is called after each page's apply (the panel shows the card
+// anew).
+void RunConfigSheet(const std::function<void()>& cardReopened);

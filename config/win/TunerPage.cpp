@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "config/ConfigPages.h"
-#include "panel/win/Tone_win.h"
+#include "config/win/Tone_win.h"
 
 namespace {
 constexpr int kTunerTemplate = 107;

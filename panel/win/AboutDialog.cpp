@@ -3,11 +3,12 @@
 #include <vector>
 
 #include "panel/AboutText.h"
+#include "panel/win/PanelResources.h"
+#include "radio/CommandIds.h"
 #include "ui/DataExchange.h"
 
 namespace {
 
-constexpr int kAboutTemplate = 141;  // IDD_ABOUT
 constexpr DWORD kModulePathChars = 256;
 constexpr int kControlTextChars = 256;  // 255 and the terminator
 
@@ -31,10 +32,10 @@ class ModuleVersion : public VersionStrings {
 
 }  // namespace
 
-AboutDialog::AboutDialog() : Dialog(kAboutTemplate), address_("Address") {}
+AboutDialog::AboutDialog() : Dialog(IDD_ABOUT), address_("Address") {}
 
 void AboutDialog::DoDataExchange(DataExchange& dx) {
-  dx.Text(103, address_, kAboutAddressMaxChars);
+  dx.Text(kAboutAddressId, address_, kAboutAddressMaxChars);
 }
 
 BOOL AboutDialog::OnInitDialog() {

@@ -4,23 +4,19 @@
 #include <utility>
 
 #include "common/Host.h"
-#include "panel/CommandIds.h"
 #include "panel/PanelTexts.h"
-#include "panel/StationScan.h"
 #include "panel/StatusTimer.h"
 #include "panel/win/AboutDialog.h"
+#include "panel/win/PanelResources.h"
 #include "prop/win/SkinPaint.h"
-#include "tuner/Profiles.h"
+#include "radio/CommandIds.h"
+#include "survey/StationScan.h"
 #include "ui/Application.h"
 #include "ui/DataExchange.h"
 #include "ui/MessageBox.h"
 
 namespace {
 
-constexpr int kAccelerators = 130;
-constexpr int kIcon = 128;
-constexpr const char* kDefaultProfile = "AverMedia TV-Phone";
-constexpr const char* kNoCardMessage = "BT848 not found";
 constexpr unsigned kPressMs = 150;
 constexpr UINT kBehindFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;    // 0x13
 constexpr UINT kFollowFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;  // 0x15
@@ -83,8 +79,8 @@ void FrontPanel::DisplaySide::ShowHint(const std::string& text, unsigned duratio
 FrontPanel::FrontPanel(HWND parent)
     : CBaseProp("Etheron"),
       CDlgProp("Etheron"),
-      CSkinDlg(102, parent),
-      icon_(LoadIconA(ResourceInstance(), MAKEINTRESOURCEA(kIcon))),
+      CSkinDlg(IDD_FRONT_PANEL, parent),
+      icon_(LoadIconA(ResourceInstance(), MAKEINTRESOURCEA(IDI_ETHERON))),
       core_(radio_, store_, *this, *this),
       mixerSide_(*this),
       displaySide_(*this) {
@@ -120,25 +116,25 @@ FrontPanel::~FrontPanel() {
 }
 
 void FrontPanel::DoDataExchange(DataExchange& dx) {
-  dx.Control(1205, about_);
-  dx.Control(1203, channelStep_);
-  dx.Control(1003, eax_);
-  dx.Control(1310, smallPreset_);
-  dx.Control(1200, stereo_);
-  dx.Control(1011, hint_);
-  dx.Control(1012, channelLine_);
-  dx.Control(3004, reverb_);
-  dx.Control(3003, bass_);
-  dx.Control(3002, treble_);
-  dx.Control(3001, volume_);
-  dx.Control(1201, scan_);
-  dx.Control(2002, status_);
-  dx.Control(2001, clock_);
-  dx.Control(2000, frequency_);
-  dx.Control(1100, system_);
-  dx.Control(3000, frequencySlider_);
-  dx.Control(1001, channels_);
-  dx.Control(1300, number_);
+  dx.Control(kCmdAbout, about_);
+  dx.Control(kCmdPreviousChannel, channelStep_);
+  dx.Control(kCmdReverbMenu, eax_);
+  dx.Control(kSmallPresetId, smallPreset_);
+  dx.Control(kCmdStereo, stereo_);
+  dx.Control(kHintLineId, hint_);
+  dx.Control(kChannelLineId, channelLine_);
+  dx.Control(kReverbSliderId, reverb_);
+  dx.Control(kBassSliderId, bass_);
+  dx.Control(kTrebleSliderId, treble_);
+  dx.Control(kVolumeSliderId, volume_);
+  dx.Control(kCmdScanDown, scan_);
+  dx.Control(kStatusLcdId, status_);
+  dx.Control(kClockLcdId, clock_);
+  dx.Control(kFrequencyLcdId, frequency_);
+  dx.Control(kCmdMinimise, system_);
+  dx.Control(kFrequencySliderId, frequencySlider_);
+  dx.Control(kCmdChannelList, channels_);
+  dx.Control(kCmdPresetFirst, number_);
 }
 
 BOOL FrontPanel::OnInitDialog() {
@@ -151,43 +147,29 @@ BOOL FrontPanel::OnInitDialog() {
   mixerSide_.SetWindow(hwnd_);
   // The quit request is posted already: nothing more is set up.
   if (ProgramMixer().MixerSetup(mixerSide_) == MixerSetupResult::Abandoned) return TRUE;
-  accelerators_ = LoadAcceleratorsA(ResourceInstance(), MAKEINTRESOURCEA(kAccelerators));
+  accelerators_ = LoadAcceleratorsA(ResourceInstance(), MAKEINTRESOURCEA(IDR_PANEL_KEYS));
 
-  TunerCard& card = TheTunerCard();
-  CardProfile cardProfile = LoadCardProfile(ReadProfileName("TVCard", kDefaultProfile));
-  TunerProfile tunerProfile = LoadTunerProfile(ReadProfileName("Tuner", kDefaultProfile));
-  card.Open(&cardProfile, &tunerProfile);
-  if (card.failed) {
-    ShowAppMessage(kNoCardMessage);
-    return TRUE;
-  }
-  core_.SelectChannelOnPanel(card.channel, 1);
-  stereo_.lit = card.stereo == 0;
-  stereo_.Invalidate();
-  bool listAcrossSkins = std::exchange(ProcessPanelCounters().listAcrossSkins, 0) != 0;
-  if (SkinIniFile::Profile().GetInt("Channels", "Hide", 1) == 0 || listAcrossSkins)
-    PostCommand(kCmdChannelList);
-  StartStatusTimer();
+  core_.Start();
   return TRUE;
 }
 
 void FrontPanel::StartStatusTimer() {
+  if (timer_) return;
   timer_ = SetTimer(hwnd_, kStatusTimerId, kStatusTimerPeriodMs, nullptr);
   core_.OnTimer();
 }
 
-void FrontPanel::ShowCardState() {
-  if (!hwnd_) return;
-  TunerCard& card = TheTunerCard();
-  if (card.failed) {
-    ShowAppMessage(kNoCardMessage);
-    return;
-  }
-  core_.ShowTunedState();
-  stereo_.lit = card.stereo == 0;
+void FrontPanel::SetStereoButtonLit(bool lit) {
+  stereo_.lit = lit;
   stereo_.Invalidate();
-  // A panel that started without a card has no timer yet.
-  if (!timer_) StartStatusTimer();
+}
+
+void FrontPanel::ShowMessage(const std::string& text) {
+  ShowAppMessage(text);
+}
+
+void FrontPanel::ShowCardState() {
+  if (hwnd_) core_.ShowCardState();
 }
 
 BOOL FrontPanel::PreTranslateMessage(MSG* msg) {

@@ -1,8 +1,9 @@
 #pragma once
 // The front panel: template 102 skinned, its controls bound, its messages
 // mapped to the panel's core (panel/FrontPanelCore.h), the mixer's sliders
-// and the tuner's displays supplied. The channel list and the configuration
-// sheet are opened through PanelWindows, which their modules fill in.
+// and the tuner's displays supplied. The channel list, the configuration
+// sheet and the band view are opened through PanelWindows, which app/ fills
+// in (app/PanelWiring.cpp): the panel includes none of their folders.
 
 #include <windows.h>
 
@@ -74,6 +75,8 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
   // unless the list closed for the panel's own ending (Cancel).
   void OnChannelListClosed(bool resetButton = true);
   ChannelListWindow* ChannelList() const { return channelList_; }
+  // The card as the panel's logic sees it, for the windows app/ wires.
+  const PanelRadio& Radio() const { return radio_; }
 
   BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -145,6 +148,9 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
   void PostCommand(int id) override;
   void FocusPanel() override;
   bool StereoButtonLit() const override { return stereo_.lit; }
+  void SetStereoButtonLit(bool lit) override;
+  void ShowMessage(const std::string& text) override;
+  void StartStatusTimer() override;
   void EndPanel(int code) override;
   ClockTime LocalTime() const override;
   void ShowClock(int value) override;
@@ -156,7 +162,6 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
 
   void ButtonHint(HWND sender, int id, int code);
   void KeepListBehind() const;
-  void StartStatusTimer();
 
   HACCEL accelerators_ = nullptr;
   ChannelListWindow* channelList_ = nullptr;

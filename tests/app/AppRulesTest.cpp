@@ -1,4 +1,4 @@
-#include "panel/win/AppRules.h"
+#include "app/AppRules.h"
 
 #include <gtest/gtest.h>
 

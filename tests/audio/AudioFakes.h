@@ -181,7 +181,7 @@ class FakeSlider : public MixerSlider {
 class FakePanel : public MixerPanel {
  public:
   std::map<int, FakeSlider> sliders{
-      {kVolumeSlider, {}}, {kTrebleSlider, {}}, {kBassSlider, {}}, {kReverbSlider, {}}};
+      {kVolumeSliderId, {}}, {kTrebleSliderId, {}}, {kBassSliderId, {}}, {kReverbSliderId, {}}};
   std::vector<std::pair<std::string, unsigned>> hints;
   std::vector<std::pair<MixerHandle, uint32_t>> sent;
   int quits = 0;

@@ -73,15 +73,15 @@ TEST_F(MixerTest, BindsTheVolumeSliderToTheWantedSource) {
     RecordingHost boxes;
     SettingsFile().WriteString(kMainSection, "MixerLine", layout.mixerLine);
     EXPECT_EQ(m.MixerSetup(fresh), MixerSetupResult::Done);
-    EXPECT_EQ(m.ControlOf(kVolumeSlider), layout.volume);
-    const FakeSlider& volume = fresh.sliders.at(kVolumeSlider);
+    EXPECT_EQ(m.ControlOf(kVolumeSliderId), layout.volume);
+    const FakeSlider& volume = fresh.sliders.at(kVolumeSliderId);
     EXPECT_EQ(volume.enabled, layout.volume != 0);
     EXPECT_EQ(volume.maximum, layout.volumeMaximum);
     EXPECT_EQ(boxes.boxes.size(), layout.boxes);
     // Tone and switch come from the speakers line in every layout.
-    EXPECT_EQ(m.ControlOf(kTrebleSlider), 3u);
-    EXPECT_EQ(m.ControlOf(kBassSlider), 2u);
-    EXPECT_EQ(m.ControlOf(kReverbSlider), 4u);
+    EXPECT_EQ(m.ControlOf(kTrebleSliderId), 3u);
+    EXPECT_EQ(m.ControlOf(kBassSliderId), 2u);
+    EXPECT_EQ(m.ControlOf(kReverbSliderId), 4u);
   }
 }
 
@@ -108,11 +108,11 @@ TEST_F(MixerTest, BoundSlidersTakeTheControlsBoundsAndValues) {
   device.Control(10)->values = {30000, 30000};
   device.Control(2)->values = {100};
   mixer.MixerSetup(panel);
-  EXPECT_EQ(Slider(kVolumeSlider).position, 30000);
-  EXPECT_EQ(Slider(kBassSlider).position, 100);
-  EXPECT_EQ(Slider(kTrebleSlider).maximum, 65535);
+  EXPECT_EQ(Slider(kVolumeSliderId).position, 30000);
+  EXPECT_EQ(Slider(kBassSliderId).position, 100);
+  EXPECT_EQ(Slider(kTrebleSliderId).maximum, 65535);
   EXPECT_EQ(device.notifyTarget, panel.NotifyTarget());
-  EXPECT_TRUE(Slider(kReverbSlider).enabled);
+  EXPECT_TRUE(Slider(kReverbSliderId).enabled);
 }
 
 TEST_F(MixerTest, StereoSwitchNeedsItsWordAndGivesOneStepBelowItsMinimum) {
@@ -134,9 +134,9 @@ TEST_F(MixerTest, StereoSwitchNeedsItsWordAndGivesOneStepBelowItsMinimum) {
     FakePanel fresh;
     Mixer m(card, reverb);
     m.MixerSetup(fresh);
-    const FakeSlider& slider = fresh.sliders.at(kReverbSlider);
+    const FakeSlider& slider = fresh.sliders.at(kReverbSliderId);
     EXPECT_EQ(slider.enabled, s.bound);
-    EXPECT_EQ(m.ControlOf(kReverbSlider), s.bound ? 4u : 0u);
+    EXPECT_EQ(m.ControlOf(kReverbSliderId), s.bound ? 4u : 0u);
     if (s.bound) {
       EXPECT_EQ(slider.minimum, -1);
       EXPECT_EQ(slider.maximum, 1);
@@ -147,19 +147,19 @@ TEST_F(MixerTest, StereoSwitchNeedsItsWordAndGivesOneStepBelowItsMinimum) {
 TEST_F(MixerTest, MissingToneControlsDisableTheirSliders) {
   device.destinations[0].line.controls.resize(1);  // volume only
   mixer.MixerSetup(panel);
-  EXPECT_FALSE(Slider(kTrebleSlider).enabled);
-  EXPECT_FALSE(Slider(kBassSlider).enabled);
-  EXPECT_FALSE(Slider(kReverbSlider).enabled);
-  EXPECT_TRUE(Slider(kVolumeSlider).enabled);
+  EXPECT_FALSE(Slider(kTrebleSliderId).enabled);
+  EXPECT_FALSE(Slider(kBassSliderId).enabled);
+  EXPECT_FALSE(Slider(kReverbSliderId).enabled);
+  EXPECT_TRUE(Slider(kVolumeSliderId).enabled);
   EXPECT_TRUE(host.boxes.empty());
 }
 
 TEST_F(MixerTest, WithoutSpeakersNothingIsBound) {
   device.destinations[0].line.type = 0x5;  // headphones
   EXPECT_EQ(mixer.MixerSetup(panel), MixerSetupResult::Done);
-  for (int id : {kVolumeSlider, kTrebleSlider, kBassSlider}) EXPECT_FALSE(Slider(id).enabled) << id;
-  EXPECT_TRUE(Slider(kReverbSlider).enabled);
-  EXPECT_EQ(Slider(kReverbSlider).rangeSets, 0);
+  for (int id : {kVolumeSliderId, kTrebleSliderId, kBassSliderId}) EXPECT_FALSE(Slider(id).enabled) << id;
+  EXPECT_TRUE(Slider(kReverbSliderId).enabled);
+  EXPECT_EQ(Slider(kReverbSliderId).rangeSets, 0);
 }
 
 TEST_F(MixerTest, WithReverbTheFourthSliderServesTheReverb) {
@@ -167,16 +167,16 @@ TEST_F(MixerTest, WithReverbTheFourthSliderServesTheReverb) {
   reverb.InitReverb(std::make_unique<FakeReverb>(log), nullptr);
   log.volumes.clear();
   mixer.MixerSetup(panel);
-  const FakeSlider& slider = Slider(kReverbSlider);
+  const FakeSlider& slider = Slider(kReverbSliderId);
   EXPECT_EQ(slider.minimum, 0);
   EXPECT_EQ(slider.maximum, 100);
   EXPECT_EQ(slider.third, 10);
   EXPECT_EQ(slider.position, 40);
-  EXPECT_EQ(mixer.ControlOf(kReverbSlider), 0u);
+  EXPECT_EQ(mixer.ControlOf(kReverbSliderId), 0u);
   EXPECT_EQ(log.volumes, std::vector<float>{0.40f});
 
-  Slider(kReverbSlider).position = 70;
-  mixer.OnSliderMoved(kReverbSlider);
+  Slider(kReverbSliderId).position = 70;
+  mixer.OnSliderMoved(kReverbSliderId);
   EXPECT_EQ(log.volumes.back(), 0.70f);
   EXPECT_EQ(SettingsFile().GetInt(kEaxSection, "Reverb", 0), 70u);
   EXPECT_EQ(panel.hints.back().first, "Reverb: +70%");
@@ -231,7 +231,7 @@ TEST_F(MixerTest, ASecondSetupReopensAndDropsTheFirstHandle) {
   FakePanel next;
   mixer.MixerSetup(next);
   EXPECT_EQ(device.closed, std::vector<MixerHandle>{kFakeHandle});
-  EXPECT_EQ(mixer.ControlOf(kVolumeSlider), 10u);
+  EXPECT_EQ(mixer.ControlOf(kVolumeSliderId), 10u);
 }
 
 TEST_F(MixerTest, ValuesTravelOverTheChannelsOfMixerChannels) {
@@ -285,23 +285,23 @@ TEST_F(MixerTest, ChangesFromAnotherProgramMoveTheBoundSlider) {
   device.ChangeFromOutside(2, {4321});
   device.ChangeFromOutside(12, {999});  // not bound
   Deliver();
-  EXPECT_EQ(Slider(kBassSlider).position, 4321);
-  EXPECT_EQ(Slider(kVolumeSlider).position, 0);
+  EXPECT_EQ(Slider(kBassSliderId).position, 4321);
+  EXPECT_EQ(Slider(kVolumeSliderId).position, 0);
 
   // A failing read warns and leaves the slider where it was.
   device.failingReads = {2};
   device.ChangeFromOutside(2, {1});
   Deliver();
-  EXPECT_EQ(Slider(kBassSlider).position, 4321);
+  EXPECT_EQ(Slider(kBassSliderId).position, 4321);
   EXPECT_EQ(host.boxes.size(), 1u);
 }
 
 TEST_F(MixerTest, ANotificationForControlZeroLeavesUnboundSlidersAlone) {
   Set("MixerLine", "Phono");
   mixer.MixerSetup(panel);
-  Slider(kVolumeSlider).position = 33;
+  Slider(kVolumeSliderId).position = 33;
   mixer.OnControlChange(kFakeHandle, 0);
-  EXPECT_EQ(Slider(kVolumeSlider).position, 33);
+  EXPECT_EQ(Slider(kVolumeSliderId).position, 33);
   EXPECT_TRUE(host.boxes.empty());
 }
 
@@ -313,13 +313,13 @@ TEST_F(MixerTest, SliderMovesWriteTheControlAndShowAHint) {
     int position;
     const char* hint;
   } moves[] = {
-      {kVolumeSlider, 65535, false, 65535, "Volume: 100%"},
-      {kVolumeSlider, 65535, false, 0, "Volume: 0%"},
-      {kTrebleSlider, 65535, true, 32767, "Treble: +0%"},
-      {kBassSlider, 65535, true, 0, "Bass: -50%"},
-      {kBassSlider, 10, true, 10, "Bass: +50%"},
-      {kVolumeSlider, 0, false, 0, "Volume: 0%"},  // a slider without extent
-      {kTrebleSlider, 0, true, 0, "Treble: -50%"},
+      {kVolumeSliderId, 65535, false, 65535, "Volume: 100%"},
+      {kVolumeSliderId, 65535, false, 0, "Volume: 0%"},
+      {kTrebleSliderId, 65535, true, 32767, "Treble: +0%"},
+      {kBassSliderId, 65535, true, 0, "Bass: -50%"},
+      {kBassSliderId, 10, true, 10, "Bass: +50%"},
+      {kVolumeSliderId, 0, false, 0, "Volume: 0%"},  // a slider without extent
+      {kTrebleSliderId, 0, true, 0, "Treble: -50%"},
   };
   mixer.MixerSetup(panel);
   for (const auto& m : moves) {
@@ -338,17 +338,17 @@ TEST_F(MixerTest, SliderMovesWriteTheControlAndShowAHint) {
 TEST_F(MixerTest, TheStereoSwitchSliderWritesNothingWithoutReverb) {
   mixer.MixerSetup(panel);
   device.Control(4)->values = {1};
-  Slider(kReverbSlider).position = -1;
-  mixer.OnSliderMoved(kReverbSlider);
+  Slider(kReverbSliderId).position = -1;
+  mixer.OnSliderMoved(kReverbSliderId);
   EXPECT_EQ(device.Control(4)->values[0], 1);
   EXPECT_EQ(panel.hints.back().first, "Reverb: -100%");
 }
 
 TEST_F(MixerTest, VolumeStepsMoveByAThirtiethOfTheRange) {
   mixer.MixerSetup(panel);
-  Slider(kVolumeSlider).position = 10000;
+  Slider(kVolumeSliderId).position = 10000;
   mixer.StepVolume(true);
-  EXPECT_EQ(Slider(kVolumeSlider).position, 12184);
+  EXPECT_EQ(Slider(kVolumeSliderId).position, 12184);
   EXPECT_EQ(device.Control(10)->values[0], 12184);
   mixer.StepVolume(false);
   mixer.StepVolume(false);
@@ -367,7 +367,7 @@ TEST_F(MixerTest, VolumeStepsMoveByAThirtiethOfTheRange) {
               {0, 29, 10, true, 10}};
   for (const auto& e : ends) {
     SCOPED_TRACE(e.position);
-    FakeSlider& slider = Slider(kVolumeSlider);
+    FakeSlider& slider = Slider(kVolumeSliderId);
     slider.minimum = e.minimum;
     slider.maximum = e.maximum;
     slider.position = e.position;
@@ -382,9 +382,9 @@ TEST_F(MixerTest, VolumeStepsMoveByAThirtiethOfTheRange) {
   Mixer m(card, reverb);
   SettingsFile().WriteString(kMainSection, "MixerLine", "Phono");
   m.MixerSetup(unbound);
-  unbound.sliders.at(kVolumeSlider).maximum = 300;
+  unbound.sliders.at(kVolumeSliderId).maximum = 300;
   m.StepVolume(true);
-  EXPECT_EQ(unbound.sliders.at(kVolumeSlider).position, 10);
+  EXPECT_EQ(unbound.sliders.at(kVolumeSliderId).position, 10);
   EXPECT_EQ(card.Control(10)->values[0], 0);
 }
 

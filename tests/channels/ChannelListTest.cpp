@@ -12,8 +12,8 @@
 
 #include "TempDir.h"
 #include "channels/ChannelListIds.h"
-#include "panel/CommandIds.h"
 #include "common/Settings.h"
+#include "radio/CommandIds.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "PanelOnCard.h"
 #include "common/Settings.h"
-#include "panel/CommandIds.h"
+#include "radio/CommandIds.h"
 #include "tuner/Bt848.h"
 
 using CardRadioTest = PanelOnCardTest;

@@ -5,9 +5,9 @@
 #include "PanelFakes.h"
 #include "TempDir.h"
 #include "common/Settings.h"
-#include "panel/CommandIds.h"
-#include "panel/StationScan.h"
 #include "prop/PropProfile.h"
+#include "radio/CommandIds.h"
+#include "survey/StationScan.h"
 
 namespace {
 
@@ -227,4 +227,62 @@ TEST_F(FrontPanelCoreTest, TimerRunsTheStatusTick) {
   panel.OnTimer();
   EXPECT_EQ(counters.ticks, 1u);
   EXPECT_EQ(view.glyphs, "0");
+}
+
+TEST_F(FrontPanelCoreTest, StartWithoutACardSaysSoOnceAndDoesNothingMore) {
+  radio.opensCard = false;
+  panel.Start();
+  EXPECT_EQ(radio.opens, 1);
+  EXPECT_EQ(view.messages, (std::vector<std::string>{"BT848 not found"}));
+  EXPECT_TRUE(radio.selected.empty());
+  EXPECT_EQ(view.channelLine, "unset");
+  EXPECT_TRUE(view.posted.empty());
+  EXPECT_EQ(view.timerStarts, 0);
+}
+
+TEST_F(FrontPanelCoreTest, StartShowsTheCardsChannelAndStereoAndStartsTheTimer) {
+  radio.channel = 3;
+  radio.stereo = 0;
+  panel.Start();
+  EXPECT_TRUE(view.messages.empty());
+  EXPECT_EQ(radio.selected, (std::vector<int>{3}));
+  EXPECT_NE(view.channelLine.find("Jazz"), std::string::npos) << view.channelLine;
+  EXPECT_TRUE(view.stereoLit) << "the button is lit for the mono choice";
+  EXPECT_TRUE(view.posted.empty()) << "the list stays closed without Hide=0";
+  EXPECT_EQ(view.timerStarts, 1);
+  radio.stereo = 1;
+  panel.Start();
+  EXPECT_FALSE(view.stereoLit);
+}
+
+TEST_F(FrontPanelCoreTest, StartOpensTheListTheSkinKeepsOpenOrTheSkinChangeCarried) {
+  dir.Write("skin.ini", "[Channels]\r\nHide=0\r\n");
+  panel.Start();
+  EXPECT_EQ(view.posted, (std::vector<int>{kCmdChannelList}));
+  dir.Write("skin.ini", "[Channels]\r\nHide=1\r\n");
+  view.posted.clear();
+  counters.listAcrossSkins = 1;
+  panel.Start();
+  EXPECT_EQ(view.posted, (std::vector<int>{kCmdChannelList}));
+  EXPECT_EQ(counters.listAcrossSkins, 0) << "used once";
+  view.posted.clear();
+  panel.Start();
+  EXPECT_TRUE(view.posted.empty());
+}
+
+TEST_F(FrontPanelCoreTest, ShowCardStateAfterAReopenSaysAMissingCardOrShowsTheCard) {
+  radio.ready = false;
+  panel.ShowCardState();
+  EXPECT_EQ(view.messages, (std::vector<std::string>{"BT848 not found"}));
+  EXPECT_EQ(view.timerStarts, 0);
+  EXPECT_EQ(radio.opens, 0) << "the sheet reopened the card already";
+  radio.ready = true;
+  radio.channel = 1;
+  radio.stereo = 0;
+  panel.ShowCardState();
+  EXPECT_EQ(view.messages.size(), 1u);
+  EXPECT_NE(view.channelLine.find("Europa+"), std::string::npos) << view.channelLine;
+  EXPECT_TRUE(radio.selected.empty()) << "shown, not tuned";
+  EXPECT_TRUE(view.stereoLit);
+  EXPECT_EQ(view.timerStarts, 1);
 }

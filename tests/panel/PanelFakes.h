@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/Host.h"
-#include "panel/PanelInterfaces.h"
+#include "radio/PanelInterfaces.h"
 
 class HostRecorder : public Host {
  public:
@@ -43,6 +43,10 @@ class HostRecorder : public Host {
 // its upper flank (tune down), as the card reports them in the FM band.
 class FakeRadio : public PanelRadio {
  public:
+  void OpenCard() override {
+    ++opens;
+    ready = opensCard;
+  }
   bool Ready() const override { return ready; }
   Frequency CurrentFrequency() const override { return frequency; }
   void SetFrequency(Frequency f) override {
@@ -108,6 +112,8 @@ class FakeRadio : public PanelRadio {
   std::vector<int> stereoCalls;
   std::vector<int> muteCalls;
   int statusReads = 0;
+  bool opensCard = true;  // what OpenCard leaves Ready at
+  int opens = 0;
   int remoteReads = 0;
 };
 
@@ -158,6 +164,9 @@ class FakeView : public PanelView {
   void PostCommand(int id) override { posted.push_back(id); }
   void FocusPanel() override { ++focusCalls; }
   bool StereoButtonLit() const override { return stereoLit; }
+  void SetStereoButtonLit(bool lit) override { stereoLit = lit; }
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  void StartStatusTimer() override { ++timerStarts; }
   void EndPanel(int code) override { endCodes.push_back(code); }
   ClockTime LocalTime() const override { return now; }
   void ShowClock(int value) override { clockValues.push_back(value); }
@@ -175,7 +184,9 @@ class FakeView : public PanelView {
   std::vector<int> listRows, listCommands, presses, posted, endCodes, clockValues, storedRows;
   std::vector<SurveyProgress> progress;
   std::string glyphs;
+  std::vector<std::string> messages;
   int focusCalls = 0;
+  int timerStarts = 0;
 };
 
 // Runs a callback on every message-processing pass, as the window's handlers

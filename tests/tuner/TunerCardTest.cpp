@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "SimFixture.h"
-#include "channels/ChannelStore.h"
 #include "common/Settings.h"
+#include "radio/ChannelStore.h"
 #include "tuner/Bt848.h"
 
 namespace {

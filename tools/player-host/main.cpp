@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "PlayerHost.h"
-#include "channels/Playlist.h"
 #include "common/FileSystem.h"
+#include "survey/Playlist.h"
 
 namespace {
 std::atomic<int> boxesSeen{0};

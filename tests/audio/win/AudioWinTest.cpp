@@ -55,9 +55,9 @@ class TestPanel : public WindowMixerPanel {
     window = CreateWindowA("AudioTestPanel", "Audio test panel", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
                            nullptr, GetModuleHandleA(nullptr), this);
     SetWindow(window);
-    for (int id = kVolumeSlider; id <= kReverbSlider; ++id) {
+    for (int id = kVolumeSliderId; id <= kReverbSliderId; ++id) {
       HWND bar =
-          CreateWindowA(TRACKBAR_CLASSA, "", WS_CHILD | WS_VISIBLE, 0, (id - kVolumeSlider) * 30, 200, 30,
+          CreateWindowA(TRACKBAR_CLASSA, "", WS_CHILD | WS_VISIBLE, 0, (id - kVolumeSliderId) * 30, 200, 30,
                         window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
       bars[id] = bar;
       sliders_.emplace(id, TrackbarSlider(bar));
@@ -175,22 +175,22 @@ TEST_F(AudioWinTest, TheVolumeSliderDrivesWinesMasterVolumeSource) {
   MessageBoxCatcher boxes;
   TestPanel panel(ProgramMixer());
   ASSERT_EQ(ProgramMixer().MixerSetup(panel), MixerSetupResult::Done);
-  EXPECT_EQ(ProgramMixer().ControlOf(kVolumeSlider), wine.volumeId);
+  EXPECT_EQ(ProgramMixer().ControlOf(kVolumeSliderId), wine.volumeId);
   EXPECT_EQ(panel.notified, std::vector<uint32_t>{wine.volumeId});
-  EXPECT_TRUE(panel.Enabled(kVolumeSlider));
-  EXPECT_EQ(panel.Max(kVolumeSlider), wine.volumeMax);
-  EXPECT_EQ(panel.Pos(kVolumeSlider), static_cast<int>(wine.Value(wine.volumeId)));
+  EXPECT_TRUE(panel.Enabled(kVolumeSliderId));
+  EXPECT_EQ(panel.Max(kVolumeSliderId), wine.volumeMax);
+  EXPECT_EQ(panel.Pos(kVolumeSliderId), static_cast<int>(wine.Value(wine.volumeId)));
   // Wine's speakers line has no tone controls and no on/off switch.
-  EXPECT_FALSE(panel.Enabled(kTrebleSlider));
-  EXPECT_FALSE(panel.Enabled(kBassSlider));
-  EXPECT_FALSE(panel.Enabled(kReverbSlider));
+  EXPECT_FALSE(panel.Enabled(kTrebleSliderId));
+  EXPECT_FALSE(panel.Enabled(kBassSliderId));
+  EXPECT_FALSE(panel.Enabled(kReverbSliderId));
 
-  panel.Move(kVolumeSlider, 40000);
+  panel.Move(kVolumeSliderId, 40000);
   EXPECT_EQ(panel.hints.back(), "Volume: 61%");
   ProgramMixer().StepVolume(false);
-  EXPECT_EQ(panel.Pos(kVolumeSlider), 40000 - 65535 / 30);
+  EXPECT_EQ(panel.Pos(kVolumeSliderId), 40000 - 65535 / 30);
   SettingsFile().WriteString(kMainSection, "MixerChannels", "2");
-  panel.Move(kVolumeSlider, 65535);
+  panel.Move(kVolumeSliderId, 65535);
   EXPECT_EQ(panel.hints.back(), "Volume: 100%");
   Pump();
   EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].text;
@@ -200,7 +200,7 @@ TEST_F(AudioWinTest, WithoutALineInputEverySliderOfTheMixerIsDisabled) {
   MessageBoxCatcher boxes;
   TestPanel panel(ProgramMixer());
   EXPECT_EQ(ProgramMixer().MixerSetup(panel), MixerSetupResult::Done);
-  for (int id : {kVolumeSlider, kTrebleSlider, kBassSlider, kReverbSlider})
+  for (int id : {kVolumeSliderId, kTrebleSliderId, kBassSliderId, kReverbSliderId})
     EXPECT_FALSE(panel.Enabled(id)) << id;
   EXPECT_TRUE(boxes.Boxes().empty());
 }
@@ -218,7 +218,7 @@ TEST_F(AudioWinTest, AFailedOpenShowsTheStopBoxAndPostsTheQuit) {
   EXPECT_EQ(boxes.Boxes()[0].text.rfind("Error 2 in ", 0), 0u);
   MSG msg;
   EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-  for (int id : {kVolumeSlider, kTrebleSlider, kBassSlider, kReverbSlider})
+  for (int id : {kVolumeSliderId, kTrebleSliderId, kBassSliderId, kReverbSliderId})
     EXPECT_TRUE(panel.Enabled(id)) << id;
 }
 

@@ -10,7 +10,7 @@
 
 #include "EtheronDriver.h"
 #include "Listening.h"
-#include "panel/CommandIds.h"
+#include "radio/CommandIds.h"
 #include "win/Broadcaster.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "EtheronDriver.h"
+#include "radio/CommandIds.h"
 #include "win/SimCardControl.h"
-#include "panel/CommandIds.h"
 
 namespace {
 

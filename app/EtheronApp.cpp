@@ -1,0 +1,167 @@
+#include "app/EtheronApp.h"
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/AppRules.h"
+#include "common/Settings.h"
+#include "common/SettingsPath.h"
+#include "panel/win/FrontPanel.h"
+#include "prop/PropProfile.h"
+#include "prop/win/SkinProp.h"
+
+namespace {
+
+constexpr const char* kMutexName = "MutexEtheron";
+constexpr const char* kPanelTitle = "Etheron";
+constexpr const char* kDialogClass = "#32770";
+constexpr const char* kRemoteTitle = "AVer Remote Control";
+constexpr WORD kRemoteQuitCommand = 40001;
+constexpr const char* kRegistryKey = "Software\\Nivo\\Etheron";
+constexpr const char* kRegistryValue = "Directory";
+constexpr DWORD kProcessEntrySize = 296;
+constexpr DWORD kModulePathBytes = 300;
+constexpr size_t kSkinNameChars = 260;  // 259 and the terminator
+constexpr INT_PTR kEndNextSkin = 4;
+
+// Paths are read with room to spare, so that one longer than a setting may
+// hold is seen whole and refused rather than cut into another path.
+constexpr DWORD kLongPathChars = 32768;
+
+std::string ModulePath(DWORD bufferChars) {
+  std::vector<char> buf(bufferChars, '\0');
+  DWORD n = GetModuleFileNameA(nullptr, buf.data(), bufferChars);
+  if (n == 0 || n >= bufferChars) return {};  // failed, or cut short
+  return std::string(buf.data(), n);
+}
+
+std::string CurrentDirectory() {
+  std::vector<char> buf(kLongPathChars, '\0');
+  DWORD n = GetCurrentDirectoryA(kLongPathChars, buf.data());
+  if (n == 0 || n >= kLongPathChars) return {};
+  return std::string(buf.data(), n);
+}
+
+using CreateSnapshotFn = HANDLE(WINAPI*)(DWORD, DWORD);
+using ProcessWalkFn = BOOL(WINAPI*)(HANDLE, PROCESSENTRY32*);
+using ProcessImageNameFn = BOOL(WINAPI*)(HANDLE, DWORD, LPSTR, PDWORD);
+constexpr DWORD kQueryLimitedInformation = 0x1000;  // PROCESS_QUERY_LIMITED_INFORMATION
+
+template <class Fn>
+Fn Lookup(HMODULE module, const char* name) {
+  if (!module) return nullptr;
+  // Through void* as the documented way from FARPROC to the real signature.
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+// The full path of a running process's executable, so that it can be started
+// again from wherever it lives; the snapshot's bare name when the path cannot
+// be read (the function is looked up at run time, as older systems lack it).
+std::string ProcessExecutable(HMODULE kernel, const PROCESSENTRY32& entry) {
+  auto imageName = Lookup<ProcessImageNameFn>(kernel, "QueryFullProcessImageNameA");
+  HANDLE process = imageName ? OpenProcess(kQueryLimitedInformation, FALSE, entry.th32ProcessID) : nullptr;
+  if (!process) return entry.szExeFile;
+  std::vector<char> path(kLongPathChars, '\0');
+  DWORD n = kLongPathChars;
+  bool read = imageName(process, 0, path.data(), &n) && n > 0 && n < kLongPathChars;
+  CloseHandle(process);
+  return read ? std::string(path.data(), n) : std::string(entry.szExeFile);
+}
+
+}  // namespace
+
+void ResolveSettingsFile() {
+  std::string path = ResolveSettingsPath(CurrentDirectory(), ModulePath(kLongPathChars),
+                                         [](const std::string& name) { return FileExist(name) != 0; });
+  SettingsFile().SetPath(path);
+}
+
+bool EtheronApp::InitInstance() {
+  // The handle is kept open, and ownership held, until the process ends.
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, kMutexName);
+  if (!mutex) return false;
+  DWORD wait = WaitForSingleObject(mutex, 0);
+  // An abandoned mutex is owned all the same: its last holder is gone.
+  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
+    if (HWND first = FindWindowA(kDialogClass, kPanelTitle)) SetForegroundWindow(first);
+    return false;
+  }
+  StopRemoteControl();
+  RecordProgramDirectory();
+  ResolveSettingsFile();
+  RunSkinLoop();
+  return false;
+}
+
+void EtheronApp::StopRemoteControl() {
+  // Looked up at run time: the process walk is not on every system.
+  HMODULE kernel = GetModuleHandleA("KERNEL32.DLL");
+  auto createSnapshot = Lookup<CreateSnapshotFn>(kernel, "CreateToolhelp32Snapshot");
+  auto first = Lookup<ProcessWalkFn>(kernel, "Process32First");
+  auto next = Lookup<ProcessWalkFn>(kernel, "Process32Next");
+  if (createSnapshot && first && next) {
+    HANDLE snapshot = createSnapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot != INVALID_HANDLE_VALUE) {
+      PROCESSENTRY32 entry{};
+      static_assert(sizeof entry == kProcessEntrySize, "process entry as the walk expects it");
+      entry.dwSize = kProcessEntrySize;
+      for (BOOL more = first(snapshot, &entry); more; more = next(snapshot, &entry)) {
+        if (IsRemoteControlExe(entry.szExeFile)) {
+          remotePath_ = ProcessExecutable(kernel, entry);
+          break;
+        }
+      }
+      CloseHandle(snapshot);
+    }
+  }
+  // Asked to quit even when its process was not found by name.
+  if (HWND remote = FindWindowA(nullptr, kRemoteTitle))
+    PostMessageA(remote, WM_COMMAND, kRemoteQuitCommand, 0);
+}
+
+void EtheronApp::RecordProgramDirectory() {
+  std::string directory = ProgramDirectory(ModulePath(kModulePathBytes));
+  if (directory.empty()) return;
+  HKEY key = nullptr;
+  char noClass[] = "";
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRegistryKey, 0, noClass, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                      nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return;
+  RegSetValueExA(key, kRegistryValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(directory.c_str()),
+                 static_cast<DWORD>(directory.size() + 1));
+  RegCloseKey(key);
+}
+
+void EtheronApp::RunSkinLoop() {
+  for (;;) {
+    std::string skin = SettingsFile().GetString(kMainSection, "Skin", "", kSkinNameChars);
+    if (skin.empty()) return;
+    CBaseProp::SetIniFile(Instance(), skin.c_str());
+    CBaseProp::bDesignEnabled = static_cast<int>(SettingsFile().GetInt(kMainSection, "DesignEnabled", 0));
+    SkinPoint opening = GetPrivateProfilePoint(kMainSection, "xy", {0, 0}, SettingsFile());
+    SetPrivateProfilePoint(kMainSection, "xy", opening, SkinIniFile::Profile());
+
+    auto panel = std::make_unique<FrontPanel>();
+    mainWindow = panel.get();
+    INT_PTR code = panel->DoModal();
+    if (code == kEndNextSkin) {
+      // The main window's end left one WM_QUIT, which would end the next run.
+      MSG quit;
+      PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+      mainWindow = nullptr;
+      panel.reset();
+      ResolveSettingsFile();
+      continue;
+    }
+    SkinPoint last = GetPrivateProfilePoint(kMainSection, "xy", opening, SkinIniFile::Profile());
+    SetPrivateProfilePoint(kMainSection, "xy", last, SettingsFile());
+    // Quoted: the path may hold spaces.
+    if (!remotePath_.empty()) WinExec(("\"" + remotePath_ + "\"").c_str(), SW_SHOWNORMAL);
+    mainWindow = nullptr;
+    panel.reset();
+    return;
+  }
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The composition root's wiring: the front panel's PanelWindows filled with
+// the channel list, the configuration sheet and the band view, each handed
+// only the interfaces it declares (ChannelListPanel and ChannelListOwner, a
+// callback, BandViewPanel), here adapted over the FrontPanel that opens it.
+// No window folder includes another; they meet here.
+
+void WirePanelWindows();

@@ -1,0 +1,62 @@
+#pragma once
+// The program's command and control ids, one name each: buttons,
+// accelerator keys and the remote control all reach the panel as these,
+// and the resource scripts (resources/Etheron.rc) include this header to
+// name the same controls and keys. They are macros, not constants, since a
+// resource compiler reads only the preprocessor.
+
+#define kCmdOk 1
+#define kCmdCancel 2
+#define kCmdChannelList 1001
+#define kCmdReverbMenu 1003
+#define kCmdMinimise 1100
+#define kCmdNextSkin 1101
+#define kCmdClose 1102
+#define kCmdStereo 1200
+#define kCmdScanDown 1201
+#define kCmdScanUp 1202
+#define kCmdPreviousChannel 1203
+#define kCmdNextChannel 1204
+#define kCmdAbout 1205
+#define kCmdPresetFirst 1300  // channel 0
+#define kCmdPresetLast 1400   // channel 100
+#define kCmdGridUp 32772
+#define kCmdGridDown 32773
+#define kCmdArrowUp 32774
+#define kCmdArrowDown 32775
+#define kCmdEscape 32776
+#define kCmdDigitFirst 40001  // digit 0
+#define kCmdDigitLast 40010   // digit 9
+#define kCmdVolumeUp 40011
+#define kCmdVolumeDown 40012
+#define kCmdMute 40013
+#define kCmdPressStereo 40014
+// The band survey (key F3, the channel list's menu), the list's playlist
+// export and band view.
+#define kCmdFindStations 40020
+#define kCmdExportPlaylist 40021
+#define kCmdBandView 40022
+
+// The command of a digit key (0 to 9): the remote's and the keypad's.
+#define kCmdDigit(d) (kCmdDigitFirst + (d))
+
+// Controls of the panel that commands name by id; the buttons that send a
+// command carry its id.
+#define kHintLineId 1011
+#define kChannelLineId 1012
+#define kSmallPresetId 1310
+#define kFrequencyLcdId 2000
+#define kClockLcdId 2001
+#define kStatusLcdId 2002
+#define kFrequencySliderId 3000
+// The mixer's four sliders (audio/MixerPanel.h).
+#define kVolumeSliderId 3001
+#define kTrebleSliderId 3002
+#define kBassSliderId 3003
+#define kReverbSliderId 3004
+
+// The about box's texts, named after the version keys they show
+// (panel/AboutText.h).
+#define kAboutDescriptionId 101
+#define kAboutCopyrightId 102
+#define kAboutAddressId 103

@@ -1,0 +1,6 @@
+#include "radio/PanelInterfaces.h"
+
+PanelCounters& ProcessPanelCounters() {
+  static PanelCounters counters;
+  return counters;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The survey's command (kCmdFindStations: key F3, the channel list's menu):
+// a second press stops a running survey or scan; a card that did not open
+// is said on the hint line; else the list opens, the band is swept, each
+// station joins the store as it is found (so that the list and the
+// settings file hold it at once, also when the survey is stopped), and the
+// progress and the end go to the list, the band view and the hint line.
+
+#include <functional>
+
+#include "radio/PanelInterfaces.h"
+
+// tuneBack is the panel's own tuning (it shows the offset hint): a completed
+// survey gives the user back the station it started on through it.
+void SurveyCommand(PanelRadio& radio, ChannelLookup& channels, PanelView& view, ScanPump& pump,
+                   PanelCounters& counters, const std::function<void(Frequency)>& tuneBack);

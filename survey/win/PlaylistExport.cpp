@@ -1,0 +1,51 @@
+#include "survey/win/PlaylistExport.h"
+
+#include <commdlg.h>
+
+#include <cctype>
+
+#include "radio/ChannelStore.h"
+#include "survey/Playlist.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+constexpr char kFilter[] = "M3U playlist (*.m3u)\0*.m3u\0PLS playlist (*.pls)\0*.pls\0";
+constexpr const char* kDefaultName = "Etheron.m3u";
+constexpr DWORD kPlsFilter = 2;
+
+bool EndsWithNoCase(const std::string& text, const char* end) {
+  std::string e = end;
+  if (text.size() < e.size()) return false;
+  for (size_t i = 0; i < e.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - e.size() + i])) != e[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+bool WriteChannelPlaylist(const std::string& path, bool pls) {
+  PlaylistFormat format = pls ? PlaylistFormat::Pls : PlaylistFormat::M3u;
+  if (EndsWithNoCase(path, ".m3u") || EndsWithNoCase(path, ".pls")) format = PlaylistFormatOf(path);
+  if (WritePlaylist(path, ChannelPlaylist(ReadWholeChannelList()), format)) return true;
+  ShowAppMessage(kExportFailedText + path + ".", kBoxOk | kBoxIconWarning);
+  return false;
+}
+
+bool ExportPlaylist(HWND owner) {
+  char path[MAX_PATH] = {};
+  lstrcpynA(path, kDefaultName, sizeof path);
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = kFilter;
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = path;
+  ofn.nMaxFile = sizeof path;
+  ofn.lpstrDefExt = "m3u";
+  // The write itself finds out whether the folder takes the file, and says
+  // so in its own words.
+  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_NOTESTFILECREATE;
+  if (!GetSaveFileNameA(&ofn)) return false;
+  return WriteChannelPlaylist(path, ofn.nFilterIndex == kPlsFilter);
+}

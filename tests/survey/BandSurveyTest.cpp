@@ -1,0 +1,156 @@
+// The band survey on the real TunerCard over the simulated card, through the
+// panel's core: what it finds, how it joins the channel store, how it stops.
+#include "survey/BandSurvey.h"
+
+#include <gtest/gtest.h>
+
+#include "PanelOnCard.h"
+#include "common/Settings.h"
+#include "radio/ChannelStore.h"
+#include "radio/CommandIds.h"
+
+namespace {
+
+struct Station {
+  Frequency frequency;
+  bool stereo;
+};
+
+// Both FM ranges of the default profile (64.00-77.00, 90.01-110.00): the
+// ends of each, pairs 150 and 200 kHz apart, stations between two sweep
+// points and on them, mono ones.
+const Station kStations[] = {
+    {6400, true}, {6690, false}, {7010, true}, {7025, true}, {7700, false}, {9005, true},
+    {9500, true}, {9515, false}, {9850, true}, {9870, true}, {10290, true}, {11000, true},
+};
+
+std::vector<FoundStation> Expected() {
+  std::vector<FoundStation> found;
+  for (const Station& s : kStations) found.push_back({s.frequency, s.stereo});
+  return found;
+}
+
+class BandSurveyTest : public PanelOnCardTest {
+ protected:
+  void SetUp() override {
+    PanelOnCardTest::SetUp();
+    SIM(*sim, SimClearStations)();
+    for (const Station& s : kStations) SIM(*sim, SimSetStation)(s.frequency, s.stereo, "");
+  }
+  std::string ChannelsText() const {
+    std::string text;
+    for (const std::string& entry : SettingsFile().GetSection(kChannelsSection)) text += entry + "\n";
+    return text;
+  }
+};
+
+}  // namespace
+
+TEST_F(BandSurveyTest, FindsExactlyTheStationsWithTheirStereoFlags) {
+  // Surveyed in mono, the stereo bit would never show: the survey sweeps in
+  // stereo and gives the mono choice back.
+  SettingsFile().WriteInt(kMainSection, "Stereo", 0);
+  Open();
+  ASSERT_TRUE(card.IsOpen());
+  card.SetFrequency(10470);
+  panel.OnCommand(kCmdFindStations);
+
+  EXPECT_EQ(LastSurvey(), Expected());
+  EXPECT_EQ(counters.scanning, 0);
+  EXPECT_EQ(card.stereo, 0);
+  EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Stereo", 9), 0u);
+  // A completed survey tunes back to where it started.
+  EXPECT_EQ(TunedOnCard(), 10470);
+  ASSERT_FALSE(view.progress.empty());
+  EXPECT_FALSE(view.progress.back().running);
+  EXPECT_EQ(view.progress.back().reached, 11000);
+  EXPECT_EQ(view.progress.back().found, 12);
+  EXPECT_TRUE(view.listOpen);
+  EXPECT_EQ(view.hint, "12 stations found, 12 new channels");
+}
+
+TEST_F(BandSurveyTest, FindsNothingInAnEmptyBandAndSweepsOnce) {
+  SIM(*sim, SimClearStations)();
+  Open();
+  int64_t before = host.now;
+  panel.OnCommand(kCmdFindStations);
+  EXPECT_TRUE(LastSurvey().empty());
+  EXPECT_EQ(ChannelsText(), "");
+  // 64.00-77.00 and 90.05-110.00 in 100 kHz steps, plus each range's top:
+  // a tune and a status read per point and the tune back, each transfer
+  // holding the bus for the card profile's 10 ms (the host's clock moves
+  // only by the bus's waits).
+  int64_t points = 131 + 200 + 1;
+  int64_t transfers = 2 * points + 2;
+  EXPECT_LE(host.now - before, transfers * 10000);
+  EXPECT_GT(host.now - before, (transfers - 4) * 10000);
+}
+
+TEST_F(BandSurveyTest, NewStationsTakeTheFreeNumbersAndStoredChannelsStayAsTheyAre) {
+  const std::string stored =
+      "K1=10290 ; Europa+\n"  // on a station: not added again
+      "K3=9853 ; Mine\n"      // 30 kHz from 98.50 MHz
+      "k5=7000 ; lower case key\n"
+      "K07=8000 ; padded number\n"
+      "K9=abc\n";
+  std::string file = "[Channels]\r\n";
+  for (size_t at = 0, end; (end = stored.find('\n', at)) != std::string::npos; at = end + 1)
+    file += stored.substr(at, end - at) + "\r\n";
+  dir.Write("Etheron.ini", file);
+  Open();
+  panel.OnCommand(kCmdFindStations);
+
+  std::string expected = stored +
+                         "K2=6400 ; FM 64.00\n"
+                         "K4=6690 ; FM 66.90\n"
+                         "K6=7010 ; FM 70.10\n"
+                         "K8=7025 ; FM 70.25\n"
+                         "K10=7700 ; FM 77.00\n"
+                         "K11=9005 ; FM 90.05\n"
+                         "K12=9500 ; FM 95.00\n"
+                         "K13=9515 ; FM 95.15\n"
+                         "K14=9870 ; FM 98.70\n"
+                         "K15=11000 ; FM 110.00\n";
+  EXPECT_EQ(ChannelsText(), expected);
+  EXPECT_EQ(view.storedRows, (std::vector<int>{2, 4, 6, 8, 10, 11, 12, 13, 14, 15}));
+  EXPECT_EQ(view.progress.back().stored, 10);
+}
+
+TEST_F(BandSurveyTest, EscapeOrASecondFindStopsPartwayAndKeepsWhatItFound) {
+  for (int stop : {kCmdEscape, kCmdFindStations}) {
+    SettingsFile().WriteSection(kChannelsSection, {});
+    Open();
+    // The command arrives through the pump once the sweep passed 95.50 MHz.
+    pump.onPass = [&](int) {
+      if (card.frequency > 9550 && card.frequency < 9800) panel.OnCommand(stop);
+    };
+    panel.OnCommand(kCmdFindStations);
+    pump.onPass = nullptr;
+
+    std::vector<FoundStation> all = Expected();
+    std::vector<FoundStation> below(all.begin(), all.begin() + 8);
+    EXPECT_EQ(LastSurvey(), below) << stop;
+    EXPECT_EQ(ReadChannelList().size(), 8u) << stop;
+    EXPECT_EQ(counters.scanning, 0) << stop;
+    EXPECT_FALSE(view.progress.back().running) << stop;
+    EXPECT_TRUE(view.progress.back().stopped) << stop;
+    EXPECT_EQ(view.hint.rfind("Stopped at ", 0), 0u) << view.hint;
+    EXPECT_NE(view.hint.find(": 8 stations found, 8 new channels"), std::string::npos) << view.hint;
+    // Stopped, the tuner stays where the survey stood, as a scan does.
+    EXPECT_GT(card.frequency, 9550) << stop;
+    EXPECT_LT(card.frequency, 9850) << stop;
+    EXPECT_TRUE(view.endCodes.empty()) << stop;  // Escape stopped the survey, not the panel
+  }
+}
+
+TEST_F(BandSurveyTest, WithoutACardItSaysSoAndDoesNothing) {
+  SIM(*sim, SimSetDeviceId)(0);
+  Open();
+  SIM(*sim, SimClearTrace)();
+  panel.OnCommand(kCmdFindStations);
+  EXPECT_EQ(view.hint, "BT848 not found");
+  EXPECT_TRUE(sim->Trace().empty());
+  EXPECT_EQ(ChannelsText(), "");
+  EXPECT_TRUE(view.progress.empty());
+  EXPECT_FALSE(view.listOpen);
+}
