@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "TempDir.h"
+#include "common/Host.h"
 #include "common/Settings.h"
 
 namespace {
@@ -104,7 +105,23 @@ TEST_F(ListImportTest, AFailedWriteStopsAndSaysWhatWasStored) {
             "so the other 2 of the list were not imported");
 }
 
+// The settings engine's own word on a file it cannot write, kept instead of
+// shown, so that no box waits for a user.
+struct BoxRecorder : Host {
+  BoxRecorder() : previous(SetHost(this)) {}
+  ~BoxRecorder() override { SetHost(previous); }
+  int ShowMessage(const std::string& text, const std::string&, unsigned) override {
+    boxes.push_back(text);
+    return kBoxAnswerOk;
+  }
+  void Beep(unsigned, unsigned) override {}
+  void Pause(unsigned) override {}
+  Host* previous;
+  std::vector<std::string> boxes;
+};
+
 TEST_F(ListImportTest, AnUnwritableSettingsFileImportsNothingAndSaysSo) {
+  BoxRecorder host;
   // A folder where the settings file should be: the engine's write fails.
   std::filesystem::create_directory(dir.File("Blocked.ini"));
   SettingsFile().SetPath(dir.File("Blocked.ini"));
@@ -112,6 +129,7 @@ TEST_F(ListImportTest, AnUnwritableSettingsFileImportsNothingAndSaysSo) {
   EXPECT_EQ(outcome.counts.imported, 0);
   EXPECT_THAT(outcome.message, ::testing::StartsWith("0 imported, 0 outside the FM ranges, 0 already stored; then"));
   EXPECT_THAT(outcome.message, ::testing::EndsWith("the other 2 of the list were not imported"));
+  EXPECT_EQ(host.boxes.size(), 1u) << "the engine names the file once";
 }
 
 TEST_F(ListImportTest, FilesThatAreNoListChangeNothing) {
