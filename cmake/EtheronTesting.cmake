@@ -1,17 +1,23 @@
 # Test and benchmark targets for both builds.
 #   etheron_test(NAME SOURCES... LIBRARIES... [LABELS extra...] [LOCKS name...]
-#                [PREFIX name] [STARTS_ETHERON] [TIMEOUT s] [PROPERTIES ...])
+#                [BENCH place] [TIMEOUT s] [PROPERTIES ...])
 # A test binary built natively carries the label "native", one built for
 # Windows the label "wine" and runs through the Wine bench.
-#   LOCKS           CTest resource locks: tests holding one name take turns.
-#   PREFIX name     runs under Wine in a bench prefix of its own
-#                   (wine-bench/prefix-<name>, its own wineserver, desktop,
-#                   foreground, named objects and registry).
-#   STARTS_ETHERON  for tests that start Etheron.exe: the "app" prefix, whose
-#                   registry (the "Directory" every start writes), desktop
-#                   and named objects no other test sees, and the lock
-#                   etheron_instance, since the program's mutex and window
-#                   titles are machine-wide in that prefix.
+#   LOCKS        CTest resource locks: tests holding one name take turns.
+#   CASE_LOCKS regex name...  further locks for the cases whose names match
+#                (a lock only the cases that need it hold keeps the others
+#                out of its queue).
+#   BENCH place  where under Wine the test runs, with the lock that place
+#                needs (without it: the default prefix, shared by all):
+#     app   the prefix of the tests that start Etheron.exe: its registry
+#           (the "Directory" every start writes), desktop and named objects
+#           no other test sees; lock etheron_instance, since the program's
+#           mutex and window titles are machine-wide in a prefix.
+#     x11   the prefix on the virtual display, for pictures; lock
+#           etheron_x11_screen: one screen, and that prefix's mutex, window
+#           titles and registry, for all who run there.
+#     name  a prefix of its own (wine-bench/prefix-<name>, its own
+#           wineserver, desktop, foreground, named objects and registry).
 
 include(GoogleTest)
 
@@ -29,18 +35,21 @@ else()
 endif()
 
 function(etheron_test name)
-  cmake_parse_arguments(T "STARTS_ETHERON" "TIMEOUT;PREFIX" "SOURCES;LIBRARIES;LABELS;LOCKS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT;BENCH" "SOURCES;LIBRARIES;LABELS;LOCKS;CASE_LOCKS;PROPERTIES" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  if(T_STARTS_ETHERON)
-    set(T_PREFIX app)
+  set(environment "")
+  if(T_BENCH STREQUAL "app")
     list(APPEND T_LOCKS etheron_instance)
+  elseif(T_BENCH STREQUAL "x11")
+    list(APPEND T_LOCKS etheron_x11_screen)
+    set(environment WINE_BENCH_DISPLAY=x11)
   endif()
   add_executable(${name} ${T_SOURCES})
-  if(T_PREFIX AND ETHERON_WINDOWS)
+  if(T_BENCH AND NOT T_BENCH STREQUAL "x11" AND ETHERON_WINDOWS)
     set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
-      ${CMAKE_SOURCE_DIR}/scripts/wine-run ${ETHERON_BENCH_DIR} --prefix ${T_PREFIX})
+      ${CMAKE_SOURCE_DIR}/scripts/wine-run ${ETHERON_BENCH_DIR} --prefix ${T_BENCH})
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBRARIES} ${ETHERON_GTEST_MAIN})
   target_compile_definitions(${name} PRIVATE
@@ -60,6 +69,15 @@ function(etheron_test name)
     "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${labels}\")\n")
   if(T_LOCKS)
     file(APPEND ${after} "  set_tests_properties(\"\${t}\" PROPERTIES RESOURCE_LOCK \"${T_LOCKS}\")\n")
+  endif()
+  if(T_CASE_LOCKS)
+    list(POP_FRONT T_CASE_LOCKS pattern)
+    set(case_locks ${T_LOCKS} ${T_CASE_LOCKS})
+    file(APPEND ${after} "  if(\"\${t}\" MATCHES \"${pattern}\")\n"
+      "    set_tests_properties(\"\${t}\" PROPERTIES RESOURCE_LOCK \"${case_locks}\")\n  endif()\n")
+  endif()
+  if(environment)
+    file(APPEND ${after} "  set_tests_properties(\"\${t}\" PROPERTIES ENVIRONMENT \"${environment}\")\n")
   endif()
   file(APPEND ${after} "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${after})

@@ -66,6 +66,20 @@ class FrontPanelTest : public ::testing::Test {
     PostMessageA(panel_, WM_KEYUP, vk, 0xC0000001);
   }
   bool Exits() const { return process_->WaitExit(); }
+  // What was posted to the panel before has been handled: a minimise posted
+  // after it shows. The panel is restored for what follows.
+  bool Handled() const {
+    Command(1100);
+    bool handled = WaitFor([&] { return IsIconic(panel_) != FALSE; });
+    ShowWindowAsync(panel_, SW_RESTORE);
+    return WaitFor([&] { return IsIconic(panel_) == FALSE; }) && handled;
+  }
+  // I2C transfers to the tuner's write address: tuning, unlike a status read.
+  int TunerWrites() const {
+    int n = 0;
+    for (const SimTraceEntry& e : sim_->Trace()) n += e.offset == 0x110 && (e.value >> 24) == 0xC2;
+    return n;
+  }
 
   // The installed skin without these controls' lines: a skin button of such
   // an id is not made, a template item of such an id keeps an empty rectangle.
@@ -365,14 +379,12 @@ TEST_F(FrontPanelTest, AudioSlidersVolumeCommandsAndMixerChangesMeet) {
   sim_->HoldRemoteKey(1, 11);
   EXPECT_TRUE(WaitFor([&] { return position() > 40000; }));
   sim_->HoldRemoteKey(1, -1);
-  // A poll under way when the key went may still add its step: the slider
-  // counts as settled once it has held still for 2 s.
-  int raised = position();
-  for (DWORD since = GetTickCount(), start = since; GetTickCount() - since < 2000;) {
-    ASSERT_LT(GetTickCount() - start, kWaitMs) << "the volume keeps rising after the key went";
-    Sleep(50);
-    if (position() != raised) raised = position(), since = GetTickCount();
-  }
+  // A poll under way when the key went may still add its step; it ends
+  // before the marker posted after the release is handled.
+  ASSERT_TRUE(Handled());
+  const int raised = position();
+  ASSERT_TRUE(Handled());
+  ASSERT_EQ(position(), raised) << "the volume keeps rising after the key went";
   EXPECT_EQ((raised - 40000) % step, 0) << raised;
   Command(40012);
   WaitFor([&] { return position() == raised - step; });
@@ -440,16 +452,15 @@ TEST_F(FrontPanelTest, ScanFindsTheNextStationAndStops) {
     Command(1202);
     EXPECT_TRUE(WaitFor([&] { return Setting("Freq") != from; })) << "the scan runs";
     stop();
-    // Stopped: "Freq" holds still for 2 s, a hundred steps of a running scan
-    // (which sees its messages every twelfth step, later on a loaded machine).
-    std::string stopped;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-          stopped = Setting("Freq");
-          Sleep(2000);
-          return Setting("Freq") == stopped;
-        },
-        30000));
+    // The scan takes no step after it has handled the stop, and the marker
+    // posted after the stop is handled after it (in the scan's own pump or
+    // the panel's loop): from then on the card hears no tune.
+    ASSERT_TRUE(Handled());
+    std::string stopped = Setting("Freq");
+    sim_->ClearTrace();
+    ASSERT_TRUE(Handled());
+    EXPECT_EQ(TunerWrites(), 0) << "the scan goes on";
+    EXPECT_EQ(Setting("Freq"), stopped);
     EXPECT_NE(stopped, "10050");
     EXPECT_TRUE(process_->Running()) << "Escape during a scan only stops it";
   }
@@ -498,11 +509,11 @@ TEST_F(FrontPanelTest, RemoteKeysReachTheCommands) {
     // is checked for consistency rather than for one exact step.
     auto press = [&](int code, const std::function<bool()>& done) {
       sim_->HoldRemoteKey(r.useRemote, code);
-      bool seen = WatchPresses(done, 3000);
+      bool seen = WatchPresses(done);
       sim_->HoldRemoteKey(r.useRemote, -1);
-      // A poll under way, with its press, ends before a sent message is handled.
-      Sleep(300);
-      SendMessageTimeoutA(panel_, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, nullptr);
+      // A poll under way, with its press, ends before the marker posted
+      // after the release is handled; later polls find no key.
+      EXPECT_TRUE(Handled());
       return seen;
     };
     EXPECT_TRUE(press(r.next, [&] { return Setting("Channel") != "1"; }));
@@ -539,14 +550,18 @@ TEST_F(FrontPanelTest, WithoutACardTheBoxComesAndThePanelStillCloses) {
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   panel_ = WaitPanel(*process_, box);
   ASSERT_TRUE(panel_);
-  Sleep(300);
-  EXPECT_EQ(Shown(2001), "") << "no timer without a card";
+  PressLog presses(panel_, BuildPath(PRESS_HOOK_DLL).c_str());
+  ASSERT_TRUE(presses.Recording());
   // Commands that reach the card end nothing: the minimise posted after them
   // shows they were all handled.
   for (int id : {1202, 32772, 1204, 1200, 40013}) Command(id);
   Command(1100);
   EXPECT_TRUE(WaitFor([&] { return IsIconic(panel_) != FALSE; }));
   EXPECT_TRUE(process_->Running());
+  // Asked in the panel's thread once the start-up and the commands are
+  // handled: the status timer (id 10) was never set.
+  EXPECT_EQ(presses.HasTimer(panel_, 10), 0) << "no timer without a card";
+  EXPECT_EQ(Shown(2001), "") << "no clock without the timer";
   EXPECT_EQ(FindBox(process_->pi.dwProcessId, "BT848 not found"), nullptr) << "the box comes once";
   Command(1102);
   ASSERT_TRUE(Exits());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EtheronDriver.h"
+#include "win/PressLog.h"
 #include "win/SimCardControl.h"
 
 namespace {
@@ -55,18 +56,17 @@ TEST(PanelPress, ADigitKeyShowsThePresetButtonPressed) {
     rest = now;
   }
 
-  // The click on the button's release selects channel 2 and writes it
-  // before anything is painted again: a changed face read while "Channel"
-  // still says 1 afterwards was drawn during the press.
+  // The press hook reads the button's pixels from the screen in the
+  // program's thread as the release arrives, while the button is drawn
+  // pressed, however late the test itself runs.
+  PressLog presses(panel, BuildPath(PRESS_HOOK_DLL).c_str());
+  ASSERT_TRUE(presses.Recording());
   PostMessageA(panel, WM_COMMAND, 40003, 0);  // keypad 2
-  bool pressedSeen = false, clicked = false;
-  for (DWORD start = GetTickCount(); !clicked && GetTickCount() - start < kWaitMs; Sleep(1)) {
-    bool changed = ScreenPixels(r) != rest;
-    clicked = ReadIni(in.File("Etheron.ini"), "Channel") == "2";
-    if (changed && !clicked) pressedSeen = true;
-  }
-  EXPECT_TRUE(clicked);
-  EXPECT_TRUE(pressedSeen) << "the button never showed its pressed face";
+  EXPECT_TRUE(WaitFor([&] { return ReadIni(in.File("Etheron.ini"), "Channel") == "2"; }));
+  ASSERT_EQ(presses.ReleasedCount(), 1);
+  std::vector<COLORREF> pressed = presses.Released();
+  ASSERT_EQ(pressed.size(), rest.size());
+  EXPECT_NE(pressed, rest) << "the button never showed its pressed face";
   ClosePanel(panel);
   EXPECT_TRUE(p.WaitExit());
 }

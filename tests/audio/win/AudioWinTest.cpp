@@ -134,11 +134,16 @@ class TestPanel : public WindowMixerPanel {
   std::map<int, TrackbarSlider> sliders_;
 };
 
-void Pump() {
+// Handles what was posted to this thread before the call, such as the
+// change notifications winmm posted for the writes: a marker posted now
+// comes out of the queue after them, however slow the thread is.
+void HandlePosted(HWND window) {
+  const UINT marker = WM_APP + 1;
+  PostMessageA(window, marker, 0, 0);
   MSG msg;
-  for (int round = 0; round < 20; ++round) {
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    Sleep(10);
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == marker && msg.hwnd == window) return;
+    DispatchMessageA(&msg);
   }
 }
 
@@ -192,7 +197,7 @@ TEST_F(AudioWinTest, TheVolumeSliderDrivesWinesMasterVolumeSource) {
   SettingsFile().WriteString(kMainSection, "MixerChannels", "2");
   panel.Move(kVolumeSliderId, 65535);
   EXPECT_EQ(panel.hints.back(), "Volume: 100%");
-  Pump();
+  HandlePosted(panel.window);
   EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].text;
 }
 

@@ -127,13 +127,19 @@ TEST_F(ChannelListWindowTest, RowsAndPanelFollowEachOther) {
   EXPECT_EQ(rows_->Selected(), 0);
   EXPECT_EQ(sim_->TunedKHz(), 104700);
 
-  // A click on the selected row tunes back only when tuned away.
+  // A click on the selected row tunes back only when tuned away. The list
+  // view's NM_CLICK, seen in the program's thread, shows the click arrived.
+  PressLog clicks(list_, BuildPath(PRESS_HOOK_DLL).c_str());
+  ASSERT_TRUE(clicks.Recording());
   RECT row = rows_->ItemRect(0);
   auto click = [&] {
+    ASSERT_TRUE(WaitFor([&] { return rows_->Selected() == 0; }));
+    LONG before = clicks.ListClicks();
     LPARAM at = MAKELPARAM(row.left + 30, (row.top + row.bottom) / 2);
     HWND lv = GetDlgItem(list_, kList);
     PostMessageA(lv, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageA(lv, WM_LBUTTONUP, 0, at);
+    EXPECT_TRUE(WaitFor([&] { return clicks.ListClicks() > before; })) << "the click reached the row";
     Settle();
   };
   sim_->ClearTrace();

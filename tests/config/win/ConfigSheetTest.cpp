@@ -219,9 +219,12 @@ TEST_F(SheetTest, RemoteChosenOnTheCardPageWorksAtOnce) {
   ASSERT_TRUE(WaitFor([&] { return Setting("UseRemote", "AverMedia TV-Phone") == "1"; }));
   Settle(sheet_);
   // Next channel on that remote, with the sheet still open.
+  // The key repeats after four polls: it goes as soon as the channel moves,
+  // and the channel it moved to is checked then.
   sim_->HoldRemoteKey(1, 27);
-  EXPECT_TRUE(WaitFor([&] { return Setting("Channel") == "2"; }));
+  EXPECT_TRUE(WaitFor([&] { return Setting("Channel") != "1"; }));
   sim_->HoldRemoteKey(1, -1);
+  EXPECT_EQ(Setting("Channel"), "2");
 }
 
 TEST_F(SheetTest, GoneCardLeavesTheProgramRunning) {

@@ -2,12 +2,14 @@
 // The presses another process's thread receives, recorded as they happen:
 // a hook in that thread (press_hook.dll, loaded there by the system) notes
 // every WM_LBUTTONDOWN sent to one of its windows in memory shared with the
-// test, and the order in which its top-level windows are destroyed. A press
-// is never missed because the test was not looking then.
+// test, what the screen showed of the button at its WM_LBUTTONUP, the list
+// views' clicks, and the order in which its top-level windows are destroyed.
+// A press is never missed because the test was not looking then.
 
 #include <windows.h>
 
 #include <set>
+#include <vector>
 
 #include "Wait.h"
 
@@ -21,7 +23,21 @@ struct PressRecords {
   static constexpr LONG kWindows = 64;
   volatile LONG destroyedCount;
   LONG destroyed[kWindows];
+  // The screen's pixels of the last released button, taken before the
+  // release is handled, so while it is still drawn pressed.
+  static constexpr LONG kPixels = 64 * 64;
+  volatile LONG releasedCount;
+  LONG releasedW, releasedH;
+  COLORREF released[kPixels];
+  // NM_CLICK notifications a list view sent: the click reached it.
+  volatile LONG listClicks;
+  // The answer of the last probe (PressLog::HasTimer): 1 when the window
+  // had the timer, which the probe ended.
+  volatile LONG probed, timerFound;
 };
+
+// The message PressLog::HasTimer sends; the hook answers it in the thread.
+inline UINT PressProbeMessage() { return RegisterWindowMessageA("EtheronPressLogProbeTimer"); }
 
 // The shared memory's name for the process with this id.
 inline void PressLogName(DWORD pid, char (&name)[64]) {
@@ -74,6 +90,23 @@ class PressLog {
       if (records_->parent[i] == static_cast<LONG>(reinterpret_cast<INT_PTR>(parent)))
         ids.insert(records_->id[i]);
     return ids;
+  }
+  LONG ReleasedCount() const { return records_ ? records_->releasedCount : 0; }
+  // The pixels of the button last released, row by row.
+  std::vector<COLORREF> Released() const {
+    if (!records_) return {};
+    LONG n = records_->releasedW * records_->releasedH;
+    return std::vector<COLORREF>(records_->released, records_->released + n);
+  }
+  LONG ListClicks() const { return records_ ? records_->listClicks : 0; }
+  // Whether `window` has a timer of this id, asked in its own thread
+  // (KillTimer succeeds only for a timer that exists; a found one ends, so
+  // this is for checks that it is absent). -1: no answer.
+  int HasTimer(HWND window, UINT_PTR id) const {
+    if (!records_) return -1;
+    LONG before = records_->probed;
+    SendMessageTimeoutA(window, PressProbeMessage(), id, 0, SMTO_NORMAL, kWaitMs, nullptr);
+    return records_->probed != before ? records_->timerFound : -1;
   }
   // Whether `first` began its destruction before `second` did.
   bool DestroyedBefore(HWND first, HWND second) const {
