@@ -51,8 +51,9 @@ TEST_F(CaptureFixture, FormatFollowsTheParameters) {
 }
 
 TEST_F(CaptureFixture, EachBlockReachesTheSinkWholeAndInOrder) {
+  wave.deliverLimit = LineInCapture::kSpareBlocks - 4;
   ASSERT_TRUE(capture.Start(44100, 2, 16));
-  ASSERT_TRUE(WaitFor([&] { return sink.blocks >= 20; }));
+  ASSERT_TRUE(WaitFor([&] { return sink.blocks == wave.deliverLimit; }));
   capture.Shutdown();
   EXPECT_FALSE(capture.IsOpen());
   EXPECT_EQ(capture.BufferCount(), 0);

@@ -155,6 +155,10 @@ class FakeWaveIn : public WaveInDevice {
   int closeFailures = 0;
   bool autoDeliver = true;
   int periodMs = 0;
+  // Blocks the device's thread delivers before it falls silent; -1 no end.
+  // Fewer than the capture's spares cannot be dropped however late its
+  // consumer runs.
+  int deliverLimit = -1;
   std::atomic<bool> closed{false};
   std::atomic<int> addsAfterStop{0};
   std::atomic<int> unprepareWithoutDevice{0};
@@ -172,6 +176,7 @@ class FakeWaveIn : public WaveInDevice {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       started_ = stopped_ = resetting_ = false;
+      delivered_ = 0;
       queue_.clear();
     }
     closed = false;
@@ -281,10 +286,13 @@ class FakeWaveIn : public WaveInDevice {
       WaveBlockHeader* header = nullptr;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [this] { return resetting_ || (!stopped_ && !queue_.empty()); });
+        wake_.wait(lock, [this] {
+          return resetting_ || (!stopped_ && !queue_.empty() && delivered_ != deliverLimit);
+        });
         if (resetting_) break;
         header = queue_.front();
         queue_.pop_front();
+        ++delivered_;
       }
       if (periodMs) std::this_thread::sleep_for(std::chrono::milliseconds(periodMs));
       Fill(header);
@@ -292,6 +300,7 @@ class FakeWaveIn : public WaveInDevice {
     }
     Flush();
   }
+  int delivered_ = 0;
   void StopThread() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
