@@ -3,6 +3,7 @@
 
 #include "app/EtheronApp.h"
 #include "app/PanelWiring.h"
+#include "app/RecordWiring.h"
 #include "audio/win/AudioWin.h"
 
 namespace {
@@ -18,8 +19,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // The channel list, the configuration sheet (the panel's right-button
   // release) and the band view, wired to the panel.
   WirePanelWindows();
+  WireRecording();
   timeBeginPeriod(kTimerResolutionMs);
   int code = application.Run(instance);
+  EndRecording();
   timeEndPeriod(kTimerResolutionMs);
   return code;
 }

@@ -154,6 +154,9 @@ const std::vector<ChannelMenuItem>& ChannelListMenu() {
       {kCmdFindStations, "&Find stations\tF3", false},
       {kCmdBandView, "&Band view\tF4", false},
       {kCmdExportPlaylist, "Export &playlist\x85", false},
+      {0, nullptr, false},
+      {kCmdRecord, "&Record\tF9", false},
+      {kCmdTimers, "&Timers\x85", false},
   };
   return menu;
 }

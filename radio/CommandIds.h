@@ -36,6 +36,10 @@
 #define kCmdFindStations 40020
 #define kCmdExportPlaylist 40021
 #define kCmdBandView 40022
+// Recording: the REC button and key F9, the channel list's menu; the
+// "Timers" dialog from the list's menu.
+#define kCmdRecord 40040
+#define kCmdTimers 40041
 
 // The command of a digit key (0 to 9): the remote's and the keypad's.
 #define kCmdDigit(d) (kCmdDigitFirst + (d))

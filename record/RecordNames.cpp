@@ -22,7 +22,7 @@ Station StationOf(Frequency tuned, Frequency channelFrequency, const std::option
   return s;
 }
 
-std::string FrequencyText(Frequency f) {
+std::string MegahertzText(Frequency f) {
   char buf[24];
   std::snprintf(buf, sizeof buf, "%d.%02d", static_cast<int>(f / 100), static_cast<int>(f % 100));
   return buf;
@@ -30,7 +30,7 @@ std::string FrequencyText(Frequency f) {
 
 std::string StationLabel(const Station& station) {
   std::string name = TrimSpaces(station.name);
-  return name.empty() ? FrequencyText(station.frequency) : name + " " + FrequencyText(station.frequency);
+  return name.empty() ? MegahertzText(station.frequency) : name + " " + MegahertzText(station.frequency);
 }
 
 std::string RecordingFileName(const LocalTime& start, const Station& station) {
@@ -42,7 +42,7 @@ std::string RecordingFileName(const LocalTime& start, const Station& station) {
   char stamp[40];
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d-%02d-%02d ", start.year, start.month, start.day,
                 start.hour, start.minute, start.second);
-  return stamp + (name.empty() ? "" : name + " ") + FrequencyText(station.frequency) + ".wav";
+  return stamp + (name.empty() ? "" : name + " ") + MegahertzText(station.frequency) + ".wav";
 }
 
 std::string NumberedFileName(const std::string& fileName, int number) {

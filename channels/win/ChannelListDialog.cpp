@@ -97,6 +97,7 @@ ChannelListDialog::ChannelListDialog(ChannelListPanel& panel, ChannelListOwner& 
   MapCommand(kCmdEscape, &ChannelListDialog::OnEscape);
   MapCommandRange(kCmdFindStations, kCmdFindStations, &ChannelListDialog::OnPanelCommand);
   MapCommandRange(kCmdBandView, kCmdBandView, &ChannelListDialog::OnPanelCommand);
+  MapCommandRange(kCmdRecord, kCmdTimers, &ChannelListDialog::OnPanelCommand);
   MapCommand(kCmdExportPlaylist, &ChannelListDialog::OnExportPlaylist);
   MapNotify(kChannelListControl, LVN_ITEMCHANGED, &ChannelListDialog::OnItemChanged);
   MapNotify(kChannelListControl, NM_CLICK, &ChannelListDialog::OnClick);

@@ -82,6 +82,7 @@ FrontPanel::FrontPanel(HWND parent)
       CSkinDlg(IDD_FRONT_PANEL, parent),
       icon_(LoadIconA(ResourceInstance(), MAKEINTRESOURCEA(IDI_ETHERON))),
       core_(radio_, store_, *this, *this),
+      record_(radio_, store_, *this),
       mixerSide_(*this),
       displaySide_(*this) {
   MapMessage(WM_PAINT, &FrontPanel::OnPaint);
@@ -99,6 +100,8 @@ FrontPanel::FrontPanel(HWND parent)
   MapCommand(kCmdMinimise, &FrontPanel::OnMinimise);
   MapCommand(kCmdAbout, &FrontPanel::OnAbout);
   MapCommand(kCmdBandView, &FrontPanel::OnBandView);
+  MapCommand(kCmdRecord, &FrontPanel::OnRecord);
+  MapCommand(kCmdTimers, &FrontPanel::OnTimers);
   MapCommandRange(kCmdNextSkin, kCmdClose, &FrontPanel::OnCore);
   MapCommandRange(kCmdStereo, kCmdStereo, &FrontPanel::OnCore);
   MapCommandRange(kCmdScanDown, kCmdScanUp, &FrontPanel::OnCore);
@@ -150,6 +153,7 @@ BOOL FrontPanel::OnInitDialog() {
   accelerators_ = LoadAcceleratorsA(ResourceInstance(), MAKEINTRESOURCEA(IDR_PANEL_KEYS));
 
   core_.Start();
+  record_.SetRecorder(ThePanelWindows().recorder);
   return TRUE;
 }
 
@@ -201,6 +205,20 @@ void FrontPanel::OnOK() {
 
 void FrontPanel::OnCore(int id) {
   core_.OnCommand(id);
+  record_.Follow(ProcessPanelCounters().scanning != 0);
+}
+
+void FrontPanel::OnRecord() {
+  record_.Toggle();
+}
+
+void FrontPanel::OnTimers() {
+  if (ThePanelWindows().openTimers) ThePanelWindows().openTimers(*this);
+}
+
+// The REC button is the skin's (placed there, not in the template).
+void FrontPanel::SetRecordLit(bool lit) {
+  SendDlgItemMessageA(hwnd_, kCmdRecord, BM_SETCHECK, lit ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void FrontPanel::OnChannels() {
@@ -291,6 +309,8 @@ void FrontPanel::OnMouseMove(UINT flags, POINT point) {
 
 LRESULT FrontPanel::OnTimer(WPARAM, LPARAM) {
   core_.OnTimer();
+  record_.Follow(ProcessPanelCounters().scanning != 0);
+  if (ThePanelWindows().statusTick) ThePanelWindows().statusTick(*this);
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "audio/win/AudioWin.h"
 #include "panel/CardRadio.h"
 #include "panel/FrontPanelCore.h"
+#include "panel/RecordCommand.h"
 #include "prop/win/PropControls.h"
 #include "prop/win/SkinDlg.h"
 #include "tuner/PanelDisplay.h"
@@ -40,6 +41,11 @@ struct PanelWindows {
   void (*openBandView)(FrontPanel& panel) = nullptr;
   // Tells the open band view that the survey or the channels changed.
   void (*bandChanged)() = nullptr;
+  // The recording the REC button drives, and the "Timers" dialog.
+  PanelRecorder* recorder = nullptr;
+  void (*openTimers)(FrontPanel& panel) = nullptr;
+  // Each status tick, after the panel's own (the timer recordings).
+  void (*statusTick)(FrontPanel& panel) = nullptr;
 };
 PanelWindows& ThePanelWindows();
 
@@ -60,7 +66,7 @@ class PanelMixerSlider : public MixerSlider {
   CSlider& slider_;
 };
 
-class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
+class FrontPanel : public CSkinDlg, private PanelView, private ScanPump, private RecordView {
  public:
   explicit FrontPanel(HWND parent = nullptr);
   ~FrontPanel() override;
@@ -77,6 +83,11 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
   ChannelListWindow* ChannelList() const { return channelList_; }
   // The card as the panel's logic sees it, for the windows app/ wires.
   const PanelRadio& Radio() const { return radio_; }
+  // The record command, for the timers: "" when it records, else why not.
+  std::string StartRecording() { return record_.Start(); }
+  void StopRecording() { record_.Stop(); }
+  // A timer's news on the hint line.
+  void ShowNote(const std::string& text) { SetHintLine(text); }
 
   BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -132,6 +143,8 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
   void OnMinimise();
   void OnAbout();
   void OnVolumeStep(int id);
+  void OnRecord();
+  void OnTimers();
 
   // PanelView.
   void SetHintLine(const std::string& text) override;
@@ -159,6 +172,10 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
   void ShowStatusGlyph(char glyph) override;
   // ScanPump.
   void ProcessMessages() override;
+  // RecordView.
+  void SetRecordLit(bool lit) override;
+  void ShowRecordHint(const std::string& text) override { SetHintLine(text); }
+  void ShowRecordMessage(const std::string& text) override { ShowMessage(text); }
 
   void ButtonHint(HWND sender, int id, int code);
   void KeepListBehind() const;
@@ -190,6 +207,7 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
   CardRadio radio_;
   StoreChannels store_;
   FrontPanelCore core_;
+  RecordCommand record_;
   MixerSide mixerSide_;
   DisplaySide displaySide_;
   PanelDisplay* previousDisplay_ = nullptr;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "radio/CommandIds.h"
+
 namespace {
 
 struct Rgb {
@@ -265,6 +267,8 @@ Image StatusStrip(const std::string& chars, int size, Rgb on, Rgb off) {
   return strip;
 }
 
+constexpr int kRecordId = kCmdRecord;
+
 struct Palette {
   Rgb bodyTop, bodyBottom;  // the body's gradient
   Rgb light, dark;          // bevel edges
@@ -292,6 +296,9 @@ struct Skin {
   struct Box {
     int x, y, w, h;
   };
+  // The REC button and its caption's colour while it records.
+  Box rec{};
+  Rgb recLit{};
   std::vector<Box> insets;  // LCD windows drawn sunken into the body
   struct Text {
     int x, y;
@@ -398,6 +405,12 @@ void WriteSkin(const std::string& root, const Skin& s) {
       line(std::to_string(c.id) + "." + c.extra.substr(start, bar - start));
       start = bar + 1;
     }
+  }
+  if (s.rec.w > 0) {
+    line(std::to_string(kRecordId) + "=" + std::to_string(s.rec.x) + "," + std::to_string(s.rec.y) + "," +
+         std::to_string(s.rec.w) + "," + std::to_string(s.rec.h));
+    line(std::to_string(kRecordId) + ".text=REC");
+    line(std::to_string(kRecordId) + ".litColor=" + rgb(s.recLit));
   }
   line("[Channels]");
   line("frame=frame.bmp");
@@ -507,6 +520,8 @@ int main(int argc, char** argv) {
       {1102, 452, 2, 20, 14, "text=x"},
   };
   for (auto& c : Presets(12, 164, 32, 20, 4)) graphite.controls.push_back(c);
+  graphite.rec = {352, 2, 44, 14};
+  graphite.recLit = {255, 60, 50};
 
   Skin amber;
   amber.name = "Amber";
@@ -563,6 +578,8 @@ int main(int argc, char** argv) {
       {1102, 336, 5, 12, 17, "text=x"},
   };
   for (auto& c : Presets(12, 240, 28, 22, 2)) amber.controls.push_back(c);
+  amber.rec = {140, 5, 44, 17};
+  amber.recLit = {255, 70, 40};
 
   WriteSkin(root, graphite);
   WriteSkin(root, amber);

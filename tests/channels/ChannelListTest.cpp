@@ -229,7 +229,10 @@ TEST(ChannelMenu, RowCommandsNeedARowAndAddDoesNot) {
                                                       {0, false},
                                                       {kCmdFindStations, false},
                                                       {kCmdBandView, false},
-                                                      {kCmdExportPlaylist, false}}));
+                                                      {kCmdExportPlaylist, false},
+                                                      {0, false},
+                                                      {kCmdRecord, false},
+                                                      {kCmdTimers, false}}));
 }
 
 TEST_F(ChannelListTest, AChannelTheSurveyStoredGetsItsRowOnce) {

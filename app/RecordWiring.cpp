@@ -1,0 +1,132 @@
+#include "app/RecordWiring.h"
+
+#include <windows.h>
+
+#include <deque>
+#include <string>
+
+#include "common/Settings.h"
+#include "panel/win/FrontPanel.h"
+#include "radio/ChannelStore.h"
+#include "record/TimerSchedule.h"
+#include "record/win/LineRecorder.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+// The test bench's clock: ETHERON_BENCH_CLOCK names a file mapping where a
+// test sets the wall time (seconds, Calendar.h) and the tick, so that a day
+// of timers runs in seconds. Only a test sets the variable; the simulated
+// card cannot carry it, since the program knows nothing of the simulation.
+class BenchClock : public Clock {
+ public:
+  explicit BenchClock(volatile LONG64* cells) : cells_(cells) {}
+  LocalTime Now() override { return FromWallSeconds(Read(0)); }
+  int64_t TickMs() override { return Read(1); }
+
+ private:
+  int64_t Read(int i) { return InterlockedCompareExchange64(cells_ + i, 0, 0); }
+  volatile LONG64* cells_;
+};
+
+Clock& ProgramClock() {
+  static Clock* clock = [] {
+    char name[128];
+    DWORD n = GetEnvironmentVariableA("ETHERON_BENCH_CLOCK", name, sizeof name);
+    if (n == 0 || n >= sizeof name) return &SystemClock();
+    HANDLE mapping = OpenFileMappingA(FILE_MAP_READ | FILE_MAP_WRITE, FALSE, name);
+    void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, 0) : nullptr;
+    if (!view) return &SystemClock();
+    static BenchClock bench(static_cast<volatile LONG64*>(view));
+    return static_cast<Clock*>(&bench);
+  }();
+  return *clock;
+}
+
+// The recording beside the settings file in use now.
+class ProgramRecorder : public PanelRecorder {
+ public:
+  std::string Start(const Station& station) override {
+    return line_.Start(RecordingsFolder(SettingsFile().Path()), station);
+  }
+  void Retune(const Station& station) override { line_.Retune(station); }
+  std::string Tick() override { return line_.Tick(); }
+  void Stop() override { line_.Stop(); }
+  bool Recording() const override { return line_.Recording(); }
+  std::string HintText() const override { return line_.HintText(); }
+
+ private:
+  LineRecorder line_{PlatformRecordDisk(), ProgramClock()};
+};
+
+// The timers' view of the panel that ticks them. Messages wait for the box
+// before them to close: the box's own loop runs the status timer.
+class PanelTimers : public TimerRadio {
+ public:
+  FrontPanel* panel = nullptr;
+
+  int CurrentChannel() override { return panel ? panel->Radio().CurrentChannel() : 0; }
+  Frequency CurrentFrequency() override { return panel ? panel->Radio().CurrentFrequency() : 0; }
+  bool SelectChannel(int n) override {
+    if (!panel || !FindChannelName(n).found) return false;
+    panel->SelectChannelOnPanel(n, 1);
+    return true;
+  }
+  void SetFrequency(Frequency f) override {
+    if (panel) panel->SetFrequencyOnPanel(f);
+  }
+  std::string StartRecording() override { return panel ? panel->StartRecording() : kNoRecorderText; }
+  void StopRecording() override {
+    if (panel) panel->StopRecording();
+    else recorder.Stop();
+  }
+  void ShowTimerMessage(const std::string& text) override { pending.push_back(text); }
+
+  void ShowPending() {
+    if (showing) return;
+    showing = true;
+    while (!pending.empty()) {
+      std::string text = pending.front();
+      pending.pop_front();
+      ShowAppMessage(text);
+    }
+    showing = false;
+  }
+
+  ProgramRecorder recorder;
+  std::deque<std::string> pending;
+  bool showing = false;
+};
+
+PanelTimers timers;
+
+TimerRunner& Runner() {
+  static TimerRunner runner(SettingsFile(), ProgramClock());
+  return runner;
+}
+
+void TickTimers(FrontPanel& panel) {
+  static bool started = false;
+  timers.panel = &panel;
+  if (!started) {
+    started = true;
+    std::string missed = Runner().Start();
+    if (!missed.empty()) timers.pending.push_back(missed);
+  }
+  Runner().Tick(timers);
+  timers.ShowPending();
+}
+
+}  // namespace
+
+void WireRecording() {
+  PanelWindows& windows = ThePanelWindows();
+  windows.recorder = &timers.recorder;
+  windows.statusTick = &TickTimers;
+}
+
+void EndRecording() {
+  timers.panel = nullptr;
+  Runner().Shutdown(timers);
+  timers.recorder.Stop();
+}

@@ -1,0 +1,76 @@
+#include "panel/RecordCommand.h"
+
+void RecordCommand::SetRecorder(PanelRecorder* recorder) {
+  recorder_ = recorder;
+  // A recording that runs across a skin change lights the new panel's button.
+  Show(Recording());
+}
+
+Station RecordCommand::OnAir() const {
+  int n = radio_.CurrentChannel();
+  // 0 for a channel not stored: no tuned frequency matches it.
+  Frequency channel = channels_.ReadChannelFrequency(n, 0);
+  return StationOf(radio_.CurrentFrequency(), channel, channels_.FindChannelName(n).name);
+}
+
+void RecordCommand::Show(bool lit) {
+  if (lit != lit_) view_.SetRecordLit(lit);
+  lit_ = lit;
+}
+
+void RecordCommand::Toggle() {
+  if (Recording()) {
+    Stop();
+    return;
+  }
+  std::string why = Start();
+  if (!why.empty()) view_.ShowRecordMessage(why);
+}
+
+std::string RecordCommand::Start() {
+  if (!recorder_) return kNoRecorderText;
+  if (recorder_->Recording()) return "";
+  cued_ = OnAir();
+  std::string why = recorder_->Start(cued_);
+  Show(why.empty());
+  if (why.empty()) Follow();
+  return why;
+}
+
+void RecordCommand::Stop() {
+  if (!Recording()) return;
+  recorder_->Stop();
+  Show(false);
+  hint_.clear();
+  view_.ShowRecordHint("");
+}
+
+void RecordCommand::Follow(bool scanning) {
+  if (!recorder_) return;
+  if (recorder_->Recording() && !scanning) {
+    Station now = OnAir();
+    if (now.frequency != cued_.frequency || now.name != cued_.name) {
+      recorder_->Retune(now);
+      cued_ = now;
+    }
+  }
+  std::string ended = recorder_->Tick();
+  if (!ended.empty()) {
+    // Left on the hint line: a box from the status tick would nest the
+    // timer's runs (and the timers) under its loop, and an unattended
+    // timer recording would pile up boxes. The file is valid to its end.
+    Show(false);
+    hint_ = ended;
+    view_.ShowRecordHint(ended);
+    return;
+  }
+  if (!recorder_->Recording()) {
+    Show(false);
+    return;
+  }
+  Show(true);
+  std::string hint = recorder_->HintText();
+  // The tick runs 20 times a second; the text changes once a second.
+  if (hint != hint_) view_.ShowRecordHint(hint);
+  hint_ = hint;
+}

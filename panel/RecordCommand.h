@@ -1,0 +1,70 @@
+#pragma once
+// The panel's record command without a window: the REC button (a key, the
+// button, the channel list's menu), the hint line while it records, a cue
+// at every change of station, and the end of a recording whose write
+// failed. The recording itself (line input, WAV file, folder) is behind
+// PanelRecorder, which app/ wires over record/.
+
+#include <string>
+
+#include "radio/PanelInterfaces.h"
+#include "record/RecordNames.h"
+
+// What the panel asks of the recording; app/ implements it.
+class PanelRecorder {
+ public:
+  virtual ~PanelRecorder() = default;
+  // "" when the recording runs, else why not (nothing was recorded).
+  virtual std::string Start(const Station& station) = 0;
+  virtual void Retune(const Station& station) = 0;
+  // The message of a recording that ended by itself, once; else "".
+  virtual std::string Tick() = 0;
+  virtual void Stop() = 0;
+  virtual bool Recording() const = 0;
+  virtual std::string HintText() const = 0;
+};
+
+// What the command shows.
+class RecordView {
+ public:
+  virtual ~RecordView() = default;
+  virtual void SetRecordLit(bool lit) = 0;
+  virtual void ShowRecordHint(const std::string& text) = 0;
+  // A start that failed: the user pressed and must see why.
+  virtual void ShowRecordMessage(const std::string& text) = 0;
+};
+
+class RecordCommand {
+ public:
+  RecordCommand(const PanelRadio& radio, ChannelLookup& channels, RecordView& view)
+      : radio_(radio), channels_(channels), view_(view) {}
+
+  // Until set, the command records nothing and says so.
+  void SetRecorder(PanelRecorder* recorder);
+  // The key, the button, the menu item: starts, or stops a running one.
+  void Toggle();
+  // "" when it records (also when it already did), else why not.
+  std::string Start();
+  void Stop();
+  // After a command that may have tuned, and each status tick: a new
+  // station gets its cue; the hint follows the recording; a failed write's
+  // end is shown on the hint line and the button goes dark. `scanning`
+  // holds the cues back while a scan sweeps past stations.
+  void Follow(bool scanning = false);
+  bool Recording() const { return recorder_ && recorder_->Recording(); }
+
+ private:
+  Station OnAir() const;
+  void Show(bool lit);
+
+  const PanelRadio& radio_;
+  ChannelLookup& channels_;
+  RecordView& view_;
+  PanelRecorder* recorder_ = nullptr;
+  Station cued_;
+  std::string hint_;
+  bool lit_ = false;
+};
+
+// Without a recorder wired.
+constexpr const char* kNoRecorderText = "Recording is not available.";
