@@ -12,8 +12,7 @@
 #include "alarm/ClockRadioPanel.h"
 #include "common/Calendar.h"
 #include "common/ProfileFile.h"
-
-constexpr const char* kAlarmSection = "Alarm";
+#include "common/Settings.h"
 
 enum class AlarmDays { Once, EveryDay, Weekdays, Chosen };
 

@@ -65,7 +65,13 @@ ChannelListWindow* OpenChannelList(FrontPanel& panel) {
 }
 
 void RunPanelsConfigSheet(FrontPanel& panel) {
-  RunConfigSheet([&panel] { panel.ShowCardState(); });
+  // The panel is disabled while its sheet runs; a release posted to it
+  // meanwhile opens no second sheet over the same profiles.
+  static bool running = false;
+  if (running) return;
+  running = true;
+  RunConfigSheet(panel.GetSafeHwnd(), [&panel](bool sayMissing) { panel.ShowCardState(sayMissing); });
+  running = false;
 }
 
 void OpenPanelsBandView(FrontPanel& panel) {

@@ -109,7 +109,11 @@ Frequency FrequencyOfText(const std::string& text) {
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
   size_t digits = at;
   while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
-  if (at == text.size() || (text[at] != '.' && text[at] != ',')) return TextToNumber(text);
+  // A separator with no digit after it ends the number as atol ends it:
+  // "10290." is 10290, not 102.90 MHz.
+  bool inMhz = at + 1 < text.size() && (text[at] == '.' || text[at] == ',') &&
+             std::isdigit(static_cast<unsigned char>(text[at + 1]));
+  if (!inMhz) return TextToNumber(text);
   int64_t mhz = TextToNumber(text.substr(digits, at - digits));
   // Hundredths of a MHz, rounded on the thousandths.
   int fraction[3] = {0, 0, 0};
@@ -194,9 +198,19 @@ void ChannelListCore::OnClick() {
     panel_.SelectChannelOnPanel(TextToNumber(row.number));
 }
 
+ChannelTexts ChannelListCore::RowWithStoredName(int i) const {
+  // A cell may hold less than the store (the list view's text buffer).
+  ChannelTexts row = rows_.Row(i);
+  ChannelName stored = FindChannelName(TextToNumber(row.number));
+  if (stored.found) row.name = stored.name.value_or("");
+  return row;
+}
+
 void ChannelListCore::Add() {
   int count = rows_.Count();
-  int next = count > 0 ? TextToNumber(rows_.Row(count - 1).number) + 1 : 1;
+  int last = count > 0 ? TextToNumber(rows_.Row(count - 1).number) : 0;
+  // The largest number has no successor: it is proposed itself.
+  int next = last < INT32_MAX ? last + 1 : last;
   ChannelTexts texts{ChannelNumberText(next), FrequencyText(panel_.CurrentFrequency()), ""};
   if (!editor_.Edit(texts)) return;
   Put(texts);
@@ -204,9 +218,11 @@ void ChannelListCore::Add() {
 
 void ChannelListCore::Edit() {
   int i = rows_.Selected();
-  ChannelTexts original = i >= 0 ? rows_.Row(i) : ChannelTexts{};
+  ChannelTexts original = i >= 0 ? RowWithStoredName(i) : ChannelTexts{};
   ChannelTexts texts = original;
   if (!editor_.Edit(texts)) return;
+  // Rows may have come or gone while the dialog was open (a survey).
+  if (i >= 0) i = rows_.Find(original.number);
   ChannelTexts stored = RowAsStored(texts);
   // A changed number copies the channel: the edited row stays.
   if (i < 0 || stored.number != original.number) {
@@ -231,7 +247,7 @@ void ChannelListCore::Put(const ChannelTexts& typed) {
 void ChannelListCore::Store() {
   int i = rows_.Selected();
   if (i < 0) return;
-  ChannelTexts row = rows_.Row(i);
+  ChannelTexts row = RowWithStoredName(i);
   int n = TextToNumber(row.number);
   Frequency f = panel_.CurrentFrequency();
   WriteChannel(n, f, row.name);

@@ -131,6 +131,8 @@ class ChannelListCore {
   void Delete();
 
  private:
+  // Row i with the name the store holds for its number.
+  ChannelTexts RowWithStoredName(int i) const;
   // Writes typed texts under their number and shows them as the store will,
   // in place of any row of that number.
   void Put(const ChannelTexts& typed);

@@ -8,5 +8,11 @@
 constexpr const char* kMainSection = "Etheron";
 constexpr const char* kChannelsSection = "Channels";
 constexpr const char* kEaxSection = "EAX";
+constexpr const char* kAlarmSection = "Alarm";
+constexpr const char* kTimersSection = "Timers";
+// Every section the program keeps in the settings file: no profile may take
+// one of their names.
+constexpr const char* kProgramSections[] = {kMainSection, kChannelsSection, kEaxSection, kAlarmSection,
+                                            kTimersSection};
 
 ProfileFile& SettingsFile();

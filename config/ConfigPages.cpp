@@ -1,6 +1,11 @@
 #include "config/ConfigPages.h"
 
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+
 #include "common/Settings.h"
+#include "common/Text.h"
 
 const TunerByteRow kTunerByteRows[9] = {
     {1055, 1020, &TunerProfile::I2C},       {1026, 1032, &TunerProfile::Stereo},
@@ -32,6 +37,14 @@ const CardWordRow kCardWordRows[5] = {
 
 namespace {
 
+// As the engine compares section names: ASCII letters in either case.
+bool SameTextIgnoringCase(const std::string& a, const char* b) {
+  std::string other(b);
+  return a.size() == other.size() && std::equal(a.begin(), a.end(), other.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 // Re-opens with one record and tunes back; what the apply of either page shares.
 bool Reopen(TunerCard& card, const CardProfile* cardProfile, const TunerProfile* tunerProfile) {
   Frequency before = card.frequency;
@@ -45,8 +58,15 @@ bool Reopen(TunerCard& card, const CardProfile* cardProfile, const TunerProfile*
 
 std::optional<std::string> ProfileNameProblem(const std::string& name) {
   if (name.find_first_not_of(' ') == std::string::npos) return "Please enter a name for the profile.";
-  if (name.find_first_of(";]") != std::string::npos)
-    return "A profile name cannot contain ';' or ']'. Please enter another name.";
+  // The engine reads a section name back without its tabs and stops at a
+  // control character; a program's own section would take the profile's keys.
+  bool unreadable = std::any_of(name.begin(), name.end(), [](char c) {
+    return c == ';' || c == ']' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+  std::string trimmed = TrimSpaces(name);
+  bool owned = std::any_of(std::begin(kProgramSections), std::end(kProgramSections),
+                           [&](const char* section) { return SameTextIgnoringCase(trimmed, section); });
+  if (unreadable || owned) return "A profile name cannot contain ';' or ']'. Please enter another name.";
   return std::nullopt;
 }
 
@@ -54,6 +74,11 @@ bool ApplyTunerProfile(TunerCard& card, const std::string& name, const TunerProf
   SaveTunerProfile(name, profile);
   SettingsFile().WriteString(kMainSection, "Tuner", name.c_str());
   return Reopen(card, nullptr, &profile);
+}
+
+bool SayCardMissing(const TunerCard& card) {
+  // Only a driver that did not load leaves the card without a module.
+  return !card.IsOpen() && card.driverModule != nullptr;
 }
 
 bool ApplyCardProfile(TunerCard& card, const std::string& name, const CardProfile& profile) {

@@ -48,8 +48,10 @@ constexpr int kCardBitCount = 24;
 constexpr int kRemoteButtonIds[kRemoteChoices] = {1049, 1051, 1055};  // Disable, TVPhone, TVPhone98
 constexpr int kDelayEditId = 1059;
 
-// The page's name for a profile, or why it cannot be one: a name cut at
-// ';' or ']', or empty, would be saved where no later read finds it.
+// The page's name for a profile, or why it cannot be one: a name that is
+// empty, holds ';', ']' or a control character (a tab among them), would be
+// saved where no later read finds it; one of the program's own sections
+// (any case, without its outer spaces) would write into that section.
 std::optional<std::string> ProfileNameProblem(const std::string& name);
 
 // The apply of a page: saves the record under the name, makes it the
@@ -59,3 +61,7 @@ std::optional<std::string> ProfileNameProblem(const std::string& name);
 // stored for the next opening. Returns whether the card is open.
 bool ApplyTunerProfile(TunerCard& card, const std::string& name, const TunerProfile& profile);
 bool ApplyCardProfile(TunerCard& card, const std::string& name, const CardProfile& profile);
+// After the applies of one OK or Apply: whether the panel says "BT848 not
+// found"; not when the card is open, nor when the driver's own "Error load
+// DLL" box has said why it is not.
+bool SayCardMissing(const TunerCard& card);

@@ -28,8 +28,11 @@ void FrontPanelCore::Start() {
   view_.StartStatusTimer();
 }
 
-void FrontPanelCore::ShowCardState() {
-  if (ReportMissingCard()) return;
+void FrontPanelCore::ShowCardState(bool sayMissing) {
+  if (!radio_.Ready()) {
+    if (sayMissing) view_.ShowMessage(kNoCardText);
+    return;
+  }
   ShowTunedState();
   view_.SetStereoButtonLit(radio_.Stereo() == 0);
   // A panel that started without a card has no timer yet.

@@ -24,8 +24,9 @@ class FrontPanelCore {
   void Start();
   // After the card was opened again with a changed profile (the sheet's
   // apply): the displays show what the card holds now, and the status timer
-  // runs; a card that did not open is said as at the start.
-  void ShowCardState();
+  // runs; a card that did not open is said as at the start, unless
+  // sayMissing is false (its driver has said why already).
+  void ShowCardState(bool sayMissing = true);
 
   // Makes stored channel n current and shows it; syncList also selects its
   // row in the open channel list (which calls back here with syncList 0).

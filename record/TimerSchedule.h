@@ -14,9 +14,9 @@
 
 #include "common/Calendar.h"
 #include "common/ProfileFile.h"
+#include "common/Settings.h"
 #include "radio/Frequency.h"
 
-constexpr const char* kTimersSection = "Timers";
 // Main-section key: the last moment the runner watched the clock.
 constexpr const char* kTimersSeenKey = "TimersSeen";
 constexpr int kMaxTimerMinutes = 24 * 60;

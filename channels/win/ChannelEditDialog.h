@@ -1,6 +1,7 @@
 #pragma once
 // The modal dialog of one channel's three texts (template 104). It checks
-// nothing beyond the length of each field; the channel list converts them.
+// nothing beyond the length of each field (100 characters, or the text it
+// opened with when longer); the channel list converts them.
 
 #include <string>
 
@@ -16,4 +17,7 @@ class ChannelEditDialog : public Dialog {
 
  protected:
   void DoDataExchange(DataExchange& dx) override;
+
+ private:
+  size_t limits_[3] = {};
 };

@@ -1,12 +1,24 @@
 #include "config/win/ConfigSheet.h"
 
-CConfigPS::CConfigPS(std::function<void()> cardReopened)
-    : PropertySheetDialog("Etheron Config", nullptr, 0), tunerPage(cardReopened), cardPage(cardReopened) {
+#include "config/ConfigPages.h"
+
+CConfigPS::CConfigPS(HWND owner, std::function<void(bool)> cardReopened)
+    : PropertySheetDialog("Etheron Config", owner, 0),
+      tunerPage([this] { PageApplied(tunerPage); }),
+      cardPage([this] { PageApplied(cardPage); }),
+      cardReopened_(std::move(cardReopened)) {
   AddPage(&tunerPage);
   AddPage(&cardPage);
 }
 
-void RunConfigSheet(const std::function<void()>& cardReopened) {
-  CConfigPS sheet(cardReopened);
+void CConfigPS::PageApplied(const PropertyPage& page) {
+  // OK and Apply reach every opened page in page order: the panel hears
+  // once, after the last of them.
+  if (&page == &tunerPage && cardPage.GetSafeHwnd()) return;
+  if (cardReopened_) cardReopened_(SayCardMissing(TheTunerCard()));
+}
+
+void RunConfigSheet(HWND owner, const std::function<void(bool)>& cardReopened) {
+  CConfigPS sheet(owner, cardReopened);
   sheet.DoModal();
 }

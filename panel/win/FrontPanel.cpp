@@ -172,8 +172,8 @@ void FrontPanel::ShowMessage(const std::string& text) {
   ShowAppMessage(text);
 }
 
-void FrontPanel::ShowCardState() {
-  if (hwnd_) core_.ShowCardState();
+void FrontPanel::ShowCardState(bool sayMissing) {
+  if (hwnd_) core_.ShowCardState(sayMissing);
 }
 
 BOOL FrontPanel::PreTranslateMessage(MSG* msg) {

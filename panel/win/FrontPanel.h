@@ -76,7 +76,7 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump, private
   // After the card was opened again with a changed profile: the displays
   // show what the card holds now, and the status timer runs while it is
   // open; a card that did not open is reported as at start-up.
-  void ShowCardState();
+  void ShowCardState(bool sayMissing = true);
   // The list tells the panel that it closed; the channels button goes dark
   // unless the list closed for the panel's own ending (Cancel).
   void OnChannelListClosed(bool resetButton = true);

@@ -164,7 +164,9 @@ TEST(ChannelTexts, FrequencyTextsCount10kHzUnlessTheyHoldADecimalPoint) {
       {"87.5 MHz", 8750},
       {"102.955", 10296},
       {"102.954", 10295},
-      {"102.", 10200},
+      {"102.", 102},
+      {"10290.", 10290},
+      {"10290,x", 10290},
       {".5", 50},
       {"-1.5", -150},
       {"1e3", 1},
@@ -336,6 +338,47 @@ TEST_F(ChannelListTest, TypedTextsShowAsTheStoreHoldsThem) {
   EXPECT_EQ(rows.Numbers(), (std::vector<std::string>{"07", "69", "70"}));
   core.SelectChannelRow(7);
   EXPECT_EQ(rows.Selected(), 0);
+}
+
+TEST_F(ChannelListTest, AddAfterTheLargestNumberProposesItAgain) {
+  Open("K2147483647=10290 ; Last\r\n");
+  editor.ok = false;
+  core.Add();
+  EXPECT_EQ(editor.shown.back().number, "2147483647");
+}
+
+// The list view gives back at most 259 bytes of a cell: Edit and Store take
+// the name from the store, so a long one is neither cut nor written back cut.
+TEST_F(ChannelListTest, EditAndStoreTakeLongNamesFromTheStore) {
+  std::string name(300, 'n');
+  Open("K3=9850 ; " + name + "\r\n");
+  rows.items[0].texts.name.resize(259);
+  core.SelectChannelRow(3);
+  core.Edit();  // OK with the texts as shown
+  EXPECT_EQ(editor.shown.back().name, name);
+  EXPECT_EQ(Stored("K3"), "9850 ; " + name);
+  rows.items[0].texts.name.resize(259);
+  panel.frequency = 10305;
+  core.Store();
+  EXPECT_EQ(Stored("K3"), "10305 ; " + name);
+}
+
+// A survey run from the panel while the dialog is open inserts rows before
+// the edited one: the edit lands on the row of its number.
+TEST_F(ChannelListTest, EditFindsItsRowAgainAfterTheDialog) {
+  Open("K3=9850 ; Dance\r\nK8=6680 ; Old\r\n");
+  core.SelectChannelRow(8);
+  editor.type = [&](ChannelTexts& t) {
+    rows.Insert({"01", "08800", "Found"});
+    rows.Insert({"02", "09000", "Found"});
+    t = {"08", "10470", "Rock"};
+  };
+  core.Edit();
+  EXPECT_EQ(Stored("K8"), "10470 ; Rock");
+  EXPECT_EQ(Shown(), (std::vector<ChannelTexts>{{"01", "08800", "Found"},
+                                                {"02", "09000", "Found"},
+                                                {"03", "09850", "Dance"},
+                                                {"08", "10470", "Rock"}}));
 }
 
 TEST_F(ChannelListTest, EditToAnotherNumberCopiesTheChannel) {

@@ -105,10 +105,30 @@ TEST_F(ConfigApplyTest, GoneCardSkipsTheTuneBack) {
   EXPECT_TRUE(host.boxes.empty());
 }
 
+TEST_F(ConfigApplyTest, TheCardIsSaidMissingUnlessTheDriverSaidWhy) {
+  Open();
+  EXPECT_FALSE(SayCardMissing(card));
+  SIM(*sim, SimSetDeviceId)(0);
+  ApplyTunerProfile(card, "Philips SECAM", TunerProfile{});
+  EXPECT_TRUE(SayCardMissing(card));
+  EXPECT_TRUE(host.boxes.empty());
+  loader.failLoad = true;
+  ApplyCardProfile(card, "AverMedia TV-Phone", CardProfile{});
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "Error load DLL");
+  EXPECT_FALSE(SayCardMissing(card)) << "after the driver's own box";
+}
+
 TEST(ProfileName, RefusesNamesNoReadWouldFind) {
   EXPECT_FALSE(ProfileNameProblem("Philips SECAM"));
   EXPECT_FALSE(ProfileNameProblem("  Tuner 2  "));
-  for (const char* bad : {"", "   ", "Philips; mine", "a]b"}) EXPECT_TRUE(ProfileNameProblem(bad)) << bad;
+  EXPECT_FALSE(ProfileNameProblem("Etheron 2"));
+  EXPECT_FALSE(ProfileNameProblem("My Channels"));
+  for (const char* bad : {"", "   "}) EXPECT_EQ(ProfileNameProblem(bad), "Please enter a name for the profile.");
+  const std::string kUnreadable = "A profile name cannot contain ';' or ']'. Please enter another name.";
+  for (const char* bad : {"Philips; mine", "a]b", "Tab\tName", "\t", " \t ", "Bell\a", "Del\x7F", "Etheron",
+                          "  etheron ", "CHANNELS", "eax", "Alarm", "timers"})
+    EXPECT_EQ(ProfileNameProblem(bad), kUnreadable) << bad;
 }
 
 }  // namespace

@@ -282,6 +282,18 @@ TEST_F(ChannelListWindowTest, AddEditStoreAndDeleteWriteTheStoreAtOnce) {
   EXPECT_TRUE(Exits());
 }
 
+// A name longer than the 100 characters one may type, from the store: Edit
+// opens with it whole, and OK without a change takes it back.
+TEST_F(ChannelListWindowTest, EditTakesBackALongStoredNameUnchanged) {
+  std::string name(150, 'n');
+  ASSERT_TRUE(Start("Channel=1\r\n", "[Channels]\r\nK1=10290 ; " + name + "\r\n", "0"));
+  ASSERT_TRUE(WaitList());
+  ASSERT_TRUE(WaitFor([&] { return rows_->Selected() == 0; }));
+  EXPECT_EQ(EditThrough(1029, nullptr, nullptr, nullptr), (std::vector<std::string>{"01", "10290", name}));
+  EXPECT_EQ(FindProcessWindow(process_->pi.dwProcessId, "#32770", "Edit Channel"), nullptr) << "refused";
+  EXPECT_EQ(Setting("K1", "Channels"), "10290 ; " + name);
+}
+
 TEST_F(ChannelListWindowTest, ThePanelClosesTheListWhileItsEditDialogIsOpen) {
   ASSERT_TRUE(Start("Channel=1\r\n", kStore, "0"));
   ASSERT_TRUE(WaitList());

@@ -27,6 +27,36 @@ std::vector<std::string> SectionKeys(const std::string& file, const char* sectio
   return keys;
 }
 
+BOOL CALLBACK CountSheet(HWND w, LPARAM lParam) {
+  auto* search = reinterpret_cast<std::pair<DWORD, int>*>(lParam);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  if (pid == search->first && WindowText(w) == kSheetTitle) ++search->second;
+  return TRUE;
+}
+
+int SheetsOf(DWORD pid) {
+  std::pair<DWORD, int> search{pid, 0};
+  EnumWindows(CountSheet, reinterpret_cast<LPARAM>(&search));
+  return search.second;
+}
+
+TEST_F(SheetTest, TheSheetIsModalToThePanelAndOpensOnce) {
+  ASSERT_TRUE(Start("Channel=1\r\n"));
+  ASSERT_TRUE(OpenSheet());
+  EXPECT_EQ(GetWindow(sheet_, GW_OWNER), panel_);
+  EXPECT_FALSE(IsWindowEnabled(panel_)) << "no scan, close or next skin by the mouse";
+  // A second release, then a command whose effect is seen: a second sheet
+  // would have been created before the command was handled.
+  PostMessageA(panel_, WM_RBUTTONUP, 0, MAKELPARAM(20, 20));
+  PostMessageA(panel_, WM_COMMAND, 1204, 0);  // next channel
+  ASSERT_TRUE(WaitFor([&] { return Setting("Channel") == "2"; }));
+  EXPECT_EQ(SheetsOf(process_->pi.dwProcessId), 1);
+  Press(PSBTN_CANCEL);
+  ASSERT_TRUE(SheetCloses());
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(panel_) != FALSE; }));
+}
+
 TEST_F(SheetTest, RightButtonOpensBothPagesPreselected) {
   ASSERT_TRUE(
       Start("Channel=1\r\n"
@@ -225,6 +255,24 @@ TEST_F(SheetTest, RemoteChosenOnTheCardPageWorksAtOnce) {
   EXPECT_TRUE(WaitFor([&] { return Setting("Channel") != "1"; }));
   sim_->HoldRemoteKey(1, -1);
   EXPECT_EQ(Setting("Channel"), "2");
+}
+
+TEST_F(SheetTest, OkWithBothPagesOnAGoneCardSaysItOnce) {
+  ASSERT_TRUE(Start("Channel=1\r\n"));
+  ASSERT_TRUE(OpenSheet());
+  ShowPage(1);
+  sim_->SetDevice(0);
+  Press(PSBTN_OK);
+  EXPECT_EQ(TakeBox(), "BT848 not found");
+  // A second box would hold the sheet open until it is answered.
+  HWND again = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    again = FindProcessWindow(process_->pi.dwProcessId, "#32770", "Etheron", panel_);
+    return !IsWindow(sheet_) || again;
+  }));
+  EXPECT_FALSE(IsWindow(sheet_));
+  EXPECT_EQ(again, nullptr) << WindowText(GetDlgItem(again, 0xFFFF));
+  EXPECT_EQ(Setting("TVCard"), "AverMedia TV-Phone") << "both pages applied";
 }
 
 TEST_F(SheetTest, GoneCardLeavesTheProgramRunning) {
