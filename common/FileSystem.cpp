@@ -8,6 +8,36 @@ std::string TempFileFor(const std::string& path, unsigned long pid) {
   return path + "." + std::to_string(pid) + ".tmp";
 }
 
+// One per platform: a path as the system's file functions take it, and a
+// name from the system back as the program's text.
+std::filesystem::path SystemPath(const std::string& path);
+std::string PathText(const std::filesystem::path& path);
+
+InPlaceEdit EditBetween(const std::string& before, const std::string& after) {
+  size_t head = 0;
+  while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+  size_t beforeEnd = before.size(), afterEnd = after.size();
+  if (before.size() == after.size())
+    while (beforeEnd > head && before[beforeEnd - 1] == after[afterEnd - 1]) --beforeEnd, --afterEnd;
+  InPlaceEdit edit;
+  edit.offset = head;
+  edit.expected = before.substr(head, beforeEnd - head);
+  edit.bytes = after.substr(head, afterEnd - head);
+  edit.oldSize = before.size();
+  edit.newSize = after.size();
+  return edit;
+}
+
+bool ReplaceFileContent(const std::string& path, const std::string& content, bool waitForReaders) {
+  return TryReplaceFileContent(path, content, waitForReaders) == ReplaceResult::Replaced;
+}
+
+bool InOneBlock(const InPlaceEdit& edit) {
+  if (edit.oldSize != edit.newSize) return false;
+  if (edit.bytes.empty()) return true;
+  return edit.offset / kAtomicBlockBytes == (edit.offset + edit.bytes.size() - 1) / kAtomicBlockBytes;
+}
+
 namespace {
 FileSystem* installedFileSystem = nullptr;
 }  // namespace
@@ -45,13 +75,13 @@ unsigned long TempFileOwner(const std::string& entry, const std::string& name) {
 void RemoveLeftoverTempFiles(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path file(path);
+  fs::path file = SystemPath(path);
   fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  std::string name = file.filename().string();
+  std::string name = PathText(file.filename());
   if (name.empty()) return;
   unsigned long self = CurrentProcessId();
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    unsigned long owner = TempFileOwner(it->path().filename().string(), name);
+    unsigned long owner = TempFileOwner(PathText(it->path().filename()), name);
     // A running process may be in the middle of its write.
     if (owner == 0 || owner == self || ProcessRunning(owner) || !it->is_regular_file(ec)) continue;
     fs::remove(it->path(), ec);

@@ -24,11 +24,41 @@ FileStamp StampFile(const std::string& path);
 bool FileExists(const std::string& path);
 // The whole file as bytes; false (and empty) when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& content);
+// How a replace ended. NoFileBeside: no file could be created beside the
+// settings (a folder the user may not create files in) and nothing changed.
+enum class ReplaceResult { Replaced, Failed, NoFileBeside };
+
 // Writes the content beside the file and moves it over the file, so that a
-// reader never sees a truncated or half-written file. On failure the old
-// file stays as it was. Where another program's hold blocks the move
-// (Windows), it is waited for a moment unless `waitForReaders` is false.
+// reader never sees a truncated or half-written file; on Windows a file that
+// exists is replaced keeping its security and attributes (ReplaceFileW), so
+// that a grant on it survives the write. On failure the old file stays as it
+// was. Where another program's hold blocks the move (Windows), it is waited
+// for a moment unless `waitForReaders` is false.
+ReplaceResult TryReplaceFileContent(const std::string& path, const std::string& content, bool waitForReaders = true);
 bool ReplaceFileContent(const std::string& path, const std::string& content, bool waitForReaders = true);
+
+// A change written into the file itself: the file of `oldSize` bytes holds
+// `expected` at `offset`; afterwards it holds `bytes` there and ends at
+// `newSize`.
+struct InPlaceEdit {
+  uint64_t offset = 0;
+  std::string expected;
+  std::string bytes;
+  uint64_t oldSize = 0;
+  uint64_t newSize = 0;
+};
+// The edit that turns `before` into `after`: the stretch between their
+// common head and, when the size stays, their common tail.
+InPlaceEdit EditBetween(const std::string& before, const std::string& after);
+// What a disk writes whole: a sector. An edit inside one, of a file that
+// keeps its size, leaves the old bytes or the new ones after a kill or a
+// power cut, and changes nothing a flush would have to order.
+constexpr uint64_t kAtomicBlockBytes = 512;
+bool InOneBlock(const InPlaceEdit& edit);
+// Writes the edit into the file, as Windows' own profile functions write;
+// refused (false, the file untouched) when the file is not as the edit
+// expects. `flush`: on disk before it returns.
+bool RewriteFileInPlace(const std::string& path, const InPlaceEdit& edit, bool flush, bool waitForReaders = true);
 
 // The file beside `path` that a write by process `pid` goes through.
 std::string TempFileFor(const std::string& path, unsigned long pid);
@@ -46,8 +76,11 @@ class FileSystem {
   virtual ~FileSystem() = default;
   virtual FileStamp Stamp(const std::string& path) { return StampFile(path); }
   virtual bool Read(const std::string& path, std::string& content) { return ReadWholeFile(path, content); }
-  virtual bool Replace(const std::string& path, const std::string& content, bool waitForReaders) {
-    return ReplaceFileContent(path, content, waitForReaders);
+  virtual ReplaceResult Replace(const std::string& path, const std::string& content, bool waitForReaders) {
+    return TryReplaceFileContent(path, content, waitForReaders);
+  }
+  virtual bool Rewrite(const std::string& path, const InPlaceEdit& edit, bool flush, bool waitForReaders) {
+    return RewriteFileInPlace(path, edit, flush, waitForReaders);
   }
 };
 

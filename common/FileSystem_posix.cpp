@@ -1,11 +1,21 @@
 #include "FileSystem.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+
+std::filesystem::path SystemPath(const std::string& path) {
+  return std::filesystem::path(path);
+}
+
+std::string PathText(const std::filesystem::path& path) {
+  return path.string();
+}
 
 FileStamp StampFile(const std::string& path) {
   FileStamp stamp;
@@ -43,10 +53,13 @@ bool ProcessRunning(unsigned long pid) {
   return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-bool ReplaceFileContent(const std::string& path, const std::string& content, bool) {
+ReplaceResult TryReplaceFileContent(const std::string& path, const std::string& content, bool) {
   std::string temp = TempFileFor(path, CurrentProcessId());
   FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
+  if (!f) {
+    bool denied = errno == EACCES || errno == EPERM || errno == EROFS;
+    return denied && FileExists(path) ? ReplaceResult::NoFileBeside : ReplaceResult::Failed;
+  }
   bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
   // On disk before the rename: after a power cut the file system may keep
   // the rename and lose unflushed data, leaving settings of zeros.
@@ -56,5 +69,25 @@ bool ReplaceFileContent(const std::string& path, const std::string& content, boo
   if (ok && stat(path.c_str(), &st) == 0) chmod(temp.c_str(), st.st_mode & 07777);
   if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) std::remove(temp.c_str());
+  return ok ? ReplaceResult::Replaced : ReplaceResult::Failed;
+}
+
+bool RewriteFileInPlace(const std::string& path, const InPlaceEdit& edit, bool flush, bool) {
+  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) == edit.oldSize;
+  if (ok && !edit.expected.empty()) {
+    std::string seen(edit.expected.size(), '\0');
+    ok = pread(fd, &seen[0], seen.size(), static_cast<off_t>(edit.offset)) == static_cast<ssize_t>(seen.size()) &&
+         seen == edit.expected;
+  }
+  // One write, so that a kill leaves all of it or none.
+  if (ok && !edit.bytes.empty())
+    ok = pwrite(fd, edit.bytes.data(), edit.bytes.size(), static_cast<off_t>(edit.offset)) ==
+         static_cast<ssize_t>(edit.bytes.size());
+  if (ok && edit.newSize != edit.oldSize) ok = ftruncate(fd, static_cast<off_t>(edit.newSize)) == 0;
+  if (ok && flush) ok = fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
   return ok;
 }

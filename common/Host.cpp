@@ -44,16 +44,23 @@ void Host::WaitUntil(int64_t deadlineMicroseconds) {
 }
 
 void WaitUntilDeadline(int64_t deadline, const WaitClock& clock, int64_t& margin) {
+  // What is learnt serves the next wait: shrinking this one's margin after
+  // a punctual sleep would only add more, ever shorter sleeps.
+  const int64_t handOver = margin;
   for (int64_t left = deadline - clock.now(); left > 0; left = deadline - clock.now()) {
-    int64_t sleepable = left - margin;
-    if (sleepable < kMinSleepMarginMicroseconds) {
+    if (left <= handOver) {
       clock.spin();
       continue;
     }
+    int64_t sleepable = left - handOver;
     int64_t before = clock.now();
     clock.sleepUs(sleepable);
     int64_t late = clock.now() - before - sleepable;
-    margin = std::clamp(std::max(2 * late + 100, margin - margin / 16), kMinSleepMarginMicroseconds,
-                        kMaxSleepMarginMicroseconds);
+    // A sleep later than the bound is the system's timer tick: no margin
+    // within the bound would catch it, so it ends the wait late instead of
+    // widening every later spin.
+    if (late <= kMaxSleepMarginMicroseconds)
+      margin = std::clamp(std::max(2 * late + 50, margin - margin / 16), kMinSleepMarginMicroseconds,
+                          kMaxSleepMarginMicroseconds);
   }
 }

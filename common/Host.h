@@ -44,13 +44,14 @@ void PlatformSleepMilliseconds(unsigned milliseconds);
 void PlatformSleepMicroseconds(int64_t microseconds);
 void PlatformSpinPause();
 
-// Where the sleep hands over to watching the counter: at first 1 ms before
+// Where the sleep hands over to watching the counter: at first 200 us before
 // the deadline, then following the sleep's own lateness (twice the latest
-// seen, shrinking slowly), within 0.2 to 2 ms, so that the busy finish stays
-// short where the sleep is punctual.
-constexpr int64_t kFirstSleepMarginMicroseconds = 1000;
-constexpr int64_t kMinSleepMarginMicroseconds = 200;
-constexpr int64_t kMaxSleepMarginMicroseconds = 2000;
+// seen, shrinking slowly), within 50 to 200 us. The busy finish never
+// exceeds the bound: where the sleep overshoots by more (Windows' timer
+// tick), the wait ends late rather than spinning through milliseconds.
+constexpr int64_t kFirstSleepMarginMicroseconds = 200;
+constexpr int64_t kMinSleepMarginMicroseconds = 50;
+constexpr int64_t kMaxSleepMarginMicroseconds = 200;
 
 struct WaitClock {
   int64_t (*now)();
@@ -59,8 +60,8 @@ struct WaitClock {
 };
 
 // Sleeps until `margin` before the deadline, then finishes on the counter,
-// so that the wait neither ends early nor carries the sleep's overshoot;
-// learns the margin for the next wait. Returns at once for a deadline
+// so that the wait never ends early and carries no overshoot the margin can
+// catch; learns the margin for the next wait. Returns at once for a deadline
 // already passed.
 void WaitUntilDeadline(int64_t deadlineMicroseconds, const WaitClock& clock, int64_t& margin);
 

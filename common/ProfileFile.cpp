@@ -355,7 +355,25 @@ bool ProfileFile::Commit() {
   // A refusal that outlasted the wait (a denied ACL, a holder that stays)
   // is not waited out again until a write succeeds or the file changes.
   bool wait = !(writeFailed_ && stamp_ == failedWriteStamp_);
-  bool ok = !path_.empty() && fs.Replace(path_, content, wait);
+  bool ok = false;
+  if (!path_.empty()) {
+    // good_ is what the file holds: Refresh has just read or confirmed it.
+    const bool onDisk = loaded_ && stamp_.exists;
+    InPlaceEdit edit = EditBetween(good_, content);
+    // A value that keeps its length inside one sector is written into the
+    // file: the disk writes the sector whole, so a kill or a power cut
+    // leaves the old value or the new one, and nothing else moves. It costs
+    // no file beside, no flush and no rename ("Freq" on every scan step).
+    if (onDisk && InOneBlock(edit)) ok = fs.Rewrite(path_, edit, false, wait);
+    if (!ok) {
+      ReplaceResult replaced = fs.Replace(path_, content, wait);
+      ok = replaced == ReplaceResult::Replaced;
+      // Where no file can be created beside (Program Files to a standard
+      // user, the file granting writing), the file is rewritten in place as
+      // Windows' own profile functions do.
+      if (replaced == ReplaceResult::NoFileBeside && onDisk) ok = fs.Rewrite(path_, edit, true, wait);
+    }
+  }
   // The first write of a file also clears what an interrupted one left.
   if (ok && !swept_) {
     RemoveLeftoverTempFiles(path_);

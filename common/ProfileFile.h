@@ -5,7 +5,9 @@
 //
 // Reads parse the file once and keep the result while the file's stamp is
 // unchanged. Writes edit the file's text in place (untouched lines stay byte
-// for byte) and replace the file as a whole through a file written beside it.
+// for byte); a value that keeps its length inside one sector is written into
+// the file, any other change replaces it through a file written beside it,
+// and where no file can be created beside, the file is rewritten in place.
 // Buffer-filling calls follow the Windows functions' truncation rules exactly;
 // the std::string forms are the same reads without a caller's buffer.
 

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-constexpr size_t kMaxSettingsPath = 259;  // characters, without the terminator
+constexpr size_t kMaxSettingsPath = 259;  // UTF-16 units, without the terminator
 constexpr const char* kSettingsFileName = "Etheron.ini";
 
-// currentDir and exePath are Windows paths; fileExistsHere answers for a name
+// currentDir and exePath are Windows paths in UTF-8 (common/win/WideText.h); fileExistsHere answers for a name
 // relative to the current directory. A candidate that would exceed
 // kMaxSettingsPath is never cut short (that would name another file): it is
 // passed over, and with no candidate left the path is empty, so that every

@@ -43,7 +43,10 @@ int main() {
   Timing readWindows =
       Measure([&] { sink = sink + GetPrivateProfileIntA("Channels", "K57", 0, theirs.c_str()); });
   int n = 0;
+  // A scan step's "Freq" keeps its length (written into the file); one that
+  // crosses 100 MHz changes it (replaced through the file beside).
   Timing writeOurs = Measure([&] { engine.WriteInt("Etheron", "Freq", 9000 + (n++ % 1000)); }, 400);
+  Timing writeOursLength = Measure([&] { engine.WriteInt("Etheron", "Freq", n++ % 2 ? 9995 : 10000); }, 400);
   Timing writeWindows = Measure(
       [&] {
         WritePrivateProfileStringA("Etheron", "Freq", std::to_string(9000 + (n++ % 1000)).c_str(),
@@ -53,7 +56,8 @@ int main() {
 
   Report("read one integer: ours", readOurs);
   Report("read one integer: Windows functions", readWindows);
-  Report("write one key: ours (beside, then moved over)", writeOurs);
+  Report("write one key, same length: ours", writeOurs);
+  Report("write one key, length changes: ours", writeOursLength);
   Report("write one key: Windows functions", writeWindows);
   std::printf("read ratio ours/Windows:  %.2f\n", readOurs.medianNs / readWindows.medianNs);
   std::printf("write ratio ours/Windows: %.2f\n", writeOurs.medianNs / writeWindows.medianNs);

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "common/FileSystem.h"
+#include "common/ProfileFile.h"
 
 namespace {
 
@@ -38,6 +39,19 @@ void BM_ReplaceFileContent(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ReplaceFileContent(path, kContent));
 }
 BENCHMARK(BM_ReplaceFileContent)->UseRealTime();
+
+// One "Freq" write through the engine: arg 0 keeps the value's length (a scan
+// step within the band's hundreds), arg 1 changes it every write.
+void BM_WriteFreq(benchmark::State& state) {
+  std::string path = InFolder("Freq.ini");
+  ReplaceFileContent(path, "[Etheron]\r\nFreq=10290\r\n" + kContent + "\r\n");
+  ProfileFile ini(path);
+  int n = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ini.WriteInt("Etheron", "Freq", state.range(0) ? (n++ % 2 ? 9995 : 10000)
+                                                                            : 9000 + n++ % 1000));
+}
+BENCHMARK(BM_WriteFreq)->ArgName("length_changes")->Arg(0)->Arg(1)->UseRealTime();
 
 void BM_RenameOver(benchmark::State& state) {
   bool keepOld = state.range(0) != 0;

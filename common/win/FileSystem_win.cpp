@@ -1,14 +1,24 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <filesystem>
 
 #include "../FileSystem.h"
 #include "../Host.h"
+#include "WideText.h"
+
+std::filesystem::path SystemPath(const std::string& path) {
+  return std::filesystem::path(WideFromUtf8(path));
+}
+
+std::string PathText(const std::filesystem::path& path) {
+  return Utf8FromWide(path.wstring());
+}
 
 FileStamp StampFile(const std::string& path) {
   FileStamp stamp;
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return stamp;
+  if (!GetFileAttributesExW(WideFromUtf8(path).c_str(), GetFileExInfoStandard, &data)) return stamp;
   if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return stamp;
   stamp.exists = true;
   stamp.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -24,7 +34,7 @@ bool FileExists(const std::string& path) {
 
 bool ReadWholeFile(const std::string& path, std::string& content) {
   content.clear();
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   char buf[16384];
@@ -86,13 +96,13 @@ SetFileInformationByHandleFn RenameByHandle() {
 }
 
 // The rename request for `path`, as a full path (the call does not resolve a
-// relative one on every system); empty when the name cannot be converted.
-std::string RenameRequest(const std::string& path) {
-  char full[MAX_PATH * 4];
-  DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-  if (n == 0 || n >= sizeof full) return {};
-  int chars = MultiByteToWideChar(CP_ACP, 0, full, static_cast<int>(n), nullptr, 0);
-  if (chars <= 0) return {};
+// relative one on every system); empty when the name cannot be resolved.
+std::string RenameRequest(const std::wstring& path) {
+  DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return {};
+  std::wstring full(size, L'\0');
+  DWORD chars = GetFullPathNameW(path.c_str(), size, &full[0], nullptr);
+  if (chars == 0 || chars >= size) return {};
   // Room for the terminator and the structure's own padding, which some
   // systems count in the size they expect.
   std::string request(offsetof(RenameInfo, fileName) + (static_cast<size_t>(chars) + 2) * sizeof(WCHAR),
@@ -100,9 +110,43 @@ std::string RenameRequest(const std::string& path) {
   auto* info = reinterpret_cast<RenameInfo*>(&request[0]);
   info->replaceIfExists = TRUE;
   info->rootDirectory = nullptr;
-  info->fileNameLength = static_cast<DWORD>(chars) * sizeof(WCHAR);
-  MultiByteToWideChar(CP_ACP, 0, full, static_cast<int>(n), info->fileName, chars);
+  info->fileNameLength = chars * sizeof(WCHAR);
+  full.copy(info->fileName, chars);
   return request;
+}
+
+// Windows refuses to replace a read-only file, as its profile functions
+// refuse to write one; Wine replaces it. Both refuse here, at once.
+bool ReadOnly(DWORD attributes) {
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) return false;
+  SetLastError(ERROR_ACCESS_DENIED);
+  return true;
+}
+
+// ReplaceFileW gives the new content the replaced file's security,
+// attributes and creation time, so that a grant the installer put on the
+// file survives the first write by another account. Wine's keeps none of
+// them and moves the settings away before it moves the new file in (a kill
+// between leaves no settings; a blocked move leaves its own temporary file),
+// so there the rename through the handle stays.
+bool ReplaceFileKeepsSecurity() {
+  static const bool keeps = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") == nullptr;
+  return keeps;
+}
+
+// Should the swap fail half-way, the new content is still under the
+// temporary name: moving it finishes the write.
+bool ReplaceKeepingSecurity(const std::wstring& path, const std::wstring& temp, bool wait) {
+  bool swapped = MoveWaitingForReaders(wait, [&] {
+    return ReplaceFileW(path.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                        nullptr) != FALSE;
+  });
+  if (swapped) return true;
+  DWORD error = GetLastError();
+  if (Blocked(error) || error == ERROR_UNABLE_TO_REMOVE_REPLACED) return false;
+  // ERROR_UNABLE_TO_MOVE_REPLACEMENT(_2), or a file system without the call.
+  return MoveWaitingForReaders(
+      wait, [&] { return MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE; });
 }
 }  // namespace
 
@@ -118,23 +162,27 @@ bool ProcessRunning(unsigned long pid) {
   return running;
 }
 
-bool ReplaceFileContent(const std::string& path, const std::string& content, bool waitForReaders) {
-  // Windows refuses to replace a read-only file, as its profile functions
-  // refuse to write one; Wine replaces it. Both refuse here, at once.
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return false;
-  }
-  std::string temp = TempFileFor(path, CurrentProcessId());
-  SetFileInformationByHandleFn rename = RenameByHandle();
-  std::string request = rename ? RenameRequest(path) : std::string();
+ReplaceResult TryReplaceFileContent(const std::string& path, const std::string& content, bool waitForReaders) {
+  const std::wstring widePath = WideFromUtf8(path);
+  DWORD attributes = GetFileAttributesW(widePath.c_str());
+  if (ReadOnly(attributes)) return ReplaceResult::Failed;
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  const std::wstring temp = WideFromUtf8(TempFileFor(path, CurrentProcessId()));
+  // A new file has no security of its own to keep: it takes the rename
+  // through its own handle, one call where MoveFileEx opens both files again.
+  const bool keepSecurity = exists && ReplaceFileKeepsSecurity();
+  SetFileInformationByHandleFn rename = keepSecurity ? nullptr : RenameByHandle();
+  std::string request = rename ? RenameRequest(widePath) : std::string();
   DWORD access = request.empty() ? GENERIC_WRITE : GENERIC_WRITE | DELETE;
   // Once renamed, this handle is open on the settings themselves until it is
   // closed: a reader that comes meanwhile must not be refused.
-  HANDLE h = CreateFileA(temp.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
+  HANDLE h = CreateFileW(temp.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    // A folder the user may not create files in, as Program Files is to a
+    // standard user; the file itself may still grant writing.
+    return exists && GetLastError() == ERROR_ACCESS_DENIED ? ReplaceResult::NoFileBeside : ReplaceResult::Failed;
+  }
   DWORD written = 0;
   bool ok = WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
             written == content.size();
@@ -150,9 +198,50 @@ bool ReplaceFileContent(const std::string& path, const std::string& content, boo
     ok = moved || !Blocked(GetLastError());
   }
   ok = CloseHandle(h) && ok;
-  if (ok && !moved)
-    ok = MoveWaitingForReaders(waitForReaders,
-        [&] { return MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE; });
-  if (!ok) DeleteFileA(temp.c_str());
+  if (ok && !moved) {
+    ok = keepSecurity ? ReplaceKeepingSecurity(widePath, temp, waitForReaders)
+                : MoveWaitingForReaders(waitForReaders, [&] {
+                    return MoveFileExW(temp.c_str(), widePath.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+                  });
+  }
+  if (!ok) DeleteFileW(temp.c_str());
+  return ok ? ReplaceResult::Replaced : ReplaceResult::Failed;
+}
+
+bool RewriteFileInPlace(const std::string& path, const InPlaceEdit& edit, bool flush, bool waitForReaders) {
+  const std::wstring widePath = WideFromUtf8(path);
+  if (ReadOnly(GetFileAttributesW(widePath.c_str()))) return false;
+  HANDLE h = INVALID_HANDLE_VALUE;
+  // Readers that share neither writing (the Windows profile functions while
+  // they read) hold the open back for a moment, as they hold a move.
+  if (!MoveWaitingForReaders(waitForReaders, [&] {
+        h = CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        return h != INVALID_HANDLE_VALUE;
+      }))
+    return false;
+  auto seek = [&](uint64_t at) {
+    LARGE_INTEGER to;
+    to.QuadPart = static_cast<LONGLONG>(at);
+    return SetFilePointerEx(h, to, nullptr, FILE_BEGIN) != FALSE;
+  };
+  LARGE_INTEGER size;
+  bool ok = GetFileSizeEx(h, &size) && static_cast<uint64_t>(size.QuadPart) == edit.oldSize;
+  if (ok && !edit.expected.empty()) {
+    std::string seen(edit.expected.size(), '\0');
+    DWORD read = 0;
+    ok = seek(edit.offset) && ReadFile(h, &seen[0], static_cast<DWORD>(seen.size()), &read, nullptr) &&
+         read == seen.size() && seen == edit.expected;
+  }
+  // One write, so that a kill leaves all of it or none.
+  if (ok && !edit.bytes.empty()) {
+    DWORD written = 0;
+    ok = seek(edit.offset) && WriteFile(h, edit.bytes.data(), static_cast<DWORD>(edit.bytes.size()), &written,
+                                        nullptr) && written == edit.bytes.size();
+  }
+  if (ok && edit.newSize != edit.oldSize) ok = seek(edit.newSize) && SetEndOfFile(h);
+  if (ok && flush) ok = FlushFileBuffers(h) != FALSE;
+  ok = CloseHandle(h) && ok;
   return ok;
 }

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "common/Host.h"
+#include "common/win/WideText.h"
 
 namespace {
 BOOL CALLBACK FirstVisibleWindow(HWND hwnd, LPARAM found) {
@@ -40,7 +41,8 @@ DWORD WINAPI DetachedThread(void* parameter) {
 class WindowsHost : public Host {
  public:
   int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override {
-    return MessageBoxA(BoxOwner(), text.c_str(), caption.c_str(), style);
+    // A text may name a path outside the ANSI code page.
+    return MessageBoxW(BoxOwner(), WideFromUtf8(text).c_str(), WideFromUtf8(caption).c_str(), style);
   }
   void Beep(unsigned frequencyHz, unsigned durationMs) override { ::Beep(frequencyHz, durationMs); }
   void Pause(unsigned milliseconds) override { Sleep(milliseconds); }

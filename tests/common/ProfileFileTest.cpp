@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -354,7 +355,8 @@ TEST(ProfileHeldByAnotherProgram, AReadThatFailsIsNeverTakenForAnEmptyFile) {
 // not at the change that was not saved.
 TEST(ProfileHeldByAnotherProgram, AFailedReplaceIsNotWhatLaterReadsSee) {
   struct Refusing : HeldFile {
-    bool Replace(const std::string&, const std::string&, bool) override { return false; }
+    ReplaceResult Replace(const std::string&, const std::string&, bool) override { return ReplaceResult::Failed; }
+    bool Rewrite(const std::string&, const InPlaceEdit&, bool, bool) override { return false; }
   };
   TempDir dir;
   dir.Write("Etheron.ini", kSettings);
@@ -364,6 +366,87 @@ TEST(ProfileHeldByAnotherProgram, AFailedReplaceIsNotWhatLaterReadsSee) {
   fs.heldMs = 1 << 30;
   EXPECT_EQ(ini.GetString("Etheron", "Freq", ""), "10290");
   EXPECT_EQ(dir.Read("Etheron.ini"), kSettings);
+}
+
+// Which way a write reaches the file: into the file itself for a value that
+// keeps its length inside one sector, or where no file can be created beside
+// it (Program Files to a standard user); else through a replace.
+TEST(ProfileWriteWays, InPlaceWhereItIsSafeOrTheOnlyWayElseReplaced) {
+  struct Ways : HeldFile {
+    ReplaceResult Replace(const std::string& path, const std::string& content, bool wait) override {
+      ++replaces;
+      return noFileBeside ? ReplaceResult::NoFileBeside : HeldFile::Replace(path, content, wait);
+    }
+    bool Rewrite(const std::string& path, const InPlaceEdit& edit, bool flush, bool wait) override {
+      ++rewrites;
+      flushed = flush;
+      if (!fileWritable) return false;
+      if (!meanwhile.empty()) std::ofstream(path, std::ios::binary) << meanwhile;
+      meanwhile.clear();
+      return HeldFile::Rewrite(path, edit, flush, wait);
+    }
+    bool noFileBeside = false, fileWritable = true, flushed = false;
+    std::string meanwhile;  // what another program writes just before the rewrite
+    int replaces = 0, rewrites = 0;
+  };
+  const std::string settings = kSettings;
+  auto withFreq = [&](const std::string& freq) {
+    return std::string(settings).replace(settings.find("10290"), 5, freq);
+  };
+  auto named = [](char c, size_t n, const char* freq) {
+    return "[s]\r\nName=" + std::string(n, c) + "\r\nFreq=" + freq + "\r\n";
+  };
+  struct Case {
+    const char* label;
+    std::string before;
+    const char* section;
+    const char* key;
+    std::string value;  // empty: the key is deleted
+    bool noFileBeside, fileWritable;
+    std::string meanwhile;
+    bool written;
+    int replaces, rewrites;
+    bool flushed;
+    std::string after;
+  } cases[] = {
+      {"same length: in place, unflushed", settings, "Etheron", "Freq", "10295", false, true, "", true, 0, 1,
+       false, withFreq("10295")},
+      {"shorter: replaced", settings, "Etheron", "Freq", "9975", false, true, "", true, 1, 0, false,
+       withFreq("9975")},
+      {"same length past the first sector, inside the second", named('a', 495, "10290"), "s", "Freq", "10295",
+       false, true, "", true, 0, 1, false, named('a', 495, "10295")},
+      {"same length across two sectors: replaced", named('b', 600, "10290"), "s", "Name", std::string(600, 'c'),
+       false, true, "", true, 1, 0, false, named('c', 600, "10290")},
+      {"no file beside: a longer value rewritten in place, flushed", settings, "Etheron", "Freq", "101000", true,
+       true, "", true, 1, 1, true, withFreq("101000")},
+      {"no file beside: a deleted key rewritten in place", settings, "Etheron", "Stereo", "", true, true, "",
+       true, 1, 1, true, std::string(settings).replace(settings.find("Stereo=0\r\n"), 10, "")},
+      {"no file beside and the file refuses writing", settings, "Etheron", "Freq", "101000", true, false, "",
+       false, 1, 1, true, settings},
+      {"a line inserted meanwhile: never bytes at a shifted place", settings, "Etheron", "Freq", "10295", false,
+       true, "[A]\r\n" + settings, true, 1, 1, false, withFreq("10295")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    dir.Write("Etheron.ini", c.before);
+    Ways ways;
+    ways.noFileBeside = c.noFileBeside;
+    ways.fileWritable = c.fileWritable;
+    ways.meanwhile = c.meanwhile;
+    ProfileFile ini(dir.File("Etheron.ini"));
+    const char* value = c.value.empty() ? nullptr : c.value.c_str();
+    EXPECT_EQ(ini.WriteString(c.section, c.key, value), c.written);
+    EXPECT_EQ(ways.replaces, c.replaces);
+    EXPECT_EQ(ways.rewrites, c.rewrites);
+    if (c.rewrites) {
+      EXPECT_EQ(ways.flushed, c.flushed);
+    }
+    EXPECT_EQ(dir.Read("Etheron.ini"), c.after);
+    EXPECT_EQ(ways.boxes.size(), c.written ? 0u : 1u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "nothing left beside";
+    EXPECT_EQ(ini.GetString(c.section, c.key, "gone"), c.written && value ? c.value : (c.written ? "gone" : "10290"));
+  }
 }
 
 #ifndef _WIN32

@@ -32,4 +32,11 @@ TEST(SettingsPath, TooLongPathsAreNeverCut) {
   // Exactly 259 characters still fit.
   std::string dir = "C:\\" + std::string(259 - 3 - 12, 'd');
   EXPECT_EQ(ResolveSettingsPath(dir, "x", yes).size(), 259u);
+  // Counted as Windows counts it: 244 Cyrillic letters are 488 bytes of
+  // UTF-8 but 244 characters, and fit; one letter beyond the basic plane
+  // counts two.
+  std::string cyrillic = "C:\\";
+  for (int i = 0; i < 259 - 3 - 12; ++i) cyrillic += "\xD0\x96";
+  EXPECT_EQ(ResolveSettingsPath(cyrillic, "x", yes), cyrillic + "\\Etheron.ini");
+  EXPECT_EQ(ResolveSettingsPath(cyrillic.substr(0, cyrillic.size() - 2) + "\xF0\x9F\x93\xBB", "x", yes), "");
 }

@@ -45,12 +45,12 @@ struct WaitCase {
 
 TEST(WaitUntilDeadline, SleepsToTheMarginThenFinishesOnTheCounter) {
   const WaitCase cases[] = {
-      {"10 ms, an exact sleep", 10000, 0, {9000}},
-      {"10 ms, a sleep 0.3 ms late", 10000, 300, {9000}},
-      {"a sleep 1.5 ms late ends late, never early", 10000, 1500, {9000}},
-      {"100 ms", 100000, 150, {99000}},
-      {"within the margin: no sleep", 800, 0, {}},
-      {"1.1 ms: too little to sleep before the margin", 1100, 0, {}},
+      {"10 ms, an exact sleep", 10000, 0, {9800}},
+      {"10 ms, a sleep 0.15 ms late", 10000, 150, {9800}},
+      {"a sleep 1.5 ms late ends late, never early", 10000, 1500, {9800}},
+      {"100 ms", 100000, 150, {99800}},
+      {"within the margin: no sleep", 150, 0, {}},
+      {"just past the margin: a short sleep", 260, 0, {60}},
       {"passed already", -10, 0, {}},
   };
   for (const WaitCase& c : cases) {
@@ -60,38 +60,52 @@ TEST(WaitUntilDeadline, SleepsToTheMarginThenFinishesOnTheCounter) {
     int64_t margin = kFirstSleepMarginMicroseconds;
     WaitUntilDeadline(deadline, kClock, margin);
     EXPECT_GE(FakeClock::now, deadline) << c.name;
-    EXPECT_LE(FakeClock::now, std::max(deadline, start) + 5 + std::max<int64_t>(c.overshoot - 1000, 0))
+    EXPECT_LE(FakeClock::now, std::max(deadline, start) + 5 + std::max<int64_t>(c.overshoot - 200, 0))
         << c.name << ": ends on the counter";
     EXPECT_EQ(FakeClock::sleeps, c.sleeps) << c.name;
+    EXPECT_LE(FakeClock::spins * 5, kMaxSleepMarginMicroseconds + 5) << c.name << ": a bounded busy finish";
   }
 }
 
-// The margin follows the sleep: a punctual one shortens the busy finish, a
-// late one widens it at once, always within its bounds.
-TEST(WaitUntilDeadline, LearnsTheMarginFromTheSleep) {
-  Start(80);
+// The margin follows the sleep within its bound: a punctual sleep shortens
+// the busy finish; a sleep later than the bound (Windows' timer tick) ends
+// the wait late and leaves the spin as short as it was.
+TEST(WaitUntilDeadline, LearnsTheMarginFromTheSleepWithinItsBound) {
+  struct Phase {
+    const char* name;
+    int64_t overshoot;
+    int64_t minMargin, maxMargin;
+  };
+  const Phase phases[] = {
+      {"a punctual sleep", 0, kMinSleepMarginMicroseconds, kMinSleepMarginMicroseconds + 10},
+      {"a sleep 40 us late", 40, 2 * 40 + 50, 2 * 40 + 50 + 10},
+      {"a sleep 120 us late: the bound", 120, kMaxSleepMarginMicroseconds, kMaxSleepMarginMicroseconds},
+      {"a sleep 1.5 ms late is not learnt", 1500, kMaxSleepMarginMicroseconds, kMaxSleepMarginMicroseconds},
+  };
+  Start(0);
   int64_t margin = kFirstSleepMarginMicroseconds;
-  for (int i = 0; i < 60; ++i) {
-    int64_t deadline = FakeClock::now + 10000;
-    WaitUntilDeadline(deadline, kClock, margin);
-    ASSERT_GE(FakeClock::now, deadline);
+  for (const Phase& p : phases) {
+    FakeClock::overshoot = p.overshoot;
+    for (int i = 0; i < 80; ++i) {
+      FakeClock::spins = 0;
+      int64_t deadline = FakeClock::now + 10000;
+      WaitUntilDeadline(deadline, kClock, margin);
+      ASSERT_GE(FakeClock::now, deadline) << p.name << ": never early";
+      ASSERT_LE(margin, kMaxSleepMarginMicroseconds) << p.name;
+      ASSERT_LE(FakeClock::spins * 5, kMaxSleepMarginMicroseconds + 5) << p.name;
+    }
+    EXPECT_GE(margin, p.minMargin) << p.name;
+    EXPECT_LE(margin, p.maxMargin) << p.name;
   }
-  EXPECT_GE(margin, 2 * 80 + 100);
-  EXPECT_LE(margin, 400);
-  FakeClock::spins = 0;
-  WaitUntilDeadline(FakeClock::now + 10000, kClock, margin);
-  EXPECT_LE(FakeClock::spins * 5, 400) << "a short busy finish";
 
-  FakeClock::overshoot = 1500;  // a loaded machine
-  int64_t deadline = FakeClock::now + 10000;
-  WaitUntilDeadline(deadline, kClock, margin);
-  EXPECT_GE(FakeClock::now, deadline) << "late, never early";
-  EXPECT_EQ(margin, kMaxSleepMarginMicroseconds);
-  FakeClock::sleeps.clear();
-  deadline = FakeClock::now + 10000;
-  WaitUntilDeadline(deadline, kClock, margin);
-  EXPECT_EQ(FakeClock::sleeps, std::vector<int64_t>{8000});
-  EXPECT_GE(FakeClock::now, deadline);
+  // Back from a loaded spell with a short margin, one late sleep does not
+  // raise it.
+  FakeClock::overshoot = 0;
+  for (int i = 0; i < 80; ++i) WaitUntilDeadline(FakeClock::now + 10000, kClock, margin);
+  const int64_t settled = margin;
+  FakeClock::overshoot = 2000;
+  WaitUntilDeadline(FakeClock::now + 10000, kClock, margin);
+  EXPECT_EQ(margin, settled);
 }
 
 }  // namespace

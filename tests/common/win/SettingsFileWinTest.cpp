@@ -1,0 +1,139 @@
+// The settings file as Windows sees it: paths through the wide functions and
+// a folder the user may not create files in. (That a replace keeps the file's
+// security is ReplaceFileW's documented behaviour; Wine keeps neither ACLs
+// nor the replaced file's attributes, so it cannot be shown here.)
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TempDir.h"
+#include "common/FileSystem.h"
+#include "common/ProfileFile.h"
+#include "common/win/WideText.h"
+
+namespace {
+
+constexpr const char* kSettings = "[Etheron]\r\nSkin=Amber\r\nFreq=10290\r\n[Channels]\r\nK1=10470 ; Rock Line\r\n";
+
+std::string ReadWide(const std::wstring& path) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "<missing>";
+  std::string content(65536, '\0');
+  DWORD n = 0;
+  ReadFile(h, &content[0], static_cast<DWORD>(content.size()), &n, nullptr);
+  CloseHandle(h);
+  content.resize(n);
+  return content;
+}
+
+void WriteWide(const std::wstring& path, const std::string& bytes) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  DWORD n = 0;
+  WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+  CloseHandle(h);
+}
+
+// Which file the name leads to: a rewrite in place keeps it, a replace does not.
+uint64_t FileIndex(const std::wstring& path) {
+  HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  BY_HANDLE_FILE_INFORMATION info{};
+  GetFileInformationByHandle(h, &info);
+  CloseHandle(h);
+  return (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+}
+
+int EntriesIn(const std::wstring& folder) {
+  WIN32_FIND_DATAW found;
+  HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return -1;
+  int n = 0;
+  do {
+    std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") ++n;
+  } while (FindNextFileW(h, &found));
+  FindClose(h);
+  return n;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
+// A portable copy under a folder named in Cyrillic, on a system whose ANSI
+// code page is Western: every write way reaches the file, reads see it.
+TEST(SettingsFileOnWindows, AFolderOutsideTheAnsiCodePageHoldsTheSettings) {
+  const std::wstring folderName = L"\u041D\u0430\u0441\u0442\u0440\u043E\u0439\u043A\u0438";  // "Настройки"
+  BOOL lossy = FALSE;
+  char ansi[64];
+  WideCharToMultiByte(CP_ACP, 0, folderName.c_str(), -1, ansi, sizeof ansi, nullptr, &lossy);
+  ASSERT_TRUE(lossy) << "code page " << GetACP() << " holds Cyrillic: the case would prove nothing";
+
+  TempDir dir;
+  const std::wstring folder = WideFromUtf8(dir.Path()) + L"\\" + folderName;
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  const std::wstring file = folder + L"\\Etheron.ini";
+  const std::string path = Utf8FromWide(file);
+  ASSERT_EQ(WideFromUtf8(path), file) << "the helpers round-trip";
+
+  ProfileFile ini(path);
+  ASSERT_TRUE(ini.WriteString("Etheron", "Skin", "Amber")) << "a new file";
+  ASSERT_TRUE(ini.WriteInt("Etheron", "Freq", 10290)) << "a replace";
+  ASSERT_TRUE(ini.WriteInt("Etheron", "Freq", 10295)) << "in place, the same length";
+  EXPECT_EQ(ReadWide(file), "[Etheron]\r\nSkin=Amber\r\nFreq=10295\r\n");
+  EXPECT_EQ(EntriesIn(folder), 1) << "nothing left beside";
+
+  WriteWide(file, kSettings);  // another program's change
+  ProfileFile other(path);
+  EXPECT_EQ(other.GetString("Etheron", "Skin", ""), "Amber");
+  EXPECT_EQ(ini.GetInt("Channels", "K1", 0), 10470u);
+  EXPECT_TRUE(FileExists(path));
+}
+
+// Program Files to a standard user: no file can be created beside the
+// settings (here a folder holds the name), while the file grants writing.
+// Every write then goes into the file itself; none is lost.
+TEST(SettingsFileOnWindows, WhereNoFileCanBeCreatedBesideTheFileIsRewrittenInPlace) {
+  TempDir dir;
+  const std::string path = dir.File("Etheron.ini");
+  const std::wstring file = WideFromUtf8(path);
+  WriteWide(file, kSettings);
+  const std::wstring beside = WideFromUtf8(TempFileFor(path, CurrentProcessId()));
+  ASSERT_TRUE(CreateDirectoryW(beside.c_str(), nullptr));
+  const uint64_t index = FileIndex(file);
+  ASSERT_NE(index, 0u);
+
+  ProfileFile ini(path);
+  std::string expected = kSettings;
+  struct Step {
+    const char* key;
+    const char* value;
+    const char* from;
+    const char* to;
+  } steps[] = {
+      {"Freq", "9975", "Freq=10290", "Freq=9975"},
+      {"Freq", "101000", "Freq=9975", "Freq=101000"},
+      {"Skin", nullptr, "Skin=Amber\r\n", ""},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.to);
+    ASSERT_TRUE(ini.WriteString("Etheron", s.key, s.value));
+    expected = Replaced(expected, s.from, s.to);
+    EXPECT_EQ(ReadWide(file), expected);
+    EXPECT_EQ(FileIndex(file), index) << "the same file, rewritten";
+  }
+  EXPECT_EQ(ini.GetString("Etheron", "Freq", ""), "101000");
+
+  // With room beside again, a change of length is a replace once more.
+  ASSERT_TRUE(RemoveDirectoryW(beside.c_str()));
+  ASSERT_TRUE(ini.WriteInt("Etheron", "Freq", 10290));
+  EXPECT_EQ(ReadWide(file), Replaced(expected, "Freq=101000", "Freq=10290"));
+  EXPECT_NE(FileIndex(file), index);
+}
+
+}  // namespace
