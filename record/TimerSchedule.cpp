@@ -131,7 +131,10 @@ bool TimerSchedule::Delete(const std::string& key) {
 TimerRunner::TimerRunner(ProfileFile& settings, Clock& clock)
     : settings_(settings), schedule_(settings), watch_(clock) {}
 
+// Only a schedule with entries has anything to miss: without one, a start
+// and an exit leave the settings file as they found it.
 void TimerRunner::WriteSeen() {
+  if (schedule_.Load().entries.empty()) return;
   settings_.WriteString(kMainSection, kTimersSeenKey, WallStampText(watch_.Wall()).c_str());
 }
 

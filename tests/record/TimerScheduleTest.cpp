@@ -142,6 +142,21 @@ TEST(TimerRunner, ADayOfTimers) {
   EXPECT_EQ(s.file.GetString(kMainSection, kTimersSeenKey, ""), "2026-12-26 00:30:00");
 }
 
+TEST(TimerRunner, WithoutEntriesAStartAndAnExitWriteNothing) {
+  Settings s;
+  s.file.WriteString(kMainSection, "Freq", "10290");
+  const std::string before = s.file.GetString(kMainSection, kTimersSeenKey, "none");
+  TestClock clock({2026, 12, 25, 9, 0, 0});
+  RadioLog radio(clock);
+  TimerRunner runner(s.file, clock);
+  EXPECT_EQ(runner.Start(), "");
+  clock.AdvanceSeconds(120);
+  runner.Tick(radio);
+  runner.Shutdown(radio);
+  EXPECT_EQ(before, "none");
+  EXPECT_EQ(s.file.GetString(kMainSection, kTimersSeenKey, "none"), "none");
+}
+
 TEST(TimerRunner, AnEntryMissedWhileClosedIsReportedNotRunLate) {
   Settings s;
   TimerSchedule schedule(s.file);
