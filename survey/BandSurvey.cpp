@@ -6,8 +6,9 @@
 
 namespace {
 
-// Where a reading puts the station: none locked, here, above or below.
-enum class Place { None, Here, Above, Below };
+// Where a reading puts the station: none locked, here, or above or below,
+// near (25 to 75 kHz away: the grid point between two sweep points) or far.
+enum class Place { None, Here, NearAbove, FarAbove, NearBelow, FarBelow };
 
 Place PlaceOf(int status) {
   if (!(status & kStatusLockBit)) return Place::None;
@@ -15,10 +16,13 @@ Place PlaceOf(int status) {
     case 4:
       return Place::Here;
     case 2:
+      return Place::NearAbove;
     case 3:
-      return Place::Above;
+      return Place::FarAbove;
+    case 1:
+      return Place::NearBelow;
     default:
-      return Place::Below;
+      return Place::FarBelow;
   }
 }
 
@@ -40,35 +44,37 @@ class Survey {
 
   // Sweep points lie on the 50 kHz grid, 100 kHz apart, and the range's top
   // grid point is always one, so that a station at either end is read at
-  // its centre or between two points.
+  // its centre or between two points. A near reading on either side names
+  // the grid point between them: the reading follows the nearest station,
+  // so between two stations 100 kHz apart a point may read either side,
+  // and each station is then named by its other neighbour.
   void Sweep(const FrequencyRange& range) {
     Frequency first = (range.low + kScanCentreStep - 1) / kScanCentreStep * kScanCentreStep;
     Frequency last = range.high / kScanCentreStep * kScanCentreStep;
-    bool stationAbove = false;
-    Frequency previous = 0;
+    Place previous = Place::None;
+    Frequency previousAt = 0;
     for (Frequency at = first; at <= last && Running();) {
       int status = Step(at);
       Place place = PlaceOf(status);
-      if (place == Place::Here) {
-        Found(at, status);
-        stationAbove = false;
-      } else if (place == Place::Above) {
-        stationAbove = true;
-      } else if (stationAbove) {
-        // The reading swung from above to below (or lost the station):
-        // its centre is the grid point between the two, as the scan's
-        // centring finds it.
-        stationAbove = false;
-        Frequency middle = previous + kScanCentreStep;
-        if (middle < at && Running()) {
-          int centre = Step(middle);
-          if (PlaceOf(centre) != Place::None) Found(middle, centre);
-        }
-      }
-      previous = at;
+      Frequency middle = previousAt + kScanCentreStep;
+      bool afterFirst = at != first;
+      if (afterFirst && middle < at && previous != Place::NearAbove && place == Place::NearBelow)
+        Probe(middle);
+      if (place == Place::Here) Found(at, status);
       if (at == last) break;
-      at = std::min(at + kSurveyStep, last);
+      Frequency next = std::min(at + kSurveyStep, last);
+      if (place == Place::NearAbove && at + kScanCentreStep < next) Probe(at + kScanCentreStep);
+      previous = place;
+      previousAt = at;
+      at = next;
     }
+  }
+
+  // The grid point a near reading named, kept when it locks.
+  void Probe(Frequency f) {
+    if (!Running()) return;
+    int status = Step(f);
+    if (PlaceOf(status) != Place::None) Found(f, status);
   }
 
   int Step(Frequency f) {

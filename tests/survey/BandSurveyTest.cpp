@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PanelOnCard.h"
 #include "common/Settings.h"
 #include "radio/ChannelStore.h"
@@ -67,6 +69,40 @@ TEST_F(BandSurveyTest, FindsExactlyTheStationsWithTheirStereoFlags) {
   EXPECT_EQ(view.progress.back().found, 12);
   EXPECT_TRUE(view.listOpen);
   EXPECT_EQ(view.hint, "12 stations found, 12 new channels");
+}
+
+// Pairs 100, 150 and 200 kHz apart at both ends of both ranges, on and off
+// the 100 kHz grid (the upper range's sweep points are 90.05, 90.15, ...,
+// so its stations on the 100 kHz grid all lie between two points). Each
+// pair lies 350 kHz or more from the next, beyond the lock range. The
+// reading between two stations follows the nearest, and a tie the first
+// in the table: each table is swept in both orders.
+TEST_F(BandSurveyTest, FindsBothStationsOfEveryClosePair) {
+  const std::vector<std::vector<Frequency>> tables = {
+      {6400, 6410, 6450, 6465, 6500, 6520, 6560, 6570, 6610, 6625, 6660, 6680, 6715, 6725},
+      {6405, 6415, 7680, 7700},
+      {7560, 7575, 7615, 7625, 7685, 7695},
+      {7580, 7600, 7635, 7650, 7690, 7700},
+      {9005, 9015, 9050, 9060, 9100, 9115, 9150, 9165, 9200, 9220, 9260, 9280},
+      {9010, 9020, 9055, 9070, 9105, 9125},
+      {10800, 10820, 10855, 10870, 10905, 10915, 10945, 10955, 10990, 11000},
+      {10930, 10945, 10980, 11000},
+      {10985, 11000},
+  };
+  for (const std::vector<Frequency>& table : tables) {
+    for (bool reversed : {false, true}) {
+      SIM(*sim, SimClearStations)();
+      std::vector<Frequency> order = table;
+      if (reversed) std::reverse(order.begin(), order.end());
+      for (Frequency f : order) SIM(*sim, SimSetStation)(f, 1, "");
+      SettingsFile().WriteSection(kChannelsSection, {});
+      Open();
+      panel.OnCommand(kCmdFindStations);
+      std::vector<Frequency> found;
+      for (const FoundStation& s : LastSurvey()) found.push_back(s.frequency);
+      EXPECT_EQ(found, table) << "from " << table.front() << (reversed ? ", reversed" : "");
+    }
+  }
 }
 
 TEST_F(BandSurveyTest, FindsNothingInAnEmptyBandAndSweepsOnce) {
