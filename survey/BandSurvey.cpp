@@ -29,7 +29,12 @@ Place PlaceOf(int status) {
 class Survey {
  public:
   Survey(PanelRadio& radio, ScanPump& pump, PanelCounters& counters, const SurveyEvents& events)
-      : radio_(radio), pump_(pump), counters_(counters), events_(events) {}
+      : radio_(radio),
+        pump_(pump),
+        counters_(counters),
+        events_(events),
+        opens_(radio.CardOpens()),
+        failedReads_(radio.FailedStatusReads()) {}
 
   std::vector<FoundStation> Run(const std::vector<FrequencyRange>& ranges) {
     for (const FrequencyRange& range : ranges) {
@@ -40,7 +45,12 @@ class Survey {
   }
 
  private:
-  bool Running() const { return counters_.scanning != 0 && radio_.Ready(); }
+  // A card opened again may hold other ranges, and one that stopped
+  // answering would read "no station" at every point.
+  bool Running() const {
+    return counters_.scanning != 0 && radio_.Ready() && radio_.CardOpens() == opens_ &&
+           radio_.FailedStatusReads() == failedReads_;
+  }
 
   // Sweep points lie on the 50 kHz grid, 100 kHz apart, and the range's top
   // grid point is always one, so that a station at either end is read at
@@ -96,6 +106,8 @@ class Survey {
   ScanPump& pump_;
   PanelCounters& counters_;
   const SurveyEvents& events_;
+  const uint32_t opens_;
+  const uint32_t failedReads_;
   std::vector<FoundStation> found_;
   Frequency reached_ = 0;
 };
@@ -121,5 +133,18 @@ std::string SurveyProgressText(const SurveyProgress& p) {
   if (p.running) return "Finding stations: " + reached + ", " + std::to_string(p.found) + " found";
   std::string result = std::to_string(p.found) + (p.found == 1 ? " station" : " stations") + " found, " +
                        std::to_string(p.stored) + (p.stored == 1 ? " new channel" : " new channels");
-  return p.stopped ? "Stopped at " + reached + ": " + result : result;
+  if (p.noFreeNumber) result += ", " + std::to_string(p.noFreeNumber) + " not stored: channels 1 to 99 are taken";
+  if (p.notWritten)
+    result += ", " + std::to_string(p.notWritten) + " not stored: the settings file could not be written";
+  switch (p.end) {
+    case SurveyEnd::Completed:
+      return result;
+    case SurveyEnd::Stopped:
+      return "Stopped at " + reached + ": " + result;
+    case SurveyEnd::CardFailed:
+      return "The card did not answer at " + reached + ": " + result;
+    case SurveyEnd::CardReopened:
+      return "Stopped at " + reached + ", the card was opened again: " + result;
+  }
+  return result;
 }
