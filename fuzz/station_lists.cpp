@@ -15,7 +15,11 @@ const char* const kNames[] = {"list.txt", "list.m3u", "list.pls", "list.csv", "l
 
 class MemoryChannels : public ChannelTarget {
  public:
-  std::vector<ChannelRow> Channels() override { return {{"1", "10290", std::string("Europa+")}, {"7", "8910", {}}}; }
+  std::vector<ChannelRow> Channels() override {
+    std::vector<ChannelRow> rows = {{"1", "10290", std::string("Europa+")}, {"7", "8910", {}}};
+    for (const auto& [n, f] : stored) rows.push_back({std::to_string(n), std::to_string(f), std::string("new")});
+    return rows;
+  }
   bool Store(int number, Frequency frequency, const std::string& name) override {
     FUZZ_CHECK(number >= 1 && number <= 99 && number != 1 && number != 7);
     FUZZ_CHECK(name == StationName(name) && !name.empty());

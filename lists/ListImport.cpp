@@ -1,23 +1,7 @@
 #include "lists/ListImport.h"
 
-#include <cstdlib>
-
-#include "survey/StationMerge.h"
 #include "common/FileSystem.h"
 #include "common/Text.h"
-
-std::vector<ChannelRow> SettingsChannels::Channels() {
-  // The whole section: an entry beyond the list's buffer still holds its
-  // number and its frequency.
-  return ReadWholeChannelList();
-}
-
-bool SettingsChannels::Store(int number, Frequency frequency, const std::string& name) {
-  WriteChannel(number, frequency, name);
-  // The engine drops what it holds when a write fails, so this reads the
-  // file as it is on disk.
-  return ReadChannelFrequency(number, -1) == frequency;
-}
 
 namespace {
 
@@ -36,41 +20,27 @@ std::string Count(int n, const char* one, const char* many) {
 ImportCounts ImportStations(const std::vector<PlaylistEntry>& stations,
                             const std::vector<FrequencyRange>& fmRanges, ChannelTarget& target) {
   ImportCounts counts;
-  std::vector<Frequency> known;
-  std::vector<bool> taken(kHighestNewChannel + 1, false);
-  for (const ChannelRow& row : target.Channels()) {
-    known.push_back(TextToNumber(row.frequency));
-    int n = TextToNumber(row.number);
-    if (n >= 1 && n <= kHighestNewChannel) taken[n] = true;
-  }
-  int next = 1;
   for (size_t i = 0; i < stations.size(); ++i) {
     const PlaylistEntry& s = stations[i];
     if (!InRanges(s.frequency, fmRanges)) {
       ++counts.outsideRanges;
       continue;
     }
-    bool stored = false;
-    for (Frequency k : known) stored = stored || std::abs(k - s.frequency) <= kSameStationDistance;
-    if (stored) {
-      ++counts.alreadyStored;
-      continue;
+    switch (StoreFoundStation(target, s.frequency, StationName(s.name)).status) {
+      case StoreStatus::Stored:
+        ++counts.imported;
+        break;
+      case StoreStatus::AlreadyStored:
+        ++counts.alreadyStored;
+        break;
+      case StoreStatus::NoFreeNumber:
+        ++counts.noFreeNumber;
+        break;
+      case StoreStatus::WriteFailed:
+        counts.writeFailed = true;
+        counts.notImported = static_cast<int>(stations.size() - i);
+        return counts;
     }
-    while (next <= kHighestNewChannel && taken[next]) ++next;
-    if (next > kHighestNewChannel) {
-      ++counts.noFreeNumber;
-      continue;
-    }
-    std::string name = StationName(s.name);
-    if (name.empty()) name = FoundStationName(s.frequency);
-    if (!target.Store(next, s.frequency, name)) {
-      counts.writeFailed = true;
-      counts.notImported = static_cast<int>(stations.size() - i);
-      break;
-    }
-    taken[next] = true;
-    known.push_back(s.frequency);
-    ++counts.imported;
   }
   return counts;
 }
@@ -118,5 +88,5 @@ ImportOutcome ImportChannelsFromFile(const std::string& path, const std::vector<
 }
 
 bool ExportChannels(const std::string& path, ListFormat format) {
-  return ReplaceFileContent(path, StationListText(ChannelPlaylist(ReadWholeChannelList()), format));
+  return ReplaceFileContent(path, StationListText(ChannelPlaylist(ReadChannelList()), format));
 }

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "radio/ChannelStore.h"
 #include "lists/StationList.h"
 #include "radio/Frequency.h"
+#include "survey/StationMerge.h"
 
 struct ImportCounts {
   int imported = 0;
@@ -23,22 +23,6 @@ struct ImportCounts {
   int noFreeNumber = 0;  // in the ranges and new, but channels 1 to 99 are taken
   bool writeFailed = false;
   int notImported = 0;  // after a failed write: that station and every later one
-};
-
-// Where the import reads the stored channels and writes new ones.
-class ChannelTarget {
- public:
-  virtual ~ChannelTarget() = default;
-  virtual std::vector<ChannelRow> Channels() = 0;
-  // False when the channel is not in the store afterwards.
-  virtual bool Store(int number, Frequency frequency, const std::string& name) = 0;
-};
-
-// The channel store in the settings file.
-class SettingsChannels : public ChannelTarget {
- public:
-  std::vector<ChannelRow> Channels() override;
-  bool Store(int number, Frequency frequency, const std::string& name) override;
 };
 
 // The stations in file order. Stops at the first failed write.

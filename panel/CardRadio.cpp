@@ -52,6 +52,6 @@ ChannelEntry StoreChannels::FindChannelName(int n) {
   return {found.found, found.name};
 }
 
-int StoreChannels::StoreFoundStation(Frequency f) {
+StoreResult StoreChannels::StoreFoundStation(Frequency f) {
   return ::StoreFoundStation(f);
 }

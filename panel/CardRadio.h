@@ -27,6 +27,8 @@ class CardRadio : public PanelRadio {
   int RemoteType() const override { return card_.cardProfile.UseRemote; }
   int ReadRemoteCode() override;
   int RemoteCommandOf(int code) const override;
+  uint32_t CardOpens() const override { return card_.opens; }
+  uint32_t FailedStatusReads() const override { return card_.failedStatusReads; }
 
  private:
   TunerCard& card_;
@@ -36,5 +38,5 @@ class StoreChannels : public ChannelLookup {
  public:
   Frequency ReadChannelFrequency(int n, Frequency fallback) override;
   ChannelEntry FindChannelName(int n) override;
-  int StoreFoundStation(Frequency f) override;
+  StoreResult StoreFoundStation(Frequency f) override;
 };

@@ -8,15 +8,13 @@
 
 namespace {
 
-// The section buffer of the scans: 1999 characters, terminators included.
-constexpr size_t kSectionChars = 1999;
-
 std::string ChannelKey(int n) {
   return "K" + std::to_string(n);
 }
 
 // The whole section, however long: the buffer grows until the list fits
-// (a full buffer reads as cut short).
+// (a full buffer reads as cut short), so that no channel beyond a fixed
+// buffer is hidden from the list, the panel or a new channel's number.
 std::vector<std::string> WholeSection() {
   for (size_t size = 4096;; size *= 4) {
     std::vector<char> buf(size);
@@ -30,20 +28,6 @@ std::vector<std::string> WholeSection() {
       return entries;
     }
   }
-}
-
-// The entries that fit whole in the scans' buffer. One cut short at the end
-// is left out rather than shown with a clipped name.
-std::vector<std::string> VisibleEntries() {
-  std::vector<std::string> entries = WholeSection();
-  size_t used = 1;  // the closing terminator
-  size_t fit = 0;
-  while (fit < entries.size() && used + entries[fit].size() + 1 <= kSectionChars) {
-    used += entries[fit].size() + 1;
-    ++fit;
-  }
-  entries.resize(fit);
-  return entries;
 }
 
 // The entry is parsed from a copy as long as itself, so a long name is
@@ -82,7 +66,7 @@ Frequency ReadChannelFrequency(int n, Frequency fallback) {
 }
 
 ChannelName FindChannelName(int n) {
-  for (const std::string& entry : VisibleEntries()) {
+  for (const std::string& entry : WholeSection()) {
     std::optional<ChannelRow> row = ParseEntry(entry);
     if (row && TextToNumber(row->number) == n) return {true, row->name};
   }
@@ -100,16 +84,12 @@ std::vector<ChannelRow> ParseEntries(const std::vector<std::string>& entries) {
 }  // namespace
 
 std::vector<ChannelRow> ReadChannelList() {
-  return ParseEntries(VisibleEntries());
-}
-
-std::vector<ChannelRow> ReadWholeChannelList() {
   return ParseEntries(WholeSection());
 }
 
-void WriteChannel(int n, Frequency frequency, const std::string& name) {
+bool WriteChannel(int n, Frequency frequency, const std::string& name) {
   std::string value = std::to_string(frequency) + " ; " + name;
-  SettingsFile().WriteString(kChannelsSection, ChannelKey(n).c_str(), value.c_str());
+  return SettingsFile().WriteString(kChannelsSection, ChannelKey(n).c_str(), value.c_str());
 }
 
 void DeleteChannel(int n) {

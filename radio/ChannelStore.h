@@ -26,13 +26,18 @@ struct ChannelName {
 Frequency ReadChannelFrequency(int n, Frequency fallback);
 // The first listed entry whose number text converts to n (K05 and k5 match 5).
 ChannelName FindChannelName(int n);
-// Every entry whose key begins with K or k and that has '=', in file order;
-// only entries that fit whole in the section buffer are seen.
+// Every entry whose key begins with K or k and that has '=', in file order,
+// however long the section.
 std::vector<ChannelRow> ReadChannelList();
-// Every entry, however long the section: what a new channel must not
-// overwrite.
-std::vector<ChannelRow> ReadWholeChannelList();
-void WriteChannel(int n, Frequency frequency, const std::string& name);
+// False when the settings file could not be written.
+bool WriteChannel(int n, Frequency frequency, const std::string& name);
+
+// What became of a station offered to the store as a new channel.
+enum class StoreStatus { Stored, AlreadyStored, NoFreeNumber, WriteFailed };
+struct StoreResult {
+  StoreStatus status = StoreStatus::AlreadyStored;
+  int number = 0;  // the new channel's, when stored
+};
 // Removes the first entry that begins "K<n>=" (any letter case); every other
 // line of the section, however long the section, stays.
 void DeleteChannel(int n);

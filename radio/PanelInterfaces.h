@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "radio/ChannelStore.h"
 #include "radio/Frequency.h"
 
 // What the panel and the survey say of a card that did not open.
@@ -49,6 +50,10 @@ class PanelRadio : public ScanRadio {
   virtual int ReadRemoteCode() = 0;
   // The command of a key code for the current remote type, 0 for none.
   virtual int RemoteCommandOf(int code) const = 0;
+  // Counts that grow with each opening of the card and each status read
+  // the card did not answer.
+  virtual uint32_t CardOpens() const = 0;
+  virtual uint32_t FailedStatusReads() const = 0;
 };
 
 struct ChannelEntry {
@@ -61,18 +66,27 @@ class ChannelLookup {
   virtual ~ChannelLookup() = default;
   virtual Frequency ReadChannelFrequency(int n, Frequency fallback) = 0;
   virtual ChannelEntry FindChannelName(int n) = 0;
-  // A surveyed station as a new channel: its number, 0 when a stored
-  // channel is within 50 kHz or no number is free.
-  virtual int StoreFoundStation(Frequency f) = 0;
+  // A surveyed station as a new channel named after its frequency.
+  virtual StoreResult StoreFoundStation(Frequency f) = 0;
+};
+
+// How a band survey ended.
+enum class SurveyEnd {
+  Completed,
+  Stopped,       // by the user, before the top of the band
+  CardFailed,    // the tuner stopped answering
+  CardReopened,  // the card was opened again, perhaps with other profiles
 };
 
 // Where a band survey stands.
 struct SurveyProgress {
   bool running = false;
-  bool stopped = false;   // ended before the top of the band
+  SurveyEnd end = SurveyEnd::Completed;
   Frequency reached = 0;  // the highest frequency swept so far
   int found = 0;          // stations found
   int stored = 0;         // of them new channels
+  int noFreeNumber = 0;   // new, but channels 1 to 99 are taken
+  int notWritten = 0;     // new, but the settings file refused the write
 };
 
 struct ClockTime {

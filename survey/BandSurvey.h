@@ -24,7 +24,8 @@ struct SurveyEvents {
 };
 
 // Sweeps the ranges upwards while counters.scanning is set (the caller sets
-// it); the stations found, in ascending frequency. The tuner is left on the
+// it), the card is not opened again and answers every status read; the
+// stations found, in ascending frequency. The tuner is left on the
 // last frequency tuned. It sweeps in stereo, since a mono band byte hides
 // the stereo bit, and gives the user's mono choice back at the end.
 std::vector<FoundStation> SurveyBand(PanelRadio& radio, const std::vector<FrequencyRange>& ranges,
@@ -32,7 +33,8 @@ std::vector<FoundStation> SurveyBand(PanelRadio& radio, const std::vector<Freque
                                      const SurveyEvents& events = {});
 
 // "Finding stations: 98.50 MHz, 5 found" while it runs; "12 stations found,
-// 10 new channels" (or "stopped at 98.50 MHz: ...") when it ended.
+// 10 new channels" with what could not be stored when it ended, after how
+// it ended unless it completed ("Stopped at 98.50 MHz: ...").
 std::string SurveyProgressText(const SurveyProgress& progress);
 
 // The stations of the last survey, kept for the band view across panels.

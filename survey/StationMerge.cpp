@@ -17,18 +17,30 @@ std::string FoundStationName(Frequency f) {
   return "FM " + MhzText(f);
 }
 
-int StoreFoundStation(Frequency f) {
-  // The whole section: an entry beyond the list's buffer still holds its
-  // number.
+std::vector<ChannelRow> SettingsChannels::Channels() {
+  return ReadChannelList();
+}
+
+bool SettingsChannels::Store(int number, Frequency frequency, const std::string& name) {
+  return WriteChannel(number, frequency, name);
+}
+
+StoreResult StoreFoundStation(ChannelTarget& target, Frequency f, const std::string& name) {
   std::set<int> taken;
-  for (const ChannelRow& row : ReadWholeChannelList()) {
-    if (std::abs(TextToNumber(row.frequency) - f) <= kSameStationDistance) return 0;
+  for (const ChannelRow& row : target.Channels()) {
+    if (std::abs(TextToNumber(row.frequency) - f) <= kSameStationDistance) return {StoreStatus::AlreadyStored};
     taken.insert(TextToNumber(row.number));
   }
   for (int n = 1; n <= kHighestNewChannel; ++n) {
     if (taken.count(n)) continue;
-    WriteChannel(n, f, FoundStationName(f));
-    return n;
+    // A refused write takes no number: the next station is offered it again.
+    if (!target.Store(n, f, name.empty() ? FoundStationName(f) : name)) return {StoreStatus::WriteFailed};
+    return {StoreStatus::Stored, n};
   }
-  return 0;
+  return {StoreStatus::NoFreeNumber};
+}
+
+StoreResult StoreFoundStation(Frequency f, const std::string& name) {
+  SettingsChannels store;
+  return StoreFoundStation(store, f, name);
 }

@@ -5,7 +5,9 @@
 // renumbered or removed.
 
 #include <string>
+#include <vector>
 
+#include "radio/ChannelStore.h"
 #include "radio/Frequency.h"
 
 // A station that the band survey found.
@@ -24,6 +26,23 @@ std::string MhzText(Frequency f);
 // "FM 102.90" for 10290.
 std::string FoundStationName(Frequency f);
 
-// Stores the station as a new channel; its number, or 0 when a stored
-// channel lies within 50 kHz or no number up to 99 is free.
-int StoreFoundStation(Frequency f);
+// Where new channels join: the stored channels and the write of one.
+class ChannelTarget {
+ public:
+  virtual ~ChannelTarget() = default;
+  virtual std::vector<ChannelRow> Channels() = 0;
+  // False when the channel could not be written.
+  virtual bool Store(int number, Frequency frequency, const std::string& name) = 0;
+};
+
+// The channel store in the settings file.
+class SettingsChannels : public ChannelTarget {
+ public:
+  std::vector<ChannelRow> Channels() override;
+  bool Store(int number, Frequency frequency, const std::string& name) override;
+};
+
+// Stores the station as a new channel under the lowest free number, unless
+// a stored channel lies within 50 kHz; an empty name is the frequency's.
+StoreResult StoreFoundStation(ChannelTarget& target, Frequency f, const std::string& name = {});
+StoreResult StoreFoundStation(Frequency f, const std::string& name = {});

@@ -27,18 +27,35 @@ void SurveyCommand(PanelRadio& radio, ChannelLookup& channels, PanelView& view, 
   events.found = [&](const FoundStation& station) {
     LastSurvey().push_back(station);
     progress.found = static_cast<int>(LastSurvey().size());
-    int n = channels.StoreFoundStation(station.frequency);
-    if (n != 0) {
-      ++progress.stored;
-      view.ChannelStored(n);
+    StoreResult result = channels.StoreFoundStation(station.frequency);
+    switch (result.status) {
+      case StoreStatus::Stored:
+        ++progress.stored;
+        view.ChannelStored(result.number);
+        break;
+      case StoreStatus::NoFreeNumber:
+        ++progress.noFreeNumber;
+        break;
+      case StoreStatus::WriteFailed:
+        ++progress.notWritten;
+        break;
+      case StoreStatus::AlreadyStored:
+        break;
     }
   };
+  uint32_t opens = radio.CardOpens();
+  uint32_t failedReads = radio.FailedStatusReads();
   counters.scanning = 1;
   SurveyBand(radio, radio.FmRanges(), pump, counters, events);
-  bool completed = counters.scanning != 0;
+  if (radio.FailedStatusReads() != failedReads)
+    progress.end = SurveyEnd::CardFailed;
+  else if (radio.CardOpens() != opens || !radio.Ready())
+    progress.end = SurveyEnd::CardReopened;
+  else if (counters.scanning == 0)
+    progress.end = SurveyEnd::Stopped;
+  bool completed = progress.end == SurveyEnd::Completed;
   counters.scanning = 0;
   progress.running = false;
-  progress.stopped = !completed;
   // A completed survey gives the user back the station it started on; a
   // stopped one stays where it stood, as a scan does (the panel may be
   // ending, and must stay muted then).

@@ -86,6 +86,7 @@ void TunerCard::Release() {
 }
 
 void TunerCard::Open(const CardProfile* card, const TunerProfile* tuner) {
+  ++opens;
   failed = false;
   ProfileFile& settings = SettingsFile();
   channel = static_cast<int32_t>(settings.GetInt(kMainSection, "Channel", 1));
@@ -315,6 +316,7 @@ int32_t TunerCard::ReadStatus() {
   } catch (const CExcept& e) {
     if (PanelDisplay* panel = CurrentPanelDisplay()) panel->ShowHint(e.text, 2000);
     CurrentHost().Beep(1000, 10);
+    ++failedStatusReads;
     s = 4;
   }
   int32_t a = s & 7;

@@ -77,6 +77,10 @@ class TunerCard {
   TunerProfile tunerProfile;
   void* driverModule = nullptr;
   bool failed = false;
+  // Counted for a survey, which must not sweep on after the card was
+  // opened again (other profiles) or stopped answering.
+  uint32_t opens = 0;
+  uint32_t failedStatusReads = 0;
   uint32_t pciResource1 = 0;
   uint32_t pciResource2 = 0;
   uint32_t pciResource3 = 0;

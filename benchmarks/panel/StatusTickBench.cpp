@@ -62,6 +62,8 @@ class StillRadio : public PanelRadio {
   int RemoteType() const override { return 1; }
   int ReadRemoteCode() override { return 0xFF; }
   int RemoteCommandOf(int) const override { return 0; }
+  uint32_t CardOpens() const override { return 1; }
+  uint32_t FailedStatusReads() const override { return 0; }
 };
 
 void TickOnFakes(benchmark::State& state) {

@@ -27,7 +27,7 @@ bool EndsWithNoCase(const std::string& text, const char* end) {
 bool WriteChannelPlaylist(const std::string& path, bool pls) {
   PlaylistFormat format = pls ? PlaylistFormat::Pls : PlaylistFormat::M3u;
   if (EndsWithNoCase(path, ".m3u") || EndsWithNoCase(path, ".pls")) format = PlaylistFormatOf(path);
-  if (WritePlaylist(path, ChannelPlaylist(ReadWholeChannelList()), format)) return true;
+  if (WritePlaylist(path, ChannelPlaylist(ReadChannelList()), format)) return true;
   ShowAppMessage(kExportFailedText + path + ".", kBoxOk | kBoxIconWarning);
   return false;
 }

@@ -79,7 +79,11 @@ TEST_F(ListImportTest, AFullStoreLeavesNewStationsOut) {
 class FailingStore : public ChannelTarget {
  public:
   explicit FailingStore(int failAt) : failAt_(failAt) {}
-  std::vector<ChannelRow> Channels() override { return {{"1", "10290", std::string("Europa+")}}; }
+  std::vector<ChannelRow> Channels() override {
+    std::vector<ChannelRow> rows = {{"1", "10290", std::string("Europa+")}};
+    for (const auto& [n, f] : stored) rows.push_back({std::to_string(n), std::to_string(f), std::string("new")});
+    return rows;
+  }
   bool Store(int number, Frequency frequency, const std::string&) override {
     if (++writes_ >= failAt_) return false;
     stored.push_back({number, frequency});

@@ -83,6 +83,8 @@ class FakeRadio : public PanelRadio {
     auto it = remoteTable.find(code);
     return it == remoteTable.end() ? 0 : it->second;
   }
+  uint32_t CardOpens() const override { return static_cast<uint32_t>(opens); }
+  uint32_t FailedStatusReads() const override { return 0; }
 
   int OffsetReading(Frequency f) const {
     for (Frequency station : stations) {
@@ -127,13 +129,13 @@ class FakeChannels : public ChannelLookup {
     auto it = names.find(n);
     return it == names.end() ? ChannelEntry{} : it->second;
   }
-  int StoreFoundStation(Frequency f) override {
+  StoreResult StoreFoundStation(Frequency f) override {
     for (const auto& [n, stored] : frequencies)
-      if (std::abs(stored - f) <= 5) return 0;
+      if (std::abs(stored - f) <= 5) return {StoreStatus::AlreadyStored};
     int n = 1;
     while (frequencies.count(n)) ++n;
     Store(n, f, "found");
-    return n;
+    return {StoreStatus::Stored, n};
   }
   // A stored channel; no name means a value without ';'.
   void Store(int n, Frequency f, std::optional<std::string> name = std::nullopt) {

@@ -126,26 +126,24 @@ TEST_F(ChannelStoreTest, DeleteOfAMissingNumberKeepsTheEntries) {
               ::testing::ElementsAre("K1=9080 ; City", "note", "K2=9520 ; Retro"));
 }
 
-TEST_F(ChannelStoreTest, OverfullSectionIsScannedInPartAndKeptWhole) {
+// 150 entries are far beyond the 1999 characters that once cut the list
+// after about 90 of them.
+TEST_F(ChannelStoreTest, EveryEntryOfALongSectionIsSeenAndKept) {
   std::string lines;
   for (int n = 1; n <= 150; ++n)
     lines += "K" + std::to_string(n) + "=10290 ; Station number " + std::to_string(n) + "\r\n";
   Section(lines);
   std::vector<ChannelRow> rows = ReadChannelList();
-  ASSERT_LT(rows.size(), 150u);
-  ASSERT_GT(rows.size(), 50u);
-  // The last row shown is whole, not cut at the buffer's end.
-  EXPECT_EQ(*rows.back().name, "Station number " + rows.back().number);
-  size_t seen = rows.size();
-  EXPECT_FALSE(FindChannelName(150).found);
-  EXPECT_EQ(ReadChannelFrequency(150, 0), 10290);  // a key lookup is not limited
+  ASSERT_EQ(rows.size(), 150u);
+  EXPECT_EQ(rows.back().number, "150");
+  EXPECT_EQ(*rows.back().name, "Station number 150");
+  EXPECT_EQ(*FindChannelName(150).name, "Station number 150");
   DeleteChannel(2);
   std::vector<std::string> all = SettingsFile().GetSection("Channels");
   ASSERT_EQ(all.size(), 149u);
   EXPECT_EQ(all.back(), "K150=10290 ; Station number 150");
-  EXPECT_EQ(ReadChannelList().size(), seen);  // one more now fits
-  DeleteChannel(150);                         // beyond what the scans see
-  EXPECT_EQ(SettingsFile().GetSection("Channels").size(), 148u);
+  DeleteChannel(150);
+  EXPECT_EQ(ReadChannelList().size(), 148u);
 }
 
 TEST_F(ChannelStoreTest, LongEntryIsParsedWhole) {

@@ -94,6 +94,28 @@ INSTANTIATE_TEST_SUITE_P(Offsets, SimAfc,
                                            AfcCase{7, 0x43}, AfcCase{8, 0x44}, AfcCase{15, 0x44},
                                            AfcCase{16, 0x02}));
 
+// Two stations in the lock range: the offset reading follows the nearer,
+// and of two as near the first in the table, whichever side it is on.
+TEST_F(SimModel, OffsetReadingFollowsTheNearestStation) {
+  struct Case {
+    int32_t first, second;
+    int status;
+  } cases[] = {
+      {10287, 10297, 0x41}, {10297, 10287, 0x41},  // 30 kHz below beats 70 kHz above
+      {10283, 10292, 0x42}, {10292, 10283, 0x42},  // 20 kHz above beats 70 kHz below
+      {10285, 10295, 0x41}, {10295, 10285, 0x43},  // 50 kHz either side: the first
+      {10275, 10295, 0x43}, {10295, 10275, 0x43},  // 150 kHz below, 50 kHz above
+  };
+  for (const Case& c : cases) {
+    card.ClearStations();
+    card.SetStation(c.first, 0, "A");
+    card.SetStation(c.second, 0, "B");
+    TuneFm(2272);
+    Receive(0xC3);
+    EXPECT_EQ(Receive(0xC3), c.status) << c.first << " then " << c.second;
+  }
+}
+
 TEST_F(SimModel, StereoNeedsAStereoStationAndTheStereoByte) {
   card.ClearStations();
   card.SetStation(10290, 1, "stereo");

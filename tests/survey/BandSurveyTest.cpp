@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "PanelOnCard.h"
 #include "common/Settings.h"
 #include "radio/ChannelStore.h"
@@ -67,6 +70,40 @@ TEST_F(BandSurveyTest, FindsExactlyTheStationsWithTheirStereoFlags) {
   EXPECT_EQ(view.progress.back().found, 12);
   EXPECT_TRUE(view.listOpen);
   EXPECT_EQ(view.hint, "12 stations found, 12 new channels");
+}
+
+// Pairs 100, 150 and 200 kHz apart at both ends of both ranges, on and off
+// the 100 kHz grid (the upper range's sweep points are 90.05, 90.15, ...,
+// so its stations on the 100 kHz grid all lie between two points). Each
+// pair lies 350 kHz or more from the next, beyond the lock range. The
+// reading between two stations follows the nearest, and a tie the first
+// in the table: each table is swept in both orders.
+TEST_F(BandSurveyTest, FindsBothStationsOfEveryClosePair) {
+  const std::vector<std::vector<Frequency>> tables = {
+      {6400, 6410, 6450, 6465, 6500, 6520, 6560, 6570, 6610, 6625, 6660, 6680, 6715, 6725},
+      {6405, 6415, 7680, 7700},
+      {7560, 7575, 7615, 7625, 7685, 7695},
+      {7580, 7600, 7635, 7650, 7690, 7700},
+      {9005, 9015, 9050, 9060, 9100, 9115, 9150, 9165, 9200, 9220, 9260, 9280},
+      {9010, 9020, 9055, 9070, 9105, 9125},
+      {10800, 10820, 10855, 10870, 10905, 10915, 10945, 10955, 10990, 11000},
+      {10930, 10945, 10980, 11000},
+      {10985, 11000},
+  };
+  for (const std::vector<Frequency>& table : tables) {
+    for (bool reversed : {false, true}) {
+      SIM(*sim, SimClearStations)();
+      std::vector<Frequency> order = table;
+      if (reversed) std::reverse(order.begin(), order.end());
+      for (Frequency f : order) SIM(*sim, SimSetStation)(f, 1, "");
+      SettingsFile().WriteSection(kChannelsSection, {});
+      Open();
+      panel.OnCommand(kCmdFindStations);
+      std::vector<Frequency> found;
+      for (const FoundStation& s : LastSurvey()) found.push_back(s.frequency);
+      EXPECT_EQ(found, table) << "from " << table.front() << (reversed ? ", reversed" : "");
+    }
+  }
 }
 
 TEST_F(BandSurveyTest, FindsNothingInAnEmptyBandAndSweepsOnce) {
@@ -133,7 +170,7 @@ TEST_F(BandSurveyTest, EscapeOrASecondFindStopsPartwayAndKeepsWhatItFound) {
     EXPECT_EQ(ReadChannelList().size(), 8u) << stop;
     EXPECT_EQ(counters.scanning, 0) << stop;
     EXPECT_FALSE(view.progress.back().running) << stop;
-    EXPECT_TRUE(view.progress.back().stopped) << stop;
+    EXPECT_EQ(view.progress.back().end, SurveyEnd::Stopped) << stop;
     EXPECT_EQ(view.hint.rfind("Stopped at ", 0), 0u) << view.hint;
     EXPECT_NE(view.hint.find(": 8 stations found, 8 new channels"), std::string::npos) << view.hint;
     // Stopped, the tuner stays where the survey stood, as a scan does.
@@ -153,4 +190,74 @@ TEST_F(BandSurveyTest, WithoutACardItSaysSoAndDoesNothing) {
   EXPECT_EQ(ChannelsText(), "");
   EXPECT_TRUE(view.progress.empty());
   EXPECT_FALSE(view.listOpen);
+}
+
+// What could not be stored is said, never counted as stored: channels 1 to
+// 97 taken (their names carry the section past 1999 characters, where it
+// was once cut), and a settings file that refuses every write.
+TEST_F(BandSurveyTest, TheEndSaysWhatCouldNotBeStored) {
+  std::string file = "[Channels]\r\n";
+  for (int n = 1; n <= 97; ++n)
+    file += "K" + std::to_string(n) + "=" + std::to_string(20000 + n) + " ; A station with a rather long name\r\n";
+  dir.Write("Etheron.ini", file);
+  Open();
+  panel.OnCommand(kCmdFindStations);
+  EXPECT_EQ(view.storedRows, (std::vector<int>{98, 99}));
+  EXPECT_EQ(ReadChannelFrequency(98, 0), 6400);
+  EXPECT_EQ(ReadChannelFrequency(99, 0), 6690);
+  EXPECT_EQ(view.hint, "12 stations found, 2 new channels, 10 not stored: channels 1 to 99 are taken");
+
+  // A folder where the settings file should be: every write fails.
+  view.storedRows.clear();
+  std::filesystem::create_directory(dir.File("Blocked.ini"));
+  SettingsFile().SetPath(dir.File("Blocked.ini"));
+  Open();
+  panel.OnCommand(kCmdFindStations);
+  EXPECT_EQ(LastSurvey(), Expected());
+  EXPECT_TRUE(view.storedRows.empty());
+  EXPECT_EQ(view.hint, "12 stations found, 0 new channels, 12 not stored: the settings file could not be written");
+}
+
+// A tuner that does not answer (a wrong address in the profile, or one
+// that stops answering) ends the survey at once instead of reading "no
+// station" at every point and calling the band empty.
+TEST_F(BandSurveyTest, ATunerThatDoesNotAnswerEndsItAndSaysSo) {
+  CardProfile c;
+  TunerProfile wrong;
+  wrong.I2C = 0xC4;
+  card.Open(&c, &wrong);
+  ASSERT_TRUE(card.IsOpen());
+  panel.OnCommand(kCmdFindStations);
+  EXPECT_EQ(view.hint, "The card did not answer at 64.00 MHz: 0 stations found, 0 new channels");
+  EXPECT_EQ(view.progress.back().end, SurveyEnd::CardFailed);
+  EXPECT_EQ(counters.scanning, 0);
+
+  Open();
+  pump.onPass = [&](int) {
+    if (card.frequency > 9550) card.tunerProfile.I2C = 0xC4;
+  };
+  panel.OnCommand(kCmdFindStations);
+  pump.onPass = nullptr;
+  std::vector<FoundStation> all = Expected();
+  EXPECT_EQ(LastSurvey(), std::vector<FoundStation>(all.begin(), all.begin() + 8));
+  EXPECT_EQ(view.hint.rfind("The card did not answer at 95.", 0), 0u) << view.hint;
+  EXPECT_NE(view.hint.find(": 8 stations found, 8 new channels"), std::string::npos) << view.hint;
+}
+
+// An Apply on the sheet re-opens the card, perhaps with other ranges: the
+// survey stops there rather than sweep on with the old ones.
+TEST_F(BandSurveyTest, ACardOpenedAgainStopsIt) {
+  Open();
+  pump.onPass = [&](int) {
+    if (card.frequency > 9550 && card.frequency < 9800) Open();
+  };
+  panel.OnCommand(kCmdFindStations);
+  pump.onPass = nullptr;
+  std::vector<FoundStation> all = Expected();
+  EXPECT_EQ(LastSurvey(), std::vector<FoundStation>(all.begin(), all.begin() + 8));
+  EXPECT_EQ(view.progress.back().end, SurveyEnd::CardReopened);
+  EXPECT_EQ(counters.scanning, 0);
+  EXPECT_EQ(view.hint.rfind("Stopped at 95.", 0), 0u) << view.hint;
+  EXPECT_NE(view.hint.find(", the card was opened again: 8 stations found, 8 new channels"), std::string::npos)
+      << view.hint;
 }

@@ -410,3 +410,48 @@ TEST_F(SurveyTest, AWriteThatFailsSaysSoAndLeavesTheOldFile) {
   PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
   ASSERT_TRUE(process_->WaitExit());
 }
+
+struct WarningSearch {
+  DWORD pid;
+  std::vector<HWND> found;
+};
+// The process's visible boxes that say a file could not be written.
+BOOL CALLBACK CollectWarning(HWND w, LPARAM lp) {
+  auto* s = reinterpret_cast<WarningSearch*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  if (pid != s->pid || !IsWindowVisible(w)) return TRUE;
+  for (HWND c = FindWindowExA(w, nullptr, "Static", nullptr); c; c = FindWindowExA(w, c, "Static", nullptr))
+    if (Text(c).find(" could not be written") != std::string::npos) s->found.push_back(w);
+  return TRUE;
+}
+std::vector<HWND> WriteWarnings(DWORD pid) {
+  WarningSearch s{pid, {}};
+  EnumWindows(CollectWarning, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+// A read-only settings file: each of the survey's hundreds of "Freq" writes
+// once waited half a second for a reader, which made the survey last
+// minutes, beyond the wait below. It is said once, and the survey ends in
+// its usual time saying that its stations could not be stored.
+TEST_F(SurveyTest, AReadOnlySettingsFileIsSaidOnceAndTheSurveyRunsItsUsualCourse) {
+  ASSERT_TRUE(Start(kStored));
+  PostMessageA(panel_, WM_COMMAND, kCmdChannelList, 0);
+  ASSERT_TRUE(WaitList());
+  std::string ini = in_.File("Etheron.ini");
+  ASSERT_TRUE(SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_READONLY));
+  std::string before = in_.temp.Read("app\\Etheron.ini");
+  PostMessageA(panel_, WM_COMMAND, kCmdFindStations, 0);
+  std::vector<HWND> boxes;
+  ASSERT_TRUE(WaitFor([&] { return !(boxes = WriteWarnings(Pid())).empty(); }, kSurveyWaitMs));
+  EXPECT_EQ(boxes.size(), 1u);
+  PostMessageA(boxes.front(), WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(SurveyEnded("12 stations found, 0 new channels, 10 not stored: the settings file could not be written"))
+      << SurveyLine();
+  EXPECT_TRUE(WriteWarnings(Pid()).empty());
+  SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(in_.temp.Read("app\\Etheron.ini"), before);
+  PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(process_->WaitExit());
+}
