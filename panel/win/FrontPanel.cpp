@@ -150,6 +150,10 @@ BOOL FrontPanel::OnInitDialog() {
   accelerators_ = LoadAcceleratorsA(ResourceInstance(), MAKEINTRESOURCEA(IDR_PANEL_KEYS));
 
   core_.Start();
+  // After the start, which clears the hint line: it stays until the line's
+  // next text, so that a quick look does not miss it.
+  std::string notice = ProgramMixer().TakeDisabledNotice();
+  if (!notice.empty()) SetHintLine(notice);
   return TRUE;
 }
 

@@ -350,6 +350,9 @@ TEST_F(FrontPanelTest, AudioSlidersVolumeCommandsAndMixerChangesMeet) {
   EXPECT_TRUE(IsWindowEnabled(volume));
   EXPECT_EQ(SendMessageA(volume, TBM_GETRANGEMAX, 0, 0), mixer.volumeMax);
   for (int id : {3002, 3003, 3004}) EXPECT_FALSE(IsWindowEnabled(Item(id))) << id;
+  // Why they are off, on the hint line until its next text.
+  const std::string notice = "Not in this mixer: treble, bass; no EAX for reverb";
+  EXPECT_TRUE(WaitFor([&] { return Shown(1011) == notice; })) << Shown(1011);
   auto position = [&] { return static_cast<int>(SendMessageA(volume, TBM_GETPOS, 0, 0)); };
   const int step = mixer.volumeMax / 30;
 
