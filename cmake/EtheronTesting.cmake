@@ -38,10 +38,6 @@ function(etheron_test name)
     list(APPEND T_LOCKS etheron_instance)
   endif()
   add_executable(${name} ${T_SOURCES})
-  if(ETHERON_WINDOWS)
-    # Windows tested in-process get the program's common controls 6.
-    etheron_manifest(${name} ${name})
-  endif()
   if(T_PREFIX AND ETHERON_WINDOWS)
     set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
       ${CMAKE_SOURCE_DIR}/scripts/wine-run ${ETHERON_BENCH_DIR} --prefix ${T_PREFIX})
