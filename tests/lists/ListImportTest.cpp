@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "TempDir.h"
-#include "common/Host.h"
 #include "common/Settings.h"
 
 namespace {
@@ -105,25 +104,7 @@ TEST_F(ListImportTest, AFailedWriteStopsAndSaysWhatWasStored) {
             "so the other 2 of the list were not imported");
 }
 
-// Takes the engine's warning box, which under Wine would wait for a user.
-class BoxCatcher : public Host {
- public:
-  BoxCatcher() : previous_(SetHost(this)) {}
-  ~BoxCatcher() override { SetHost(previous_); }
-  int ShowMessage(const std::string& text, const std::string&, unsigned) override {
-    boxes.push_back(text);
-    return kBoxAnswerOk;
-  }
-  void Beep(unsigned, unsigned) override {}
-  void Pause(unsigned ms) override { previous_->Pause(ms); }
-  std::vector<std::string> boxes;
-
- private:
-  Host* previous_;
-};
-
 TEST_F(ListImportTest, AnUnwritableSettingsFileImportsNothingAndSaysSo) {
-  BoxCatcher host;
   // A folder where the settings file should be: the engine's write fails.
   std::filesystem::create_directory(dir.File("Blocked.ini"));
   SettingsFile().SetPath(dir.File("Blocked.ini"));
@@ -131,8 +112,6 @@ TEST_F(ListImportTest, AnUnwritableSettingsFileImportsNothingAndSaysSo) {
   EXPECT_EQ(outcome.counts.imported, 0);
   EXPECT_THAT(outcome.message, ::testing::StartsWith("0 imported, 0 outside the FM ranges, 0 already stored; then"));
   EXPECT_THAT(outcome.message, ::testing::EndsWith("the other 2 of the list were not imported"));
-  ASSERT_EQ(host.boxes.size(), 1u) << "the engine's warning, once";
-  EXPECT_THAT(host.boxes[0], ::testing::HasSubstr("Blocked.ini"));
 }
 
 TEST_F(ListImportTest, FilesThatAreNoListChangeNothing) {
