@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "audio/Reverb.h"
 #include "common/Host.h"
@@ -105,10 +107,37 @@ void Mixer::DisableSlider(int id) const {
   if (MixerSlider* slider = Slider(id)) slider->Disable();
 }
 
+void Mixer::Lacks(int id) {
+  DisableSlider(id);
+  if (Slider(id)) lacking_[id - kVolumeSliderId] = true;
+}
+
+std::string Mixer::TakeDisabledNotice() {
+  if (noticeTaken_ || notice_.empty()) return {};
+  noticeTaken_ = true;
+  return notice_;
+}
+
+std::string DisabledSlidersNotice(bool volume, bool treble, bool bass, bool reverb) {
+  std::string missing;
+  for (auto [off, name] : {std::pair{volume, "volume"}, {treble, "treble"}, {bass, "bass"}}) {
+    if (!off) continue;
+    if (!missing.empty()) missing += ", ";
+    missing += name;
+  }
+  // Short enough for a skin's hint line: the words a user looks up.
+  if (!missing.empty() && reverb) return "Not in this mixer: " + missing + "; no EAX for reverb";
+  if (!missing.empty()) return "Not in this sound card's mixer: " + missing;
+  if (reverb) return "No EAX on this sound card: reverb is off";
+  return {};
+}
+
 MixerSetupResult Mixer::MixerSetup(MixerPanel& panel) {
   panel_ = &panel;
   if (device_.DeviceCount() == 0) return MixerSetupResult::Stopped;
   controls_.fill(0);
+  lacking_.fill(false);
+  flagged_.fill(false);
   // The previous panel's handle notifies a window that is gone.
   if (handle_) device_.Close(handle_);
   handle_ = 0;
@@ -155,8 +184,15 @@ MixerSetupResult Mixer::MixerSetup(MixerPanel& panel) {
       if (match) BindMixerControl(kVolumeSliderId, source.lineId, kControlVolume);
     }
   }
-  for (int id : {kVolumeSliderId, kTrebleSliderId, kBassSliderId})
-    if (ControlOf(id) == 0) DisableSlider(id);
+  for (int id : {kVolumeSliderId, kTrebleSliderId, kBassSliderId}) {
+    if (ControlOf(id) != 0) continue;
+    if (flagged_[id - kVolumeSliderId])
+      DisableSlider(id);
+    else
+      Lacks(id);
+  }
+  if (notice_.empty())
+    notice_ = DisabledSlidersNotice(lacking_[0], lacking_[1], lacking_[2], lacking_[3] && !reverb_.Available());
   return MixerSetupResult::Done;
 }
 
@@ -168,7 +204,7 @@ bool Mixer::BindMixerControl(int sliderId, uint32_t lineId, uint32_t controlType
       MixerWarning(kDefaultLineWarning, 138, static_cast<unsigned long>(control.controlId), lineId,
                    controlType, HandleText(handle_), result);
     } else {
-      DisableSlider(sliderId);
+      Lacks(sliderId);
     }
     return false;
   }
@@ -177,13 +213,14 @@ bool Mixer::BindMixerControl(int sliderId, uint32_t lineId, uint32_t controlType
   if (control.flags & kControlDisabled) {
     MixerWarning("Line: #%d: Control disabled (ctrlid=%.08lXh dwLineID=%Xh dwControlType=%Xh)", 143,
                  static_cast<unsigned long>(control.controlId), lineId, controlType);
+    flagged_[sliderId - kVolumeSliderId] = true;
     return false;
   }
   int minimum = control.minimum;
   if (sliderId == kReverbSliderId) {
     std::string name = UpperCase1251(control.name);
     if (name.find(kStereoWord) == std::string::npos && name.find(kStereoWord1251) == std::string::npos) {
-      DisableSlider(sliderId);
+      Lacks(sliderId);
       return false;
     }
     --minimum;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "audio/MixerDevice.h"
 #include "audio/MixerPanel.h"
@@ -36,6 +37,11 @@ class Mixer {
   // The control bound to a slider, 0 when none.
   uint32_t ControlOf(int sliderId) const;
 
+  // Why sliders came up disabled for want of a control (the mixer has no
+  // such control, or there is no EAX for the reverb), once per process:
+  // the text the first time a set-up disabled any, empty before and after.
+  std::string TakeDisabledNotice();
+
   // The panel's handlers.
   void OnControlChange(MixerHandle handle, uint32_t controlId);
   // false for a slider that is not one of the four audio sliders.
@@ -47,13 +53,24 @@ class Mixer {
   // false (after the warning box) when the value cannot be read.
   bool ReadMixerValue(MixerHandle handle, uint32_t controlId, int& value);
   void DisableSlider(int id) const;
+  // A slider disabled because the mixer has no control for it.
+  void Lacks(int id);
 
   MixerDevice& device_;
   Reverb& reverb_;
   MixerPanel* panel_ = nullptr;
   MixerHandle handle_ = 0;
   std::array<uint32_t, 4> controls_{};
+  std::array<bool, 4> lacking_{};
+  // A control that carries the disabled flag: said by its own warning box.
+  std::array<bool, 4> flagged_{};
+  std::string notice_;
+  bool noticeTaken_ = false;
 };
+
+// The hint line's words for sliders off for want of a control: those the
+// mixer does not offer, and the reverb without EAX; empty when none.
+std::string DisabledSlidersNotice(bool volume, bool treble, bool bass, bool reverb);
 
 // Formats into at most 1000 characters and shows the application's warning box.
 void MixerWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -110,7 +110,34 @@ int PositionAt(const SliderGeometry& g, int minimum, int maximum, int pixel) {
   return static_cast<int>(minimum + (offset * span + travel / 2) / travel);
 }
 
-SkinPoint PlaceWindow(SkinPoint stored, const SkinRect& workArea, int width, int height) {
-  if (stored.x != kUnsetCoordinate || stored.y != kUnsetCoordinate) return stored;
-  return {workArea.x + (workArea.w - width) / 2, workArea.y + (workArea.h - height) / 2};
+namespace {
+
+// The gap between two rectangles, squared; 0 when they meet.
+long long GapSquared(const SkinRect& a, const SkinRect& b) {
+  long long dx = std::max({0, b.x - (a.x + a.w), a.x - (b.x + b.w)});
+  long long dy = std::max({0, b.y - (a.y + a.h), a.y - (b.y + b.h)});
+  return dx * dx + dy * dy;
+}
+
+bool Meet(const SkinRect& a, const SkinRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+SkinPoint CentredOn(const SkinRect& work, int width, int height) {
+  return {work.x + (work.w - width) / 2, work.y + (work.h - height) / 2};
+}
+
+}  // namespace
+
+SkinPoint PlaceWindow(SkinPoint stored, const std::vector<SkinMonitor>& monitors, int width, int height) {
+  if (monitors.empty()) return stored;
+  if (stored.x == kUnsetCoordinate && stored.y == kUnsetCoordinate)
+    return CentredOn(monitors.front().work, width, height);
+  SkinRect window{stored.x, stored.y, std::max(width, 1), std::max(height, 1)};
+  const SkinMonitor* nearest = &monitors.front();
+  for (const SkinMonitor& m : monitors) {
+    if (Meet(window, m.area)) return stored;
+    if (GapSquared(window, m.area) < GapSquared(window, nearest->area)) nearest = &m;
+  }
+  return CentredOn(nearest->work, width, height);
 }

@@ -10,6 +10,7 @@
 // gives the default for every control of that kind.
 
 #include <string>
+#include <vector>
 
 struct SkinPoint {
   int x = 0;
@@ -75,6 +76,16 @@ int ThumbOffset(const SliderGeometry& g, int minimum, int maximum, int pos);
 // grabbed at its middle; clamped to the range.
 int PositionAt(const SliderGeometry& g, int minimum, int maximum, int pixel);
 
+// A display: its whole area and its work area (without the taskbar), in
+// virtual-screen pixels.
+struct SkinMonitor {
+  SkinRect area;
+  SkinRect work;
+};
+
 // Where a window of the given size opens for a stored point: the point
-// itself, or the centre of the work area when the point is the unset mark.
-SkinPoint PlaceWindow(SkinPoint stored, const SkinRect& workArea, int width, int height);
+// itself while the window there meets a monitor; else, since a skinned
+// window has no caption to drag it back by, centred on the work area of the
+// nearest monitor (a laptop undocked from the screen it was on). The unset
+// mark centres it on the primary monitor, monitors[0].
+SkinPoint PlaceWindow(SkinPoint stored, const std::vector<SkinMonitor>& monitors, int width, int height);

@@ -154,6 +154,10 @@ BOOL FrontPanel::OnInitDialog() {
 
   core_.Start();
   record_.SetRecorder(ThePanelWindows().recorder);
+  // After the start, which clears the hint line: it stays until the line's
+  // next text, so that a quick look does not miss it.
+  std::string notice = ProgramMixer().TakeDisabledNotice();
+  if (!notice.empty()) SetHintLine(notice);
   return TRUE;
 }
 

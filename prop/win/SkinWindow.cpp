@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "prop/win/SkinPaint.h"
 
@@ -10,6 +11,30 @@ namespace {
 
 const char kWindowProperty[] = "EtheronSkinWindow";
 constexpr int kResizeBorder = 6;
+
+SkinRect ToSkinRect(const RECT& r) {
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoA(monitor, &info)) return TRUE;
+  auto& monitors = *reinterpret_cast<std::vector<SkinMonitor>*>(list);
+  SkinMonitor m{ToSkinRect(info.rcMonitor), ToSkinRect(info.rcWork)};
+  if (info.dwFlags & MONITORINFOF_PRIMARY)
+    monitors.insert(monitors.begin(), m);
+  else
+    monitors.push_back(m);
+  return TRUE;
+}
+
+// The displays now attached, the primary one first.
+std::vector<SkinMonitor> Monitors() {
+  std::vector<SkinMonitor> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
+}
 
 }  // namespace
 
@@ -62,10 +87,7 @@ void SkinWindow::Apply(HWND hwnd) {
   if (skin.cx > 0 && skin.cy > 0) size = skin;
   if (resizableProp_ && resizableProp_->wh.x > 0 && resizableProp_->wh.y > 0)
     size = {resizableProp_->wh.x, resizableProp_->wh.y};
-  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  SkinPoint at = PlaceWindow(prop_.xy, {work.left, work.top, work.right - work.left, work.bottom - work.top},
-                             size.cx, size.cy);
+  SkinPoint at = PlaceWindow(prop_.xy, Monitors(), size.cx, size.cy);
   SetWindowPos(hwnd, nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   PlaceChildren();
   InvalidateRect(hwnd, nullptr, TRUE);

@@ -154,6 +154,46 @@ TEST_F(MixerTest, MissingToneControlsDisableTheirSliders) {
   EXPECT_TRUE(host.boxes.empty());
 }
 
+TEST_F(MixerTest, SlidersOffForWantOfAControlAreExplainedOnce) {
+  const struct {
+    const char* name;
+    const char* mixerLine;
+    bool eax;
+    void (*change)(FakeMixer&);
+    const char* notice;
+  } cases[] = {
+      {"a full sound card", nullptr, false, [](FakeMixer&) {}, ""},
+      {"volume and mute only, no line input (current Windows)", nullptr, false,
+       [](FakeMixer& m) {
+         m.destinations[0].line.controls.resize(1);
+         m.destinations[0].sources.erase(m.destinations[0].sources.begin());
+       },
+       "Not in this mixer: volume, treble, bass; no EAX for reverb"},
+      {"no tone controls, with EAX", nullptr, true,
+       [](FakeMixer& m) { m.destinations[0].line.controls.resize(1); }, "Not in this sound card's mixer: treble, bass"},
+      {"a switch that is not stereo, no EAX", nullptr, false,
+       [](FakeMixer& m) { m.Control(4)->name = "Loudness"; }, "No EAX on this sound card: reverb is off"},
+      {"a disabled volume says so in its own box", "Microphone", true, [](FakeMixer&) {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeMixer card;
+    c.change(card);
+    FakeReverb::Log eaxLog;
+    Reverb eax;
+    if (c.eax) eax.InitReverb(std::make_unique<FakeReverb>(eaxLog), nullptr);
+    FakePanel fresh;
+    Mixer m(card, eax);
+    RecordingHost boxes;
+    SettingsFile().WriteString(kMainSection, "MixerLine", c.mixerLine);
+    ASSERT_EQ(m.MixerSetup(fresh), MixerSetupResult::Done);
+    EXPECT_EQ(m.TakeDisabledNotice(), c.notice);
+    EXPECT_EQ(m.TakeDisabledNotice(), "") << "said once";
+    m.MixerSetup(fresh);
+    EXPECT_EQ(m.TakeDisabledNotice(), "") << "a new panel is not told again";
+  }
+}
+
 TEST_F(MixerTest, WithoutSpeakersNothingIsBound) {
   device.destinations[0].line.type = 0x5;  // headphones
   EXPECT_EQ(mixer.MixerSetup(panel), MixerSetupResult::Done);

@@ -150,6 +150,37 @@ TEST_F(FrontPanelTest, OpensOnTheStoredChannel) {
   }
 }
 
+// A panel stored where no monitor is now (a laptop undocked) opens centred
+// on the nearest one, and a position on the screen is kept.
+TEST_F(FrontPanelTest, APanelStoredOffEveryMonitorOpensCentred) {
+  HMONITOR primary = MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetMonitorInfoA(primary, &info));
+  const RECT work = info.rcWork;
+  struct Case {
+    const char* xy;
+    bool centred;
+  } cases[] = {{"xy=30000,30000\r\n", true}, {"xy=-20000,10\r\n", true}, {"xy=40,30\r\n", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xy);
+    ASSERT_TRUE(Start(std::string("Channel=1\r\n") + c.xy));
+    EXPECT_TRUE(WaitFor([&] { return Shown(2000) == "104.70"; })) << "placed before its set-up ends";
+    RECT r{};
+    GetWindowRect(panel_, &r);
+    EXPECT_EQ(MonitorFromRect(&r, MONITOR_DEFAULTTONULL), primary) << r.left << "," << r.top;
+    if (c.centred) {
+      EXPECT_EQ(r.left, work.left + (work.right - work.left - (r.right - r.left)) / 2);
+      EXPECT_EQ(r.top, work.top + (work.bottom - work.top - (r.bottom - r.top)) / 2);
+    } else {
+      EXPECT_EQ(r.left, 40);
+      EXPECT_EQ(r.top, 30);
+    }
+    Command(IDCANCEL);
+    ASSERT_TRUE(Exits());
+  }
+}
+
 BOOL CALLBACK CollectTabStops(HWND child, LPARAM out) {
   if (GetWindowLongA(child, GWL_STYLE) & WS_TABSTOP)
     reinterpret_cast<std::set<int>*>(out)->insert(GetDlgCtrlID(child));
@@ -364,6 +395,9 @@ TEST_F(FrontPanelTest, AudioSlidersVolumeCommandsAndMixerChangesMeet) {
   EXPECT_TRUE(IsWindowEnabled(volume));
   EXPECT_EQ(SendMessageA(volume, TBM_GETRANGEMAX, 0, 0), mixer.volumeMax);
   for (int id : {3002, 3003, 3004}) EXPECT_FALSE(IsWindowEnabled(Item(id))) << id;
+  // Why they are off, on the hint line until its next text.
+  const std::string notice = "Not in this mixer: treble, bass; no EAX for reverb";
+  EXPECT_TRUE(WaitFor([&] { return Shown(1011) == notice; })) << Shown(1011);
   auto position = [&] { return static_cast<int>(SendMessageA(volume, TBM_GETPOS, 0, 0)); };
   const int step = mixer.volumeMax / 30;
 

@@ -82,10 +82,31 @@ TEST(SliderGeometry, ThumbAndPointerMapToTheRange) {
   EXPECT_EQ(PositionAt(h, 0, 65535, 105), 65535);
 }
 
-TEST(WindowPlacement, UnsetMarkCentresOthersStay) {
-  SkinRect work{0, 0, 1280, 1000};
-  EXPECT_EQ(PlaceWindow({123456, 123456}, work, 480, 200), (SkinPoint{400, 400}));
-  EXPECT_EQ(PlaceWindow({123456, 0}, work, 480, 200), (SkinPoint{123456, 0}));
-  EXPECT_EQ(PlaceWindow({0, 0}, work, 480, 200), (SkinPoint{0, 0}));
-  EXPECT_EQ(PlaceWindow({-20, 30}, work, 480, 200), (SkinPoint{-20, 30}));
+TEST(WindowPlacement, AStoredPointOnNoMonitorCentresOnTheNearest) {
+  // A laptop's screen (primary, taskbar at the bottom) and a monitor to its
+  // right that is higher up.
+  const std::vector<SkinMonitor> monitors = {
+      {{0, 0, 1280, 1000}, {0, 0, 1280, 960}},
+      {{1280, -200, 1920, 1200}, {1280, -200, 1920, 1200}},
+  };
+  const SkinPoint onLaptop{400, 380}, onRight{1280 + 720, -200 + 500};
+  const struct {
+    const char* name;
+    SkinPoint stored, placed;
+  } cases[] = {
+      {"the unset mark: the primary's work area", {123456, 123456}, onLaptop},
+      {"on the laptop", {0, 0}, {0, 0}},
+      {"half off the left edge still shows", {-20, 30}, {-20, 30}},
+      {"on the right monitor", {2000, -150}, {2000, -150}},
+      {"one pixel of it on a monitor", {-479, -199}, {-479, -199}},
+      {"just off the left edge: the laptop", {-480, 30}, onLaptop},
+      {"far right, where a monitor was: the right one", {123456, 0}, onRight},
+      {"far below: the laptop's is nearer", {300, 30000}, onLaptop},
+      {"above the right monitor", {2500, -5000}, onRight},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PlaceWindow(c.stored, monitors, 480, 200), c.placed);
+  }
+  EXPECT_EQ(PlaceWindow({-9000, 0}, {}, 480, 200), (SkinPoint{-9000, 0})) << "no monitors known";
 }
