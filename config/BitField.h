@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "config/ConfigIds.h"
+
 constexpr int kBitCellWidth = 8;
 constexpr int kBitGroupGap = 4;
 constexpr int kBitsPerGroup = 4;
@@ -13,7 +15,7 @@ constexpr int kBitIconTop = 2;  // icons stand 2 pixels below the button's top
 constexpr unsigned kEditTextChars = 99;
 
 // The icon resources of the three looks of a cell.
-enum class BitLed { Lit = 142, Unlit = 143, Unused = 145 };
+enum class BitLed { Lit = IDI_LED_LIT, Unlit = IDI_LED_UNLIT, Unused = IDI_LED_UNUSED };
 
 // Left edge of cell i, relative to the button's left edge.
 int BitCellLeft(int cell);

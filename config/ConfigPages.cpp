@@ -8,31 +8,37 @@
 #include "common/Text.h"
 
 const TunerByteRow kTunerByteRows[9] = {
-    {1055, 1020, &TunerProfile::I2C},       {1026, 1032, &TunerProfile::Stereo},
-    {1027, 1033, &TunerProfile::Mono},      {1023, 1029, &TunerProfile::VHFL},
-    {1024, 1030, &TunerProfile::VHFH},      {1025, 1031, &TunerProfile::UHF},
-    {1056, 1028, &TunerProfile::StepSize1}, {1043, 1021, &TunerProfile::StepSize2},
-    {1047, 1022, &TunerProfile::StepSize3},
+    {IDC_I2C, IDC_I2C_BITS, &TunerProfile::I2C},
+    {IDC_STEREO, IDC_STEREO_BITS, &TunerProfile::Stereo},
+    {IDC_MONO, IDC_MONO_BITS, &TunerProfile::Mono},
+    {IDC_VHF_LOW, IDC_VHF_LOW_BITS, &TunerProfile::VHFL},
+    {IDC_VHF_HIGH, IDC_VHF_HIGH_BITS, &TunerProfile::VHFH},
+    {IDC_UHF, IDC_UHF_BITS, &TunerProfile::UHF},
+    {IDC_STEP_31K, IDC_STEP_31K_BITS, &TunerProfile::StepSize1},
+    {IDC_STEP_50K, IDC_STEP_50K_BITS, &TunerProfile::StepSize2},
+    {IDC_STEP_62K, IDC_STEP_62K_BITS, &TunerProfile::StepSize3},
 };
 
 const TunerLimitRow kTunerLimitRows[7] = {
-    {1035, &TunerProfile::FM1}, {1036, &TunerProfile::FL1}, {1037, &TunerProfile::FM2},
-    {1038, &TunerProfile::FL2}, {1039, &TunerProfile::FH},  {1040, &TunerProfile::FU},
-    {1041, &TunerProfile::FU2},
+    {IDC_FM1, &TunerProfile::FM1}, {IDC_FL1, &TunerProfile::FL1}, {IDC_FM2, &TunerProfile::FM2},
+    {IDC_FL2, &TunerProfile::FL2}, {IDC_FH, &TunerProfile::FH},   {IDC_FU, &TunerProfile::FU},
+    {IDC_FU2, &TunerProfile::FU2},
 };
 
 const TunerSliderRow kTunerSliderRows[4] = {
-    {1051, &TunerProfile::SS_FM},
-    {1053, &TunerProfile::SS_FL},
-    {1059, &TunerProfile::SS_FH},
-    {1061, &TunerProfile::SS_FU},
+    {IDC_SS_FM, &TunerProfile::SS_FM},
+    {IDC_SS_FL, &TunerProfile::SS_FL},
+    {IDC_SS_FH, &TunerProfile::SS_FH},
+    {IDC_SS_FU, &TunerProfile::SS_FU},
 };
 
 // Mask first, so that Tuner and Mute take its new value; then OutMask for OutEn.
 const CardWordRow kCardWordRows[5] = {
-    {1052, 1031, &CardProfile::aMask, 0},    {1050, 1020, &CardProfile::aMux0, 1031},
-    {1048, 1030, &CardProfile::aMute, 1031}, {1053, 1033, &CardProfile::OutMask, 0},
-    {1054, 1032, &CardProfile::OutEn, 1033},
+    {IDC_AMASK, IDC_AMASK_BITS, &CardProfile::aMask, 0},
+    {IDC_AMUX0, IDC_AMUX0_BITS, &CardProfile::aMux0, IDC_AMASK_BITS},
+    {IDC_AMUTE, IDC_AMUTE_BITS, &CardProfile::aMute, IDC_AMASK_BITS},
+    {IDC_OUT_MASK, IDC_OUT_MASK_BITS, &CardProfile::OutMask, 0},
+    {IDC_OUT_EN, IDC_OUT_EN_BITS, &CardProfile::OutEn, IDC_OUT_MASK_BITS},
 };
 
 namespace {

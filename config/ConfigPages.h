@@ -7,10 +7,11 @@
 #include <string>
 
 #include "config/ConfigFields.h"
+#include "config/ConfigIds.h"
 #include "tuner/Profiles.h"
 #include "tuner/TunerCard.h"
 
-constexpr int kProfileComboId = 1042;
+constexpr int kProfileComboId = IDC_PROFILE;
 constexpr size_t kProfileNameChars = 99;
 
 // Tuner page (template 107): nine bytes with their bit-field buttons, the
@@ -32,8 +33,8 @@ extern const TunerByteRow kTunerByteRows[9];
 extern const TunerLimitRow kTunerLimitRows[7];
 extern const TunerSliderRow kTunerSliderRows[4];
 constexpr int kStepSliderMax = 2;
-constexpr int kTunerIfFmId = 1044;
-constexpr int kTunerIfTvId = 1045;
+constexpr int kTunerIfFmId = IDC_IF_FM;
+constexpr int kTunerIfTvId = IDC_IF_TV;
 
 // Card page (template 108): five GPIO words with 24-bit buttons, in the
 // order their buttons refresh; a word's mask is another row's button value.
@@ -45,8 +46,8 @@ struct CardWordRow {
 };
 extern const CardWordRow kCardWordRows[5];
 constexpr int kCardBitCount = 24;
-constexpr int kRemoteButtonIds[kRemoteChoices] = {1049, 1051, 1055};  // Disable, TVPhone, TVPhone98
-constexpr int kDelayEditId = 1059;
+constexpr int kRemoteButtonIds[kRemoteChoices] = {IDC_REMOTE_DISABLE, IDC_REMOTE_TVPHONE, IDC_REMOTE_TVPHONE98};
+constexpr int kDelayEditId = IDC_DELAY;
 
 // The page's name for a profile, or why it cannot be one: a name that is
 // empty, holds ';', ']' or a control character (a tab among them), would be

@@ -3,7 +3,7 @@
 #include "config/ConfigPages.h"
 
 namespace {
-constexpr int kCardTemplate = 108;
+constexpr int kCardTemplate = IDD_CARD_PAGE;
 constexpr int kProgramIcon = 128;
 }  // namespace
 

@@ -6,7 +6,7 @@
 #include "config/win/Tone_win.h"
 
 namespace {
-constexpr int kTunerTemplate = 107;
+constexpr int kTunerTemplate = IDD_TUNER_PAGE;
 constexpr const char* kDefaultTunerName = "Philips SECAM";
 }  // namespace
 
