@@ -45,6 +45,7 @@ class PanelsList : public ChannelListWindow {
   int DockFlags() const override { return list->DockFlags(); }
   void ShowSurveyProgress(const SurveyProgress& progress) override { list->ShowSurveyProgress(progress); }
   void ChannelStored(int n) override { list->ChannelStored(n); }
+  void ReloadRows() override { list->ReloadRows(); }
 };
 
 // The band view's view of the panel.
