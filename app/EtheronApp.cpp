@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AppRules.h"
+#include "app/CommandHandOver.h"
 #include "common/Settings.h"
 #include "common/SettingsPath.h"
 #include "panel/win/FrontPanel.h"
@@ -80,15 +81,27 @@ void ResolveSettingsFile() {
 }
 
 bool EtheronApp::InitInstance() {
+  // A wrong command line starts nothing and reaches no running radio.
+  CommandLineRead command = ReadProgramCommandLine();
+  if (!command.ok) {
+    exitCode_ = kExitBadCommand;
+    return false;
+  }
   // The handle is kept open, and ownership held, until the process ends.
   HANDLE mutex = CreateMutexA(nullptr, FALSE, kMutexName);
   if (!mutex) return false;
   DWORD wait = WaitForSingleObject(mutex, 0);
   // An abandoned mutex is owned all the same: its last holder is gone.
   if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
-    if (HWND first = FindWindowA(kDialogClass, kPanelTitle)) SetForegroundWindow(first);
+    HWND first = FindWindowA(kDialogClass, kPanelTitle);
+    RadioAction action = command.command.action;
+    // A plain start or a link brings the radio forward; a script's command
+    // leaves it where the user has it.
+    if (first && (action == RadioAction::None || action == RadioAction::Tune)) SetForegroundWindow(first);
+    if (action != RadioAction::None) exitCode_ = HandCommandOver(first, command.command);
     return false;
   }
+  SetStartCommand(command.command);
   StopRemoteControl();
   RecordProgramDirectory();
   ResolveSettingsFile();

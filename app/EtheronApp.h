@@ -11,6 +11,8 @@
 class EtheronApp : public Application {
  public:
   EtheronApp() : Application("Etheron") {}
+  // Not 0 when a command of this start was refused or not answered.
+  int ExitCode() const { return exitCode_; }
 
  protected:
   bool InitInstance() override;
@@ -22,6 +24,7 @@ class EtheronApp : public Application {
 
   // The running remote-control application's executable; empty when none.
   std::string remotePath_;
+  int exitCode_ = 0;
 };
 
 // Points the process-wide settings file at "Etheron.ini": the current

@@ -28,6 +28,11 @@ class ListSide : public ChannelListPanel, public ChannelListOwner {
   HWND CreateSurveyLine(HWND list) override { return ::CreateSurveyLine(list); }
   int SurveyLineHeight() const override { return kSurveyLineHeight; }
   void ExportPlaylist(HWND list) override { ::ExportPlaylist(list); }
+  bool ImportChannels(HWND list) override {
+    if (!::ImportChannelList(list, panel->Radio().FmRanges())) return false;
+    RefreshBandView();
+    return true;
+  }
 };
 
 // The panel's view of its open list.
@@ -40,6 +45,7 @@ class PanelsList : public ChannelListWindow {
   int DockFlags() const override { return list->DockFlags(); }
   void ShowSurveyProgress(const SurveyProgress& progress) override { list->ShowSurveyProgress(progress); }
   void ChannelStored(int n) override { list->ChannelStored(n); }
+  void ReloadRows() override { list->ReloadRows(); }
 };
 
 // The band view's view of the panel.

@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include "app/CommandHandOver.h"
 #include "app/EtheronApp.h"
 #include "app/PanelWiring.h"
 #include "app/RecordWiring.h"
@@ -20,9 +21,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // release) and the band view, wired to the panel.
   WirePanelWindows();
   WireRecording();
+  WireCommands();
   timeBeginPeriod(kTimerResolutionMs);
   int code = application.Run(instance);
   EndRecording();
   timeEndPeriod(kTimerResolutionMs);
-  return code;
+  return application.ExitCode() ? application.ExitCode() : code;
 }

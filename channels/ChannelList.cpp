@@ -157,6 +157,7 @@ const std::vector<ChannelMenuItem>& ChannelListMenu() {
       {0, nullptr, false},
       {kCmdFindStations, "&Find stations\tF3", false},
       {kCmdBandView, "&Band view\tF4", false},
+      {kCmdImportChannels, "&Import channels\x85", false},
       {kCmdExportPlaylist, "Export &playlist\x85", false},
       {0, nullptr, false},
       {kCmdRecord, "&Record\tF9", false},

@@ -36,6 +36,8 @@
 #define kCmdFindStations 40020
 #define kCmdExportPlaylist 40021
 #define kCmdBandView 40022
+// The list's "Import channels…".
+#define kCmdImportChannels 40023
 // Recording: the REC button and key F9, the channel list's menu; the
 // "Timers" dialog from the list's menu.
 #define kCmdRecord 40040

@@ -99,6 +99,7 @@ ChannelListDialog::ChannelListDialog(ChannelListPanel& panel, ChannelListOwner& 
   MapCommandRange(kCmdBandView, kCmdBandView, &ChannelListDialog::OnPanelCommand);
   MapCommandRange(kCmdRecord, kCmdTimers, &ChannelListDialog::OnPanelCommand);
   MapCommand(kCmdExportPlaylist, &ChannelListDialog::OnExportPlaylist);
+  MapCommand(kCmdImportChannels, &ChannelListDialog::OnImportChannels);
   MapNotify(kChannelListControl, LVN_ITEMCHANGED, &ChannelListDialog::OnItemChanged);
   MapNotify(kChannelListControl, NM_CLICK, &ChannelListDialog::OnClick);
   MapNotify(kChannelListControl, NM_DBLCLK, &ChannelListDialog::OnDoubleClick);
@@ -211,6 +212,23 @@ void ChannelListDialog::OnExportPlaylist() {
   if (!guard.closed) SetFocus(hwnd_);
 }
 
+void ChannelListDialog::OnImportChannels() {
+  ModalGuard guard(modal_);
+  bool changed = owner_.ImportChannels(hwnd_);
+  if (guard.closed) return;
+  if (changed) ReloadRows();
+  SetFocus(hwnd_);
+}
+
+void ChannelListDialog::ReloadRows() {
+  // Selecting the current channel's row again must not retune the card.
+  reloading_ = true;
+  ListView_DeleteAllItems(list_.GetSafeHwnd());
+  core_.Fill();
+  core_.SelectChannelRow(panel_.CurrentChannel());
+  reloading_ = false;
+}
+
 void ChannelListDialog::OnAdd() {
   ModalGuard guard(modal_);
   core_.Add();
@@ -229,6 +247,7 @@ LRESULT ChannelListDialog::OnItemChanged(NMHDR* header) {
   // and the selection that comes with it (and our own) one change at a
   // time, and each tune mutes and retunes the card.
   bool gained = (change->uNewState & LVIS_FOCUSED) && !(change->uOldState & LVIS_FOCUSED);
+  if (reloading_) return 0;
   if ((change->uChanged & LVIF_STATE) && gained && change->iItem >= 0) core_.OnItemFocused(change->iItem);
   return 0;
 }

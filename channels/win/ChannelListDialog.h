@@ -32,6 +32,9 @@ class ChannelListOwner {
   virtual int SurveyLineHeight() const = 0;
   // "Export playlist…" of the list's menu, modal to the list.
   virtual void ExportPlaylist(HWND list) = 0;
+  // "Import channels…", modal to the list; true when channels may have
+  // joined the store (the list then shows it again).
+  virtual bool ImportChannels(HWND list) = 0;
 };
 
 // The rows of the list view, as the core sees them.
@@ -69,6 +72,8 @@ class ChannelListDialog : public CRSkinDlg {
   // A band survey's progress, and a channel it stored (a new row).
   void ShowSurveyProgress(const SurveyProgress& progress);
   void ChannelStored(int n) { core_.AddStoredChannel(n); }
+  // The rows read again from the store (after an import).
+  void ReloadRows();
 
   BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -122,6 +127,7 @@ class ChannelListDialog : public CRSkinDlg {
   // window may close while they run.
   void OnPanelCommand(int id) { PostMessageA(owner_.OwnerWindow(), WM_COMMAND, static_cast<WPARAM>(id), 0); }
   void OnExportPlaylist();
+  void OnImportChannels();
   // Messages.
   LRESULT OnItemChanged(NMHDR* header);
   LRESULT OnClick(NMHDR*);
@@ -136,6 +142,7 @@ class ChannelListDialog : public CRSkinDlg {
   ChannelListOwner& owner_;
   ModalGuard* modal_ = nullptr;
   HWND surveyLine_ = nullptr;
+  bool reloading_ = false;
   CBMPButton close_;
   CBMPButton add_;
   CListCtl list_;

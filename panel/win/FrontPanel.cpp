@@ -95,6 +95,7 @@ FrontPanel::FrontPanel(HWND parent)
   MapMessage(WM_LBUTTONDBLCLK, &FrontPanel::OnLButtonDblClk);
   MapMessage(WM_RBUTTONUP, &FrontPanel::OnRButtonUp);
   MapMessage(WM_DESTROY, &FrontPanel::OnDestroy);
+  MapMessage(WM_COPYDATA, &FrontPanel::OnCopyData);
   MapCommand(kCmdChannelList, &FrontPanel::OnChannels);
   MapCommand(kCmdReverbMenu, &FrontPanel::OnReverbMenu);
   MapCommand(kCmdMinimise, &FrontPanel::OnMinimise);
@@ -158,7 +159,12 @@ BOOL FrontPanel::OnInitDialog() {
   // next text, so that a quick look does not miss it.
   std::string notice = ProgramMixer().TakeDisabledNotice();
   if (!notice.empty()) SetHintLine(notice);
+  if (ThePanelWindows().started) ThePanelWindows().started(*this);
   return TRUE;
+}
+
+LRESULT FrontPanel::OnCopyData(WPARAM wParam, LPARAM lParam) {
+  return ThePanelWindows().handedCommand ? ThePanelWindows().handedCommand(*this, wParam, lParam) : 0;
 }
 
 void FrontPanel::StartStatusTimer() {

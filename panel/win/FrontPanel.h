@@ -28,6 +28,8 @@ class ChannelListWindow {
   // A band survey's progress, and a channel it stored (a new row).
   virtual void ShowSurveyProgress(const SurveyProgress&) {}
   virtual void ChannelStored(int) {}
+  // The rows read again (channels imported from elsewhere).
+  virtual void ReloadRows() {}
 };
 
 // The windows the panel opens; unset entries open nothing.
@@ -46,6 +48,10 @@ struct PanelWindows {
   void (*openTimers)(FrontPanel& panel) = nullptr;
   // Each status tick, after the panel's own (the timer recordings).
   void (*statusTick)(FrontPanel& panel) = nullptr;
+  // A command handed over by a second start (WM_COPYDATA), and the end of
+  // the set-up, after which this start's own command runs.
+  LRESULT (*handedCommand)(FrontPanel& panel, WPARAM wParam, LPARAM lParam) = nullptr;
+  void (*started)(FrontPanel& panel) = nullptr;
 };
 PanelWindows& ThePanelWindows();
 
@@ -135,6 +141,7 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump, private
   LRESULT OnLButtonDblClk(WPARAM, LPARAM);
   LRESULT OnRButtonUp(WPARAM, LPARAM);
   LRESULT OnDestroy(WPARAM, LPARAM);
+  LRESULT OnCopyData(WPARAM, LPARAM);
   // Commands.
   void OnCore(int id);
   void OnChannels();

@@ -55,10 +55,10 @@ struct Process {
   PROCESS_INFORMATION pi{};
   bool started = false;
 
-  Process(const std::string& exe, const std::string& cwd) {
+  Process(const std::string& exe, const std::string& cwd, const std::string& args = "") {
     STARTUPINFOA si{};
     si.cb = sizeof si;
-    std::string cmd = "\"" + exe + "\"";
+    std::string cmd = "\"" + exe + "\"" + (args.empty() ? "" : " " + args);
     started =
         CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, cwd.c_str(), &si, &pi);
   }

@@ -231,6 +231,7 @@ TEST(ChannelMenu, RowCommandsNeedARowAndAddDoesNot) {
                                                       {0, false},
                                                       {kCmdFindStations, false},
                                                       {kCmdBandView, false},
+                                                      {kCmdImportChannels, false},
                                                       {kCmdExportPlaylist, false},
                                                       {0, false},
                                                       {kCmdRecord, false},

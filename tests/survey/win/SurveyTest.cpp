@@ -139,10 +139,13 @@ class SurveyTest : public ::testing::Test {
   }
   // "Export playlist…" through the Save As dialog: types the path, answers
   // an overwrite question with yes.
-  bool Export(const std::string& path) {
-    PostMessageA(list_, WM_COMMAND, kCmdExportPlaylist, 0);
+  bool Export(const std::string& path) { return FileDialog(kCmdExportPlaylist, "Save As", path); }
+  // "Import channels…" through the Open dialog.
+  bool Import(const std::string& path) { return FileDialog(kCmdImportChannels, "Open", path); }
+  bool FileDialog(int command, const char* title, const std::string& path) {
+    PostMessageA(list_, WM_COMMAND, command, 0);
     HWND dialog = nullptr;
-    if (!WaitFor([&] { return (dialog = FindProcessWindow(Pid(), "#32770", "Save As")) != nullptr; }))
+    if (!WaitFor([&] { return (dialog = FindProcessWindow(Pid(), "#32770", title)) != nullptr; }))
       return false;
     HWND name = GetDlgItem(dialog, 1148);  // the file name box
     if (HWND edit = name ? FindWindowExA(name, nullptr, "Edit", nullptr) : nullptr) name = edit;
@@ -452,6 +455,40 @@ TEST_F(SurveyTest, AReadOnlySettingsFileIsSaidOnceAndTheSurveyRunsItsUsualCourse
   EXPECT_TRUE(WriteWarnings(Pid()).empty());
   SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(in_.temp.Read("app\\Etheron.ini"), before);
+  PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(process_->WaitExit());
+}
+
+TEST_F(SurveyTest, ImportChannelsReadsAnotherReceiversListIntoTheRowsAndTheSettings) {
+  ASSERT_TRUE(Start(kStored));
+  PostMessageA(panel_, WM_COMMAND, kCmdChannelList, 0);
+  ASSERT_TRUE(WaitList());
+  ASSERT_TRUE(rows_->Ready());
+  fs::copy_file(LIST_SAMPLES "/gqrx-bookmarks.csv", in_.temp.File("bookmarks.csv"));
+  ASSERT_TRUE(Import(in_.temp.File("bookmarks.csv")));
+  // Europa+ is stored already, the tower and 89.10 MHz lie outside the
+  // profile's FM ranges, the broken line is counted; 101.71 MHz takes the
+  // lowest free number.
+  const char* result = "1 imported, 2 outside the FM ranges, 1 already stored, 1 damaged entry skipped";
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = FindBox(Pid(), result)) != nullptr; })) << result;
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitFor([&] { return rows_->Rows().size() == 4; }));
+  EXPECT_EQ(rows_->Rows(),
+            (std::vector<std::string>{"01|10290|Europa+", "02|10171|Half step", "03|09853|Mine", "05|07000|Old"}));
+  EXPECT_EQ(Channels(), (std::vector<std::string>{"K1=10290 ; Europa+", "K3=9853 ; Mine", "K5=7000 ; Old",
+                                                  "K2=10171 ; Half step"}));
+
+  // A file that is no list: the box says so and the store stays.
+  in_.temp.Write("notes.txt", "hello there\r\nnothing here\r\n");
+  ASSERT_TRUE(Import(in_.temp.File("notes.txt")));
+  const char* refusal =
+      "The file is not a station list: Etheron reads its own M3U and PLS playlists, gqrx bookmarks, SDR++ "
+      "frequency manager and SDR# frequencies files, and lists of one frequency in MHz and a name a line.";
+  ASSERT_TRUE(WaitFor([&] { return (box = FindBox(Pid(), refusal)) != nullptr; }));
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  WaitFor([&] { return !IsWindow(box); });
+  EXPECT_EQ(Channels().size(), 4u);
   PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
   ASSERT_TRUE(process_->WaitExit());
 }

@@ -1,0 +1,260 @@
+#include "app/CommandHandOver.h"
+
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+#include "lists/ListImport.h"
+#include "panel/win/FrontPanel.h"
+#include "radio/ChannelStore.h"
+#include "radio/CommandIds.h"
+#include "common/Text.h"
+#include "survey/win/BandView.h"
+#include "survey/win/PlaylistExport.h"
+
+namespace {
+
+// WM_COPYDATA's tags: the arguments of a command (nul-separated), and the
+// answer's text sent back to the sender's window.
+constexpr ULONG_PTR kCommandTag = 0x45544331;  // "ETC1"
+constexpr ULONG_PTR kAnswerTag = 0x45544132;   // "ETA2"
+constexpr DWORD kMaxCommandBytes = 64 * 1024;
+// What the panel's answer means (0: no answer, an older program).
+constexpr LRESULT kAnswerDone = 1;
+constexpr LRESULT kAnswerRefused = 2;
+constexpr UINT kAnswerWaitMs = 30000;
+constexpr UINT kPanelWaitMs = 15000;
+constexpr UINT_PTR kStartCommandTimer = 0x4554;
+
+RadioCommand startCommand;
+
+std::string Narrow(const wchar_t* text) {
+  return PathInCodePage(text ? std::wstring(text) : std::wstring());
+}
+
+struct Outcome {
+  bool done;
+  std::string text;
+};
+
+std::vector<int> StoredNumbers() {
+  std::vector<int> numbers;
+  for (const ChannelRow& row : ReadChannelList()) numbers.push_back(static_cast<int>(TextToNumber(row.number)));
+  return numbers;
+}
+
+// The command on the running panel: checked first, so that a refused one
+// leaves the radio as it was.
+Outcome Apply(FrontPanel& panel, const RadioCommand& command) {
+  const PanelRadio& radio = panel.Radio();
+  std::string refusal = CommandRefusal(command, radio.FmRanges(), StoredNumbers());
+  if (!refusal.empty()) return {false, refusal};
+  HWND window = panel.GetSafeHwnd();
+  switch (command.action) {
+    case RadioAction::None:
+      return {true, ""};
+    case RadioAction::Tune:
+      panel.SetFrequencyOnPanel(command.frequency);
+      return {true, ""};
+    case RadioAction::Channel:
+      panel.SelectChannelOnPanel(command.channel, 1);
+      return {true, ""};
+    case RadioAction::Mute:
+    case RadioAction::Unmute:
+      if (radio.Muted() != (command.action == RadioAction::Mute)) SendMessageA(window, WM_COMMAND, kCmdMute, 0);
+      return {true, ""};
+    // The sweeps run inside their command, pumping: posted, so that the
+    // sender hears at once that they started.
+    case RadioAction::ScanUp:
+      PostMessageA(window, WM_COMMAND, kCmdScanUp, 0);
+      return {true, ""};
+    case RadioAction::ScanDown:
+      PostMessageA(window, WM_COMMAND, kCmdScanDown, 0);
+      return {true, ""};
+    case RadioAction::Survey:
+      PostMessageA(window, WM_COMMAND, kCmdFindStations, 0);
+      return {true, ""};
+    case RadioAction::Record: {
+      std::string why = panel.StartRecording();
+      return {why.empty(), why};
+    }
+    case RadioAction::Import: {
+      ImportOutcome outcome = ImportChannelsFromFile(command.path, radio.FmRanges());
+      if (outcome.counts.imported > 0) {
+        if (ChannelListWindow* list = panel.ChannelList()) list->ReloadRows();
+        RefreshBandView();
+      }
+      return {outcome.read && !outcome.counts.writeFailed, outcome.message};
+    }
+  }
+  return {false, ""};
+}
+
+void SendAnswer(HWND to, const std::string& text) {
+  if (!to || text.empty()) return;
+  COPYDATASTRUCT data{kAnswerTag, static_cast<DWORD>(text.size()), const_cast<char*>(text.data())};
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(to, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, kAnswerWaitMs,
+                      &ignored);
+}
+
+// A second start's command, read again here as strictly as there.
+LRESULT HandedCommand(FrontPanel& panel, WPARAM wParam, LPARAM lParam) {
+  const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+  if (!data || data->dwData != kCommandTag || data->cbData > kMaxCommandBytes) return 0;
+  std::string bytes(static_cast<const char*>(data->lpData), data->cbData);
+  std::vector<std::string> args;
+  for (size_t at = 0; at < bytes.size();) {
+    size_t end = bytes.find('\0', at);
+    if (end == std::string::npos) end = bytes.size();
+    args.push_back(bytes.substr(at, end - at));
+    at = end + 1;
+  }
+  HWND sender = reinterpret_cast<HWND>(wParam);
+  CommandLineRead read = ReadCommandLine(args);
+  if (!read.ok) {
+    SendAnswer(sender, read.error);
+    return kAnswerRefused;
+  }
+  Outcome outcome = Apply(panel, read.command);
+  SendAnswer(sender, outcome.text);
+  return outcome.done ? kAnswerDone : kAnswerRefused;
+}
+
+FrontPanel* startedPanel = nullptr;
+
+void CALLBACK RunStartCommand(HWND window, UINT, UINT_PTR id, DWORD) {
+  KillTimer(window, id);
+  RadioCommand command = startCommand;
+  startCommand = {};
+  if (!startedPanel || startedPanel->GetSafeHwnd() != window) return;
+  Outcome outcome = Apply(*startedPanel, command);
+  if (outcome.text.empty()) return;
+  WriteToStarter(outcome.text, !outcome.done);
+  if (!outcome.done) startedPanel->ShowNote(outcome.text);
+}
+
+// After the set-up, from the panel's own loop: a scan or a box then runs as
+// it would from a key.
+void Started(FrontPanel& panel) {
+  if (startCommand.action == RadioAction::None) return;
+  startedPanel = &panel;
+  SetTimer(panel.GetSafeHwnd(), kStartCommandTimer, USER_TIMER_MINIMUM, &RunStartCommand);
+}
+
+std::string answerText;
+
+LRESULT CALLBACK AnswerProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_COPYDATA) {
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (data && data->dwData == kAnswerTag && data->cbData <= kMaxCommandBytes)
+      answerText.assign(static_cast<const char*>(data->lpData), data->cbData);
+    return TRUE;
+  }
+  return DefWindowProcA(window, msg, wParam, lParam);
+}
+
+}  // namespace
+
+void WriteToStarter(const std::string& text, bool error) {
+  DWORD which = error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
+  HANDLE out = GetStdHandle(which);
+  bool attached = false;
+  // A GUI program has no console of its own; a command prompt's is its
+  // parent's. Attached only when no handle was handed down (a pipe, a file).
+  if (!out || out == INVALID_HANDLE_VALUE) {
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    attached = true;
+    out = CreateFileA("CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                      nullptr);
+    if (out == INVALID_HANDLE_VALUE) {
+      FreeConsole();
+      return;
+    }
+  }
+  std::string line = "Etheron: " + text + "\r\n";
+  DWORD written = 0;
+  WriteFile(out, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  if (attached) {
+    CloseHandle(out);
+    FreeConsole();
+  }
+}
+
+CommandLineRead ReadProgramCommandLine() {
+  int count = 0;
+  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> args;
+  bool lost = false;
+  for (int i = 1; argv && i < count; ++i) {
+    std::string arg = Narrow(argv[i]);
+    if (arg.empty() && argv[i][0]) lost = true;
+    args.push_back(arg);
+  }
+  CommandLineRead read;
+  if (lost) {
+    read.error = "An argument holds characters the system code page lacks.";
+  } else {
+    read = ReadCommandLine(args);
+    // The running radio's current folder is not ours: a list's path is
+    // made full here.
+    if (read.ok && read.command.action == RadioAction::Import && argv) {
+      std::wstring wide(argv[count - 1]);
+      DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+      std::wstring full(n ? n : 1, L'\0');
+      DWORD got = n ? GetFullPathNameW(wide.c_str(), n, &full[0], nullptr) : 0;
+      full.resize(got);
+      read.command.path = got ? Narrow(full.c_str()) : std::string();
+      if (read.command.path.empty()) {
+        read.ok = false;
+        read.error = "The list's path cannot be made a full path.";
+      }
+    }
+  }
+  if (argv) LocalFree(argv);
+  if (!read.ok) WriteToStarter(read.error, true);
+  return read;
+}
+
+int HandCommandOver(HWND panel, const RadioCommand& command) {
+  // The first start may still be setting up its panel.
+  DWORD until = GetTickCount() + kPanelWaitMs;
+  while (!panel && static_cast<LONG>(until - GetTickCount()) > 0) {
+    Sleep(50);
+    panel = FindWindowA("#32770", "Etheron");
+  }
+  if (!panel) {
+    WriteToStarter("Etheron runs, but its panel did not answer.", true);
+    return kExitNoAnswer;
+  }
+  WNDCLASSA answerClass{};
+  answerClass.lpfnWndProc = &AnswerProc;
+  answerClass.hInstance = GetModuleHandleA(nullptr);
+  answerClass.lpszClassName = "EtheronAnswer";
+  RegisterClassA(&answerClass);
+  HWND answer = CreateWindowA("EtheronAnswer", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, answerClass.hInstance,
+                              nullptr);
+  std::string bytes;
+  for (const std::string& arg : CommandArguments(command)) bytes += arg + '\0';
+  COPYDATASTRUCT data{kCommandTag, static_cast<DWORD>(bytes.size()), bytes.data()};
+  DWORD_PTR result = 0;
+  LRESULT sent = SendMessageTimeoutA(panel, WM_COPYDATA, reinterpret_cast<WPARAM>(answer),
+                                     reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, kAnswerWaitMs, &result);
+  if (answer) DestroyWindow(answer);
+  if (!sent || (result != kAnswerDone && result != kAnswerRefused)) {
+    WriteToStarter("Etheron runs, but its panel did not answer.", true);
+    return kExitNoAnswer;
+  }
+  if (!answerText.empty()) WriteToStarter(answerText, result == kAnswerRefused);
+  return result == kAnswerDone ? kExitDone : kExitRefused;
+}
+
+void SetStartCommand(const RadioCommand& command) {
+  startCommand = command;
+}
+
+void WireCommands() {
+  ThePanelWindows().handedCommand = &HandedCommand;
+  ThePanelWindows().started = &Started;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The command line on Windows: the arguments read (app/CommandLine.h), a
+// second start's command handed to the running radio through WM_COPYDATA
+// with its answer sent back, this start's own command run once the panel
+// is set up, and the answer written to the console of whoever started us.
+
+#include <windows.h>
+
+#include "app/CommandLine.h"
+
+// Exit codes of a start that carried a command.
+constexpr int kExitDone = 0;
+constexpr int kExitRefused = 1;     // the radio said why not
+constexpr int kExitBadCommand = 2;  // the command line itself was wrong
+constexpr int kExitNoAnswer = 3;    // a radio runs, but its panel did not answer
+
+// This process's arguments; a bad one is written to standard error.
+CommandLineRead ReadProgramCommandLine();
+// Hands the command to the running radio's panel and writes its answer.
+int HandCommandOver(HWND panel, const RadioCommand& command);
+// The command this start runs itself once its panel is set up.
+void SetStartCommand(const RadioCommand& command);
+// Sets the panel's entries for both.
+void WireCommands();
+
+// The message on standard error (standard output for news that is no
+// refusal): the handle we were given, else the console of the process
+// that started us.
+void WriteToStarter(const std::string& text, bool error);

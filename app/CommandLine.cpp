@@ -1,0 +1,222 @@
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kUsage =
+    "Etheron takes one of: fm://FREQ (10 kHz units, as fm://10290), /tune MHz (as /tune 102.9), "
+    "/channel N, /mute, /unmute, /scan up|down, /survey, /record, /import FILE.";
+constexpr size_t kMaxShown = 40;     // of an argument quoted in a message
+constexpr size_t kMaxUrlDigits = 6;  // a frequency up to 9999.99 MHz
+constexpr int kMaxChannel = 9999;
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool AllDigits(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// An argument as a message quotes it: cut, control characters shown as '?'.
+std::string Shown(const std::string& arg) {
+  std::string shown = arg.size() > kMaxShown ? arg.substr(0, kMaxShown) + "..." : arg;
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return "\"" + shown + "\"";
+}
+
+std::string MHz(Frequency f) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%d.%02d", f / 100, f % 100);
+  return text;
+}
+
+CommandLineRead Refused(const std::string& error) {
+  CommandLineRead read;
+  read.error = error;
+  return read;
+}
+
+CommandLineRead Read(RadioCommand command) {
+  CommandLineRead read;
+  read.ok = true;
+  read.command = std::move(command);
+  return read;
+}
+
+// "fm://" and 1 to 6 digits; a browser may add "/" after them, and a link
+// may carry its station's name after a space (or "%20"), which is only a
+// label. Anything else is no address.
+CommandLineRead ReadAddress(const std::string& arg) {
+  const std::string prefix = "fm://";
+  std::string rest = arg.substr(prefix.size());
+  size_t digits = 0;
+  while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+  std::string after = rest.substr(digits);
+  if (!after.empty() && after[0] == '/') after.erase(0, 1);
+  bool labelled = after.empty() || after[0] == ' ' || after.compare(0, 3, "%20") == 0;
+  if (digits == 0 || digits > kMaxUrlDigits || !labelled)
+    return Refused(Shown(arg) + " is no station address: fm:// takes the frequency in 10 kHz units, as fm://10290 "
+                                "for 102.90 MHz.");
+  RadioCommand command;
+  command.action = RadioAction::Tune;
+  command.frequency = std::stoi(rest.substr(0, digits));
+  return Read(command);
+}
+
+// MHz with '.' or ',' and at most two decimals: "102.9", "89,10", "100".
+bool ReadMHz(const std::string& text, Frequency& f) {
+  size_t point = text.find_first_of(".,");
+  std::string whole = text.substr(0, point);
+  std::string part = point == std::string::npos ? "" : text.substr(point + 1);
+  if (!AllDigits(whole) || whole.size() > 4) return false;
+  if (point != std::string::npos && (!AllDigits(part) || part.size() > 2)) return false;
+  part.resize(2, '0');
+  f = std::stoi(whole) * 100 + std::stoi(part);
+  return true;
+}
+
+std::string RangesText(const std::vector<FrequencyRange>& ranges) {
+  std::string text;
+  for (const FrequencyRange& r : ranges) text += (text.empty() ? "" : ", ") + MHz(r.low) + " to " + MHz(r.high);
+  return text.empty() ? "none" : text + " MHz";
+}
+
+// "1 to 5, 7, 9 to 10".
+std::string NumbersText(std::vector<int> numbers) {
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  std::string text;
+  for (size_t i = 0; i < numbers.size();) {
+    size_t j = i;
+    while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+    text += (text.empty() ? "" : ", ") + std::to_string(numbers[i]);
+    if (j > i) text += " to " + std::to_string(numbers[j]);
+    i = j + 1;
+  }
+  return text;
+}
+
+}  // namespace
+
+CommandLineRead ReadCommandLine(const std::vector<std::string>& args) {
+  if (args.empty()) return Read({});
+  const std::string& first = args[0];
+  if (Lower(first.substr(0, 3)) == "fm:") {
+    // A link stands alone: whatever a browser hands over is one address.
+    if (args.size() > 1 || first.compare(0, 5, "fm://") != 0)
+      return Refused(Shown(first) + " is no station address: a link is one argument, as fm://10290 Europa+.");
+    return ReadAddress(first);
+  }
+  if (first.size() < 2 || (first[0] != '/' && first[0] != '-'))
+    return Refused("Unknown argument " + Shown(first) + ". " + kUsage);
+  std::string option = Lower(first.substr(1));
+  struct Form {
+    const char* name;
+    RadioAction action;
+    int values;  // arguments after the option
+  };
+  static const Form kForms[] = {
+      {"tune", RadioAction::Tune, 1},       {"channel", RadioAction::Channel, 1}, {"mute", RadioAction::Mute, 0},
+      {"unmute", RadioAction::Unmute, 0},   {"scan", RadioAction::ScanUp, 1},     {"survey", RadioAction::Survey, 0},
+      {"record", RadioAction::Record, 0},   {"import", RadioAction::Import, 1},
+  };
+  const Form* form = nullptr;
+  for (const Form& f : kForms)
+    if (option == f.name) form = &f;
+  if (!form) return Refused("Unknown option " + Shown(first) + ". " + kUsage);
+  if (args.size() < size_t(1 + form->values))
+    return Refused("/" + std::string(form->name) + " needs a value. " + kUsage);
+  if (args.size() > size_t(1 + form->values))
+    return Refused("One command at a time: " + Shown(args[1 + form->values]) + " is one too many. " + kUsage);
+
+  RadioCommand command;
+  command.action = form->action;
+  const std::string value = form->values ? args[1] : "";
+  switch (form->action) {
+    case RadioAction::Tune:
+      if (!ReadMHz(value, command.frequency))
+        return Refused(Shown(value) + " is no frequency: /tune takes MHz with up to two decimals, as /tune 102.9.");
+      break;
+    case RadioAction::Channel:
+      if (!AllDigits(value) || value.size() > 4 || std::stoi(value) > kMaxChannel)
+        return Refused(Shown(value) + " is no channel number: /channel takes a stored channel's number, as "
+                                      "/channel 3.");
+      command.channel = std::stoi(value);
+      break;
+    case RadioAction::ScanUp:
+      if (Lower(value) == "down")
+        command.action = RadioAction::ScanDown;
+      else if (Lower(value) != "up")
+        return Refused(Shown(value) + " is no direction: /scan takes up or down.");
+      break;
+    case RadioAction::Import:
+      if (value.empty()) return Refused("/import needs a file. " + std::string(kUsage));
+      command.path = value;
+      break;
+    default:
+      break;
+  }
+  return Read(command);
+}
+
+std::vector<std::string> CommandArguments(const RadioCommand& command) {
+  switch (command.action) {
+    case RadioAction::None:
+      return {};
+    case RadioAction::Tune:
+      return {"fm://" + std::to_string(command.frequency)};
+    case RadioAction::Channel:
+      return {"/channel", std::to_string(command.channel)};
+    case RadioAction::Mute:
+      return {"/mute"};
+    case RadioAction::Unmute:
+      return {"/unmute"};
+    case RadioAction::ScanUp:
+      return {"/scan", "up"};
+    case RadioAction::ScanDown:
+      return {"/scan", "down"};
+    case RadioAction::Survey:
+      return {"/survey"};
+    case RadioAction::Record:
+      return {"/record"};
+    case RadioAction::Import:
+      return {"/import", command.path};
+  }
+  return {};
+}
+
+std::string CommandRefusal(const RadioCommand& command, const std::vector<FrequencyRange>& fmRanges,
+                           const std::vector<int>& stored) {
+  switch (command.action) {
+    case RadioAction::Tune: {
+      bool inside = std::any_of(fmRanges.begin(), fmRanges.end(), [&](const FrequencyRange& r) {
+        return command.frequency >= r.low && command.frequency <= r.high;
+      });
+      if (inside) return "";
+      return MHz(command.frequency) + " MHz is outside the FM ranges of the tuner profile: " + RangesText(fmRanges) +
+             ".";
+    }
+    case RadioAction::Channel:
+      if (std::find(stored.begin(), stored.end(), command.channel) != stored.end()) return "";
+      if (stored.empty()) return "Channel " + std::to_string(command.channel) + " is not stored: no channel is.";
+      return "Channel " + std::to_string(command.channel) + " is not stored; the stored channels are " +
+             NumbersText(stored) + ".";
+    case RadioAction::Import:
+      return IsAbsolutePath(command.path) ? "" : "The list's path " + Shown(command.path) + " is not a full path.";
+    default:
+      return "";
+  }
+}
+
+bool IsAbsolutePath(const std::string& path) {
+  bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+               (path[2] == '\\' || path[2] == '/');
+  bool share = path.size() >= 3 && path[0] == '\\' && path[1] == '\\' && path[2] != '\\';
+  return drive || share;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The program's command line and the "fm://" links that start it: one
+// command read strictly from the arguments, then checked against the
+// running radio's FM ranges and stored channels. A second start hands the
+// command to the first (app/CommandHandOver.cpp); portable, so that the
+// grammar and its messages are tested natively as a table.
+//
+//   Etheron.exe fm://10290[ name]   tune to 102.90 MHz (a link: nothing else)
+//   /tune 102.9     /channel 3     /mute     /unmute
+//   /scan up|down   /survey        /record   /import FILE
+
+#include <string>
+#include <vector>
+
+#include "radio/Frequency.h"
+
+enum class RadioAction { None, Tune, Channel, Mute, Unmute, ScanUp, ScanDown, Survey, Record, Import };
+
+struct RadioCommand {
+  RadioAction action = RadioAction::None;
+  Frequency frequency = 0;  // Tune
+  int channel = 0;          // Channel
+  std::string path;         // Import, as given
+};
+
+struct CommandLineRead {
+  bool ok = false;
+  RadioCommand command;
+  std::string error;  // which argument, and what is allowed
+};
+
+// The arguments after the program's name. No arguments: a plain start.
+CommandLineRead ReadCommandLine(const std::vector<std::string>& args);
+
+// The arguments that carry a command to the running radio, read there
+// again by ReadCommandLine.
+std::vector<std::string> CommandArguments(const RadioCommand& command);
+
+// Why the running radio refuses the command, "" when it may run: a
+// frequency outside fmRanges, a channel without a row among stored, an
+// import path that is not absolute.
+std::string CommandRefusal(const RadioCommand& command, const std::vector<FrequencyRange>& fmRanges,
+                           const std::vector<int>& stored);
+
+// A drive's or a share's full path ("C:\x", "\\server\share\x").
+bool IsAbsolutePath(const std::string& path);
