@@ -10,7 +10,8 @@
 # What it started for itself (wineserver, PulseAudio, Xvfb, broadcaster)
 # stops when it ends, unless scripts/record.sh still records beside it.
 #   scripts/run.sh [--close] [SCREENSHOT.png]     (default build/run/etheron.png)
-# --close closes the panel once the screenshot is taken, as Escape would.
+# --close closes the panel once the screenshot is taken, as its close button
+# would (which mutes the card).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 close=0
@@ -41,7 +42,7 @@ if xwininfo -name Etheron >/dev/null 2>&1; then
   id=$(xwininfo -name Etheron | awk '/Window id:/ {print $4}')
   import -window "$id" "$shot" && echo "screenshot: $shot"
 fi
-# taskkill without /f posts WM_CLOSE to the panel: it closes as it would for the user.
+# taskkill without /f posts WM_CLOSE: the panel closes as it would for the user.
 [ $close = 1 ] && (cd "$run_dir" && wine taskkill /im Etheron.exe >/dev/null 2>&1 || true)
 wait "$radio"
 run_broadcaster_ok || true
