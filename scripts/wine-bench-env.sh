@@ -194,6 +194,19 @@ bench_start_all() {
   return $rc
 }
 
+# bench_renew_all NAME...: each prefix-NAME deleted and made again.
+bench_renew_all() {
+  local name p
+  for name in "$@"; do
+    p=$bench/prefix-$name
+    [ -d "$p" ] && WINEPREFIX="$p" wineserver -k 2>/dev/null
+    WINEPREFIX="$p" bench_poll "$bench_bound" bench_server_gone "$bench/prefix-$name.server.pid"
+    rm -rf "$p" "$bench/prefix-$name.server.pid"
+  done
+  bench_start_all "$@"
+}
+bench_server_gone() { ! bench_alive "$1"; }
+
 bench_stop_all() {
   for p in "$bench"/prefix*/; do
     p=${p%/}
