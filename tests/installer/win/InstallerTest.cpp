@@ -566,11 +566,16 @@ TEST_F(Installer, SimulatedCardGivesWayToARealDriver) {
     if (c.real == kBeside) WriteBytes(dir + "\\hwiodrv.dll", real);
     if (c.real == kSystem) WriteBytes(systemDriver, real);
     ASSERT_EQ(RunSetup(std::string(c.args) + (*c.args ? " " : "") + "/D=" + dir), 0u);
-    EXPECT_EQ(IsSimulatedCard(dir + "\\hwiodrv.dll"), c.expectSimulated);
-    if (c.real == kBeside) {
-      EXPECT_TRUE(ReadBytes(dir + "\\hwiodrv.dll") == real) << "the real driver is not replaced";
-    } else if (!c.expectSimulated) {
-      EXPECT_FALSE(fs::exists(dir + "\\hwiodrv.dll"));
+    // An upgrade with no option keeps the choice, a left-out card included.
+    for (const char* run : {"install", "upgrade"}) {
+      SCOPED_TRACE(run);
+      if (std::string(run) == "upgrade") ASSERT_EQ(RunSetup("/D=" + dir), 0u);
+      EXPECT_EQ(IsSimulatedCard(dir + "\\hwiodrv.dll"), c.expectSimulated);
+      if (c.real == kBeside) {
+        EXPECT_TRUE(ReadBytes(dir + "\\hwiodrv.dll") == real) << "the real driver is not replaced";
+      } else if (!c.expectSimulated) {
+        EXPECT_FALSE(fs::exists(dir + "\\hwiodrv.dll"));
+      }
     }
 
     ASSERT_EQ(RunUninstall(dir), 0u);
