@@ -199,8 +199,8 @@ bench_renew_all() {
   local name p
   for name in "$@"; do
     p=$bench/prefix-$name
-    [ -d "$p" ] && WINEPREFIX="$p" wineserver -k 2>/dev/null
-    WINEPREFIX="$p" bench_poll "$bench_bound" bench_server_gone "$bench/prefix-$name.server.pid"
+    if [ -d "$p" ]; then WINEPREFIX="$p" wineserver -k 2>/dev/null || true; fi
+    bench_poll "$bench_bound" bench_server_gone "$bench/prefix-$name.server.pid" || true
     rm -rf "$p" "$bench/prefix-$name.server.pid"
   done
   bench_start_all "$@"

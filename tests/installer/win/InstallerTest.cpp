@@ -676,8 +676,13 @@ TEST_F(Installer, PortableZipRunsFromItsUnpackedFolder) {
   installed.insert("in_etheron.dll");
   ASSERT_EQ(RunUninstall(), 0u);
   NothingInstalled();
-  std::string portable = BuildPath(PORTABLE_DIR);
-  EXPECT_EQ(FilesUnder(portable), installed);
+  EXPECT_EQ(FilesUnder(BuildPath(PORTABLE_DIR)), installed);
+  // Unpacked where a user would, not as deep as the build tree may lie: the
+  // program's paths are held to MAX_PATH.
+  const std::string portable = "C:\\Etheron portable";
+  std::error_code ec;
+  fs::remove_all(portable, ec);
+  fs::copy(BuildPath(PORTABLE_DIR), portable, fs::copy_options::recursive);
 
   WatchedCard sim(portable + "\\hwiodrv.dll");
   Process program(portable + "\\Etheron.exe", portable);
@@ -687,6 +692,7 @@ TEST_F(Installer, PortableZipRunsFromItsUnpackedFolder) {
   ClosePanel(panel);
   ASSERT_TRUE(program.WaitExit());
   EXPECT_EQ(ReadIni(portable + "\\Etheron.ini", "xy"), "0,0") << "its own settings file, beside it";
+  fs::remove_all(portable, ec);
 }
 
 }  // namespace
