@@ -33,6 +33,11 @@ SetCompressor /SOLID lzma
 ; Exported by the simulated card only: how ours is told from a real driver.
 !define SIMCARD_EXPORT "SimReset"
 !define SYNCHRONIZE 0x00100000
+!define EVENT_MODIFY_STATE 0x0002
+; The broadcaster's stop event on the card every installed program uses.
+!define BROADCASTER_STOP "EtheronSimCard.BroadcasterStop"
+; The Users group, by its SID, whatever the system's language.
+!define USERS_SID "*S-1-5-32-545"
 
 Name "${PRODUCT}"
 Caption "${PRODUCT} ${VERSION} Setup"
@@ -53,6 +58,8 @@ VIAddVersionKey "LegalCopyright" "Copyright (C) ${PUBLISHER}"
 Var PlayerDir
 Var DriverCheckedIn  ; the folder the simulated card's default was chosen for
 Var SimCardForced    ; 1 when /SIMCARD= chose it
+Var PreviousDir      ; the folder of the installation this one replaces
+Var PluginFoldersMade  ; 1: Setup made Plugins; 2: the player's folder too
 
 !define MUI_ICON "${STAGE}/etheron.ico"
 !define MUI_UNICON "${STAGE}/etheron.ico"
@@ -119,6 +126,83 @@ FunctionEnd
 !macroend
 !insertmacro CloseRunningEtheron ""
 !insertmacro CloseRunningEtheron "un."
+
+; Asks a running broadcaster to stop through its stop event, which exists
+; while one runs; it closes its device and ends by itself.
+!macro StopBroadcaster un
+Function ${un}StopBroadcaster
+  Push $0
+  Push $1
+  StrCpy $1 0
+  ${Do}
+    System::Call 'kernel32::OpenEventW(i ${EVENT_MODIFY_STATE}, i 0, w "${BROADCASTER_STOP}") p .r0'
+    ${If} $0 P= 0
+      ${Break}
+    ${EndIf}
+    ${If} $1 = 0
+      DetailPrint "Asking the simulated stations' broadcaster to stop"
+    ${EndIf}
+    System::Call 'kernel32::SetEvent(p r0)'
+    System::Call 'kernel32::CloseHandle(p r0)'
+    Sleep 250
+    IntOp $1 $1 + 1
+    ${If} $1 >= 60
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "The simulated stations' broadcaster (broadcaster.exe) is still running. End it, then choose Retry." /SD IDCANCEL IDRETRY +2
+      Abort "The broadcaster is still running."
+      StrCpy $1 0
+    ${EndIf}
+  ${Loop}
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro StopBroadcaster ""
+!insertmacro StopBroadcaster "un."
+
+; HeldFile PATH WHO: adds "PATH (WHO)" to $R9 when a running program holds
+; PATH: a loaded library or a running program cannot be opened for writing.
+!macro HeldFile path who
+  ${If} ${FileExists} "${path}"
+    System::Call 'kernel32::CreateFileW(w "${path}", i 0x40000000, i 0, p 0, i 3, i 0, p 0) p .r0'
+    ${If} $0 P= -1
+      StrCpy $R9 "$R9$\r$\n${path} (${who})"
+    ${Else}
+      System::Call 'kernel32::CloseHandle(p r0)'
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+; Before any file is replaced or removed: every file a running program
+; holds is named with the program to close, until none is held (silent:
+; Setup ends with exit code 2 and nothing changed), so that no half-removed
+; installation is left behind reporting success.
+!macro FreeHeldFiles un
+Function ${un}FreeHeldFiles
+  Push $0
+  Push $1
+  Push $R9
+  ${Do}
+    StrCpy $R9 ""
+    !insertmacro HeldFile "$INSTDIR\${DRIVER_FILE}" "the simulated card, loaded by Etheron, the broadcaster or a media player playing a station"
+    !insertmacro HeldFile "$INSTDIR\broadcaster.exe" "the simulated stations' broadcaster"
+    ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "PluginFile"
+    ${If} $1 != ""
+      !insertmacro HeldFile "$1" "the media player"
+    ${EndIf}
+    ${If} $R9 == ""
+      ${Break}
+    ${EndIf}
+    DetailPrint "In use:$R9"
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "These files are in use:$R9$\r$\n$\r$\nClose those programs, then choose Retry." /SD IDCANCEL IDRETRY +2
+    Abort "Files in use:$R9"
+  ${Loop}
+  Pop $R9
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro FreeHeldFiles ""
+!insertmacro FreeHeldFiles "un."
 
 ; IsOurDriver PATH -> 1 when PATH is the simulated card, 0 when it is another
 ; library (a real driver) or cannot be read as one. Loaded without running
@@ -243,9 +327,41 @@ Function RestoreSkinState
   Pop $0
 FunctionEnd
 
+; A standard user writes the settings and the skins' positions: the Users
+; group may read and write those files, not delete them, and gets nothing on
+; the folder or the registry key, where it could plant a library that an
+; administrator's Etheron or every user's player would load. By icacls, as
+; NSIS has no ACL functions of its own.
+!macro GrantUsers file
+  nsExec::Exec '"$SYSDIR\icacls.exe" "${file}" /grant ${USERS_SID}:(R,W)'
+  Pop $0
+  ${If} $0 != 0
+    DetailPrint "Could not let the Users group write ${file} (icacls: $0)"
+  ${EndIf}
+!macroend
+Function GrantUsersTheSettings
+  Push $0
+  Push $1
+  Push $2
+  !insertmacro GrantUsers "$INSTDIR\Etheron.ini"
+  FindFirst $1 $2 "$INSTDIR\skins\*.*"
+  ${DoWhile} $2 != ""
+    ${If} ${FileExists} "$INSTDIR\skins\$2\skin.ini"
+      !insertmacro GrantUsers "$INSTDIR\skins\$2\skin.ini"
+    ${EndIf}
+    FindNext $1 $2
+  ${Loop}
+  FindClose $1
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+
 Section "Etheron (required)" SecProgram
   SectionIn RO
   Call CloseRunningEtheron
+  Call StopBroadcaster
+  Call FreeHeldFiles
   Call SaveSkinState
   !insertmacro EtheronProgramInstall
   ; The user's channels and settings are never replaced.
@@ -254,6 +370,7 @@ Section "Etheron (required)" SecProgram
   File "/oname=Etheron.ini" "${STAGE}/Etheron.ini"
   SetOverwrite on
   Call RestoreSkinState
+  Call GrantUsersTheSettings
 
   ; As the program records it: the folder of Etheron.exe, with no trailing
   ; backslash, so that the plug-in finds it before the program first runs.
@@ -329,10 +446,42 @@ Section "Simulated card" SecSimCard
 SectionEnd
 
 Section "Player plug-in" SecPlugin
+  ; What Setup makes here goes with the uninstall, and nothing else.
+  StrCpy $PluginFoldersMade 0
+  ${IfNot} ${FileExists} "$PlayerDir\Plugins\*.*"
+    StrCpy $PluginFoldersMade 1
+    ${IfNot} ${FileExists} "$PlayerDir\*.*"
+      StrCpy $PluginFoldersMade 2
+    ${EndIf}
+  ${EndIf}
   CreateDirectory "$PlayerDir\Plugins"
   SetOutPath "$PlayerDir\Plugins"
   File "${STAGE}/plugin/${PLUGIN_FILE}"
 SectionEnd
+
+; RemovePlugin (PLUGIN_FILE, FOLDERS_MADE on the stack): the plug-in, then
+; the Plugins folder and the player's folder when Setup made them and they
+; are empty.
+!macro RemovePlugin un
+Function ${un}RemovePlugin
+  Exch $1  ; folders made
+  Exch
+  Exch $0  ; the plug-in
+  Delete $0
+  ${GetParent} $0 $0
+  ${If} $1 >= 1
+    RMDir $0
+  ${EndIf}
+  ${GetParent} $0 $0
+  ${If} $1 >= 2
+    RMDir $0
+  ${EndIf}
+  Pop $0
+  Pop $1
+FunctionEnd
+!macroend
+!insertmacro RemovePlugin ""
+!insertmacro RemovePlugin "un."
 
 ; After the components: what an earlier installation put down and this one
 ; leaves out goes, and the entry of installed programs is written.
@@ -343,20 +492,27 @@ Section "-Register"
   ${EndIf}
 
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "PluginFile"
+  ReadRegDWORD $2 HKLM "${UNINSTALL_KEY}" "PluginFoldersMade"
   StrCpy $1 ""
   ${If} ${SectionIsSelected} ${SecPlugin}
     StrCpy $1 "$PlayerDir\Plugins\${PLUGIN_FILE}"
   ${EndIf}
   ${If} $0 != ""
   ${AndIf} $0 != $1
-    Delete /REBOOTOK $0
-    ${GetParent} $0 $0
-    RMDir $0
+    Push $0
+    Push $2
+    Call RemovePlugin
+  ${EndIf}
+  ${If} $0 == $1
+  ${AndIf} $2 > $PluginFoldersMade
+    StrCpy $PluginFoldersMade $2  ; made by the installation this one replaces
   ${EndIf}
   ${If} $1 != ""
     WriteRegStr HKLM "${UNINSTALL_KEY}" "PluginFile" $1
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "PluginFoldersMade" $PluginFoldersMade
   ${Else}
     DeleteRegValue HKLM "${UNINSTALL_KEY}" "PluginFile"
+    DeleteRegValue HKLM "${UNINSTALL_KEY}" "PluginFoldersMade"
   ${EndIf}
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -382,6 +538,13 @@ Function ChooseSimCardDefault
   StrCpy $DriverCheckedIn $INSTDIR
   Call RealDriverPresent
   Pop $0
+  ; An upgrade keeps the choice of the installation it replaces: the
+  ; broadcaster ships with the simulated card only.
+  ${If} $0 = 0
+  ${AndIf} $INSTDIR == $PreviousDir
+  ${AndIfNot} ${FileExists} "$INSTDIR\broadcaster.exe"
+    StrCpy $0 1
+  ${EndIf}
   ${If} $0 = 1
     !insertmacro UnselectSection ${SecSimCard}
   ${Else}
@@ -399,6 +562,19 @@ Function .onInit
   ${If} $PlayerDir == ""
     StrCpy $PlayerDir "$PROGRAMFILES\Winamp"
     !insertmacro UnselectSection ${SecPlugin}
+  ${EndIf}
+  ; An upgrade keeps the choices of the installation it replaces, silent or
+  ; not: the plug-in in the folder it went to, or none when it was declined.
+  ReadRegStr $PreviousDir HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $PreviousDir != ""
+    ReadRegStr $R1 HKLM "${UNINSTALL_KEY}" "PluginFile"
+    ${If} $R1 != ""
+      ${GetParent} $R1 $R1
+      ${GetParent} $R1 $PlayerDir
+      !insertmacro SelectSection ${SecPlugin}
+    ${Else}
+      !insertmacro UnselectSection ${SecPlugin}
+    ${EndIf}
   ${EndIf}
   ClearErrors
   ${GetOptions} $R0 "/PLAYERDIR=" $R1
@@ -457,13 +633,16 @@ FunctionEnd
 
 Section "Uninstall"
   Call un.CloseRunningEtheron
+  Call un.StopBroadcaster
+  Call un.FreeHeldFiles
   !insertmacro EtheronProgramRemove
   !insertmacro EtheronSimCardRemove "un."
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "PluginFile"
+  ReadRegDWORD $1 HKLM "${UNINSTALL_KEY}" "PluginFoldersMade"
   ${If} $0 != ""
-    Delete /REBOOTOK $0
-    ${GetParent} $0 $0
-    RMDir $0
+    Push $0
+    Push $1
+    Call un.RemovePlugin
   ${EndIf}
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   Delete "${STATIONS_ENTRY}"

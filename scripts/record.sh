@@ -37,4 +37,6 @@ plugin=$run_build/plugin/win/in_etheron.dll
 # current directory when it holds the driver.
 cd "$run_dir"
 wine "Z:$host" "Z:$plugin" "$address" "Z:$out" $((seconds * 1000))
+# A broadcaster that went off the air during the recording left silence in it.
+run_broadcaster_ok
 echo "recorded: $out"

@@ -32,13 +32,19 @@ run_prepare() {
 
 # run_bench_up — the run folder's bench, on the user's display (or, with
 # none, on the bench's virtual one); every program started afterwards with
-# wine shares the one simulated card.
+# wine shares the one simulated card. The command joins the bench's users;
+# the last one to leave stops the broadcaster, the wineserver, PulseAudio
+# and Xvfb, so that a radio closed beside a recording leaves it on the air.
 run_bench_up() {
   mkdir -p "$bench"
   local user_display=${DISPLAY:-}
   export WINE_BENCH_DISPLAY=x11
   # shellcheck source=wine-bench-env.sh
   source scripts/wine-bench-env.sh
+  run_air_modules=()
+  trap run_bench_down EXIT
+  trap 'exit 130' INT TERM HUP
+  bench_locked users run_join
   bench_ensure_pulse
   if [ -n "$user_display" ]; then
     export DISPLAY=$user_display
@@ -48,19 +54,51 @@ run_bench_up() {
   bench_ensure_prefix
   export ETHERON_SIM_CARD=EtheronRun
 }
+run_join() { mkdir -p "$bench/users" && : >"$bench/users/$$"; }
+run_bench_down() {
+  local m
+  for m in "${run_air_modules[@]}"; do pactl unload-module "$m" 2>/dev/null || true; done
+  bench_locked users run_leave
+}
+run_leave() {
+  rm -f "$bench/users/$$"
+  local user
+  for user in "$bench"/users/*; do
+    [ -e "$user" ] || continue
+    kill -0 "${user##*/}" 2>/dev/null && return 0
+    rm -f "$user"  # a command that was killed before it could leave
+  done
+  run_stop_broadcaster
+  bench_stop_all
+}
+
+# The broadcaster is asked to stop (it then closes its device and leaves
+# the card unlocked); one that does not within the bound is ended.
+run_stop_broadcaster() {
+  bench_alive "$bench/broadcaster.pid" || return 0
+  (cd "$run_dir" && wine broadcaster.exe --stop >/dev/null 2>&1) || true
+  bench_poll "$bench_bound" bench_gone "$(cat "$bench/broadcaster.pid")" ||
+    echo "the broadcaster did not stop when asked; ending it" >&2
+  bench_end "$bench/broadcaster.pid"
+}
+
+# run_broadcaster_ok — false, with the broadcaster's last words, when the
+# broadcaster of the run folder has ended by itself (its device failed).
+run_broadcaster_ok() {
+  bench_alive "$bench/broadcaster.pid" && return 0
+  echo "the broadcaster went off the air:" >&2
+  tail -n 5 "$bench/broadcaster.log" >&2
+  return 1
+}
 
 # run_on_air — after run_bench_up: the broadcaster plays the run folder's
 # card into the bench's sink (the radio's line input), unless one already
 # does (a radio of run.sh with a recording of record.sh beside it). Where the
 # session has a sound server of its own, the sink is forwarded there too, so
 # that the user hears the radio; the sink's monitor stays the line input.
-# What it started stops when the script ends.
 run_on_air() {
-  run_air_pid=
-  run_air_modules=()
-  trap run_off_air EXIT
-  bench_alive "$bench/broadcaster.pid" && return 0
-  if [ -n "$run_user_pulse" ] && [ "$run_user_pulse" != "$PULSE_SERVER" ]; then
+  if [ -n "$run_user_pulse" ] && [ "$run_user_pulse" != "$PULSE_SERVER" ] &&
+    ! pactl list short sinks 2>/dev/null | grep -q etheron_user; then
     local cookie=() tunnel loop
     [ -f "$run_user_cookie" ] && cookie=("cookie=$run_user_cookie")
     if tunnel=$(pactl load-module module-tunnel-sink "server=$run_user_pulse" sink_name=etheron_user \
@@ -74,23 +112,19 @@ run_on_air() {
       echo "cannot reach the sound server $run_user_pulse; the radio plays on the bench only" >&2
     fi
   fi
-  (cd "$run_dir" && exec wine broadcaster.exe >"$bench/broadcaster.log" 2>&1) &
-  run_air_pid=$!
-  echo "$run_air_pid" >"$bench/broadcaster.pid"
-  # On the air once its output device is open.
-  local _
-  for _ in $(seq 300); do
-    grep -q "on the air" "$bench/broadcaster.log" 2>/dev/null && return 0
-    kill -0 "$run_air_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "the broadcaster is not on the air (see $bench/broadcaster.log)" >&2
+  bench_locked broadcaster run_start_broadcaster
 }
-run_off_air() {
-  if [ -n "${run_air_pid:-}" ]; then
-    kill "$run_air_pid" 2>/dev/null || true
-    rm -f "$bench/broadcaster.pid"
-  fi
-  local m
-  for m in "${run_air_modules[@]}"; do pactl unload-module "$m" 2>/dev/null || true; done
+run_air_settled() { grep -q "on the air" "$bench/broadcaster.log" || ! bench_alive "$bench/broadcaster.pid"; }
+run_start_broadcaster() {
+  bench_alive "$bench/broadcaster.pid" && return 0
+  : >"$bench/broadcaster.log"
+  # Detached, so that it outlives the command that started it while another
+  # command still uses the bench.
+  (cd "$run_dir" && bench_daemon "$bench/broadcaster.pid" "$bench/broadcaster.log" wine broadcaster.exe)
+  # On the air once its output device is open.
+  bench_poll "$bench_bound" run_air_settled
+  grep -q "on the air" "$bench/broadcaster.log" && bench_alive "$bench/broadcaster.pid" && return 0
+  echo "the broadcaster is not on the air (see $bench/broadcaster.log)" >&2
+  bench_end "$bench/broadcaster.pid"
+  return 1
 }

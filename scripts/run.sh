@@ -7,18 +7,27 @@
 # sound into the bench's sink (the radio's line input) from the start until
 # the panel closes; where the session has a sound server of its own, the
 # sink is also forwarded there, so that you hear the radio.
-#   scripts/run.sh [SCREENSHOT.png]     (default build/run/etheron.png)
+# What it started for itself (wineserver, PulseAudio, Xvfb, broadcaster)
+# stops when it ends, unless scripts/record.sh still records beside it.
+#   scripts/run.sh [--close] [SCREENSHOT.png]     (default build/run/etheron.png)
+# --close closes the panel once the screenshot is taken, as its close button
+# would (which mutes the card).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cd "$root"
+close=0
+if [ "${1:-}" = --close ]; then
+  close=1
+  shift
+fi
 shot=${1:-$root/build/run/etheron.png}
 case "$shot" in /*) ;; *) shot="$PWD/$shot" ;; esac
+cd "$root"
 
 # shellcheck source=run-folder.sh
 source scripts/run-folder.sh
 run_prepare
 run_bench_up
-run_on_air
+run_on_air || echo "the radio runs without the stations' sound" >&2
 
 echo "Etheron on display $DISPLAY (run folder $run_dir)"
 (cd "$run_dir" && exec wine Etheron.exe) &
@@ -33,4 +42,7 @@ if xwininfo -name Etheron >/dev/null 2>&1; then
   id=$(xwininfo -name Etheron | awk '/Window id:/ {print $4}')
   import -window "$id" "$shot" && echo "screenshot: $shot"
 fi
+# taskkill without /f posts WM_CLOSE: the panel closes as it would for the user.
+[ $close = 1 ] && (cd "$run_dir" && wine taskkill /im Etheron.exe >/dev/null 2>&1 || true)
 wait "$radio"
+run_broadcaster_ok || true

@@ -28,10 +28,13 @@ phase "layering check" bash scripts/check-layers.sh || status=1
 trap 'scripts/wine-bench build/windows/wine-bench stop >/dev/null 2>&1 || true' EXIT
 
 # The Wine bench (its prefixes and servers) is made while the code builds,
-# so that no test's time limit covers making a prefix on a cold machine.
+# so that no test's time limit covers making a prefix on a cold machine; the
+# installer's prefix is made anew, a machine that never had Etheron.
 bench_names=("" app x11)
 mkdir -p build/windows
-bash scripts/wine-bench build/windows/wine-bench start "${bench_names[@]}" >build/windows/wine-bench.log 2>&1 &
+{ bash scripts/wine-bench build/windows/wine-bench start "${bench_names[@]}" & started=$!
+  bash scripts/wine-bench build/windows/wine-bench fresh installer && wait $started; } \
+  >build/windows/wine-bench.log 2>&1 &
 bench_pid=$!
 
 phase "configure and build (native, sanitizers)" bash -c "

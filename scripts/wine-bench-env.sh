@@ -4,9 +4,18 @@
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Gecko or Mono installer dialogs when a prefix is made.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-export XDG_RUNTIME_DIR="$bench/pulse-runtime"
-export PULSE_SERVER="unix:$bench/pulse-runtime/native"
-export PULSE_COOKIE="$bench/pulse-runtime/cookie"
+# The bench's sockets live in a short folder of their own, one per bench
+# folder, since a Unix socket's name holds at most 107 bytes and a checkout
+# may lie at any depth (Xvfb's and the wineservers' sockets are under /tmp
+# already).
+bench_runtime=${TMPDIR:-/tmp}/etheron-$(id -u)-$(printf %s "$bench" | sha1sum | cut -c1-16)
+if [ "$(printf %s "$bench_runtime/native" | LC_ALL=C wc -c)" -gt 107 ]; then
+  echo "wine-bench: the socket path $bench_runtime/native is longer than 107 bytes (set TMPDIR shorter)" >&2
+  return 1
+fi
+export XDG_RUNTIME_DIR=$bench_runtime
+export PULSE_SERVER="unix:$bench_runtime/native"
+export PULSE_COOKIE="$bench_runtime/cookie"
 # WINE_BENCH_PREFIX=NAME gives a test a prefix of its own (prefix-NAME): its
 # own wineserver, so its own desktop, foreground, named objects and registry.
 if [ "${WINE_BENCH_DISPLAY:-null}" = x11 ]; then
@@ -62,6 +71,19 @@ bench_daemon() {
 
 bench_alive() { [ -f "$1" ] && kill -0 "$(cat "$1")" 2>/dev/null; }
 
+# bench_end PIDFILE: ends the process the file names, by force when it does
+# not end within the bound, and removes the file.
+bench_end() {
+  local pid
+  if bench_alive "$1"; then
+    pid=$(cat "$1")
+    kill "$pid" 2>/dev/null
+    bench_poll "$bench_bound" bench_gone "$pid" || kill -9 "$pid" 2>/dev/null
+  fi
+  rm -f "$1"
+}
+bench_gone() { ! kill -0 "$1" 2>/dev/null; }
+
 bench_pulse_up() { pactl info >/dev/null 2>&1; }
 
 bench_start_pulse() {
@@ -77,6 +99,7 @@ PA
     --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes -n -F "$bench/pulse.pa"
   bench_poll "$bench_bound" bench_pulse_up && return 0
   echo "wine-bench: PulseAudio did not start within $bench_bound s (see $bench/pulse.log)" >&2
+  bench_end "$bench/pulse.pid"
   return 1
 }
 bench_ensure_pulse() { bench_pulse_up || bench_locked pulse bench_start_pulse; }
@@ -90,6 +113,7 @@ bench_start_xvfb() {
     'exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$0"' "$bench/xvfb.display"
   bench_poll "$bench_bound" test -s "$bench/xvfb.display" && return 0
   echo "wine-bench: Xvfb did not start within $bench_bound s (see $bench/xvfb.log)" >&2
+  bench_end "$bench/xvfb.pid"
   return 1
 }
 bench_ensure_xvfb() {
@@ -100,13 +124,24 @@ bench_ensure_xvfb() {
 bench_make_prefix() {
   [ -f "$WINEPREFIX/.bench-ready" ] && return 0
   rm -rf "$WINEPREFIX"
-  WINEARCH=win32 wineboot -i >/dev/null 2>&1 || true
+  # Ready only once every step worked: a prefix whose first boot failed
+  # would be reused broken by every later run.
+  local rc=0
+  WINEARCH=win32 wineboot -i >"$WINEPREFIX.boot.log" 2>&1 || rc=$?
   wineserver -w
-  if [ "${WINE_BENCH_DISPLAY:-null}" != x11 ]; then
-    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+  if [ $rc -ne 0 ]; then
+    echo "wine-bench: wineboot failed for $WINEPREFIX (exit $rc, see $WINEPREFIX.boot.log)" >&2
+    return 1
   fi
-  wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d pulse /f >/dev/null 2>&1
+  if [ "${WINE_BENCH_DISPLAY:-null}" != x11 ]; then
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 || rc=$?
+  fi
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d pulse /f >/dev/null 2>&1 || rc=$?
   wineserver -w
+  if [ $rc -ne 0 ]; then
+    echo "wine-bench: the display and audio drivers of $WINEPREFIX could not be set" >&2
+    return 1
+  fi
   touch "$WINEPREFIX/.bench-ready"
 }
 # A wineserver works in its server folder, where it makes its socket once up.
@@ -120,6 +155,7 @@ bench_start_server() {
   bench_daemon "$bench/$name.server.pid" "$bench/$name.server.log" wineserver -f -p
   if ! bench_poll "$bench_bound" bench_server_up "$bench/$name.server.pid"; then
     echo "wine-bench: the wineserver of $name did not start within $bench_bound s (see $bench/$name.server.log)" >&2
+    bench_end "$bench/$name.server.pid"
     return 1
   fi
   ( for fd in /proc/self/fd/*; do
@@ -158,18 +194,30 @@ bench_start_all() {
   return $rc
 }
 
+# bench_renew_all NAME...: each prefix-NAME deleted and made again.
+bench_renew_all() {
+  local name p
+  for name in "$@"; do
+    p=$bench/prefix-$name
+    if [ -d "$p" ]; then WINEPREFIX="$p" wineserver -k 2>/dev/null || true; fi
+    bench_poll "$bench_bound" bench_server_gone "$bench/prefix-$name.server.pid" || true
+    rm -rf "$p" "$bench/prefix-$name.server.pid"
+  done
+  bench_start_all "$@"
+}
+bench_server_gone() { ! bench_alive "$1"; }
+
 bench_stop_all() {
   for p in "$bench"/prefix*/; do
     p=${p%/}
     [ -d "$p" ] && WINEPREFIX="$p" wineserver -k 2>/dev/null || true
     rm -f "$bench/${p##*/}.server.pid"
   done
-  for d in xvfb pulse; do
-    bench_alive "$bench/$d.pid" && kill "$(cat "$bench/$d.pid")" 2>/dev/null
-    rm -f "$bench/$d.pid"
-  done
+  bench_end "$bench/xvfb.pid"
+  bench_end "$bench/pulse.pid"
   rm -f "$bench/xvfb.display"
   # A server started some other way still answers on the bench's socket.
   bench_pulse_up && pactl exit >/dev/null 2>&1
+  rm -rf "$bench_runtime"
   return 0
 }

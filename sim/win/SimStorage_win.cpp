@@ -6,11 +6,12 @@
 
 namespace {
 
-// The lock word sits in the section beside the card. A spin lock, because a
-// named mutex costs a trip to the Wine server on every register access,
-// which would dwarf the work it guards (a few instructions).
+// The card's lock is a named mutex beside the section, not a spin lock in
+// it: the system releases a mutex whose holder ends (killed in the middle
+// of a register access), where a lock word would stay set and freeze every
+// other process on the card. It costs a trip to the Wine server per access,
+// small beside the I2C pause that follows each transfer.
 struct SharedView {
-  volatile LONG lock;
   SimCardState card;
 };
 
@@ -27,19 +28,23 @@ class SharedCard {
     if (section_) view_ = MapViewOfFile(section_, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(SharedView));
     // Without shared memory the card still works, seen by this process only.
     shared_ = view_ ? static_cast<SharedView*>(view_) : &local_;
+    mutex_ = CreateMutexA(nullptr, FALSE, view_ ? (name + ".Lock").c_str() : nullptr);
+    if (!mutex_) mutex_ = CreateMutexA(nullptr, FALSE, nullptr);
   }
   ~SharedCard() {
     if (view_) UnmapViewOfFile(view_);
     if (section_) CloseHandle(section_);
+    if (mutex_) CloseHandle(mutex_);
   }
-  void Lock() {
-    while (InterlockedCompareExchange(&shared_->lock, 1, 0) != 0) Sleep(0);
-  }
-  void Unlock() { InterlockedExchange(&shared_->lock, 0); }
+  // WAIT_ABANDONED hands over the lock of a process that ended holding it;
+  // the card's state is plain registers, each write whole, so it stays usable.
+  void Lock() { WaitForSingleObject(mutex_, INFINITE); }
+  void Unlock() { ReleaseMutex(mutex_); }
   SimCardState& State() { return shared_->card; }
 
  private:
   HANDLE section_ = nullptr;
+  HANDLE mutex_ = nullptr;
   void* view_ = nullptr;
   SharedView local_{};
   SharedView* shared_ = nullptr;

@@ -1,13 +1,18 @@
 // broadcaster [DRIVER.dll]
+// broadcaster --stop
 // Reads the simulated card's audio state through its driver library (by
 // default hwiodrv.dll beside this program; the card named by
 // ETHERON_SIM_CARD, as for every process on the card) and plays the sound
 // of the card's audio output into the default wave-out device until it is
-// ended. Neither the program nor the plug-in knows it runs.
+// asked to stop: `broadcaster --stop` on the same card (exit code 1 when no
+// broadcaster is on the air there). Neither the program nor the plug-in
+// knows it runs. A device that refuses a block is reopened once; when that
+// fails too it exits with code 1 and says why.
 #include <windows.h>
 #include <mmsystem.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,11 +34,73 @@ std::string BesideThisProgram(const char* name) {
   return text.substr(0, text.find_last_of("\\/") + 1) + name;
 }
 
+// One stop event per card, so that stopping the broadcaster of one card
+// leaves those of parallel tests on theirs.
+std::string StopEventName() {
+  char named[MAX_PATH] = {};
+  DWORD n = GetEnvironmentVariableA("ETHERON_SIM_CARD", named, sizeof named);
+  return std::string(n > 0 && n < sizeof named ? named : "EtheronSimCard") + ".BroadcasterStop";
+}
+
+class WaveOut {
+ public:
+  WaveOut(HANDLE done) : done_(done) {}
+  ~WaveOut() { Close(); }
+  MMRESULT Open() {
+    WAVEFORMATEX format = {WAVE_FORMAT_PCM, 2, kSimAudioRate, kSimAudioRate * 4, 4, 16, 0};
+    MMRESULT r = waveOutOpen(&out_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(done_), 0, CALLBACK_EVENT);
+    if (r != MMSYSERR_NOERROR) {
+      out_ = nullptr;
+      return r;
+    }
+    for (int i = 0; i < kBlocks; ++i) {
+      headers_[i] = WAVEHDR{};
+      headers_[i].lpData = reinterpret_cast<char*>(buffers_[i].data());
+      headers_[i].dwBufferLength = static_cast<DWORD>(buffers_[i].size() * sizeof(int16_t));
+      waveOutPrepareHeader(out_, &headers_[i], sizeof(WAVEHDR));
+      headers_[i].dwFlags |= WHDR_DONE;  // free to fill
+    }
+    return MMSYSERR_NOERROR;
+  }
+  void Close() {
+    if (!out_) return;
+    waveOutReset(out_);  // returns every queued block
+    for (auto& h : headers_) waveOutUnprepareHeader(out_, &h, sizeof(WAVEHDR));
+    waveOutClose(out_);
+    out_ = nullptr;
+  }
+  bool Free(int i) const { return (headers_[i].dwFlags & WHDR_DONE) != 0; }
+  int16_t* Buffer(int i) { return buffers_[i].data(); }
+  MMRESULT Write(int i) {
+    headers_[i].dwFlags &= ~WHDR_DONE;
+    MMRESULT r = waveOutWrite(out_, &headers_[i], sizeof(WAVEHDR));
+    if (r != MMSYSERR_NOERROR) headers_[i].dwFlags |= WHDR_DONE;
+    return r;
+  }
+
+ private:
+  HANDLE done_;
+  HWAVEOUT out_ = nullptr;
+  std::vector<std::vector<int16_t>> buffers_ =
+      std::vector<std::vector<int16_t>>(kBlocks, std::vector<int16_t>(2 * kBlockFrames));
+  WAVEHDR headers_[kBlocks] = {};
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--stop") == 0) {
+    HANDLE stop = OpenEventA(EVENT_MODIFY_STATE, FALSE, StopEventName().c_str());
+    if (!stop) {
+      std::fprintf(stderr, "broadcaster: none is on the air on this card\n");
+      return 1;
+    }
+    SetEvent(stop);
+    CloseHandle(stop);
+    return 0;
+  }
   if (argc > 2) {
-    std::fprintf(stderr, "usage: broadcaster [DRIVER.dll]\n");
+    std::fprintf(stderr, "usage: broadcaster [DRIVER.dll] | broadcaster --stop\n");
     return 2;
   }
   std::string driver = argc == 2 ? argv[1] : BesideThisProgram("hwiodrv.dll");
@@ -46,11 +113,10 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  WAVEFORMATEX format = {WAVE_FORMAT_PCM, 2, kSimAudioRate, kSimAudioRate * 4, 4, 16, 0};
+  HANDLE stop = CreateEventA(nullptr, TRUE, FALSE, StopEventName().c_str());
   HANDLE done = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-  HWAVEOUT out = nullptr;
-  MMRESULT opened =
-      waveOutOpen(&out, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(done), 0, CALLBACK_EVENT);
+  WaveOut out(done);
+  MMRESULT opened = out.Open();
   if (opened != MMSYSERR_NOERROR) {
     std::fprintf(stderr, "broadcaster: no wave-out device (error %u)\n", opened);
     return 1;
@@ -63,24 +129,33 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   SimBroadcast broadcast;
-  std::vector<std::vector<int16_t>> buffers(kBlocks, std::vector<int16_t>(2 * kBlockFrames));
-  std::vector<WAVEHDR> headers(kBlocks);
-  auto play = [&](int i) {
-    SimAir air{};
-    airState(&air);
-    broadcast.Render(air, buffers[i].data(), kBlockFrames);
-    headers[i].dwFlags &= ~WHDR_DONE;
-    waveOutWrite(out, &headers[i], sizeof(WAVEHDR));
-  };
-  for (int i = 0; i < kBlocks; ++i) {
-    headers[i].lpData = reinterpret_cast<char*>(buffers[i].data());
-    headers[i].dwBufferLength = static_cast<DWORD>(buffers[i].size() * sizeof(int16_t));
-    waveOutPrepareHeader(out, &headers[i], sizeof(WAVEHDR));
-    play(i);
-  }
+  bool reopened = false;
   // Each returned block is refilled, in the order they were queued.
   for (int next = 0;; next = (next + 1) % kBlocks) {
-    while (!(headers[next].dwFlags & WHDR_DONE)) WaitForSingleObject(done, 100);
-    play(next);
+    while (!out.Free(next)) {
+      HANDLE events[] = {stop, done};
+      if (WaitForMultipleObjects(2, events, FALSE, 100) == WAIT_OBJECT_0) return 0;
+    }
+    if (WaitForSingleObject(stop, 0) == WAIT_OBJECT_0) return 0;
+    SimAir air{};
+    airState(&air);
+    broadcast.Render(air, out.Buffer(next), kBlockFrames);
+    MMRESULT written = out.Write(next);
+    if (written == MMSYSERR_NOERROR) {
+      reopened = false;
+      continue;
+    }
+    // A block the device refused never comes back: without a new device
+    // the loop would wait for it for ever while looking alive.
+    std::fprintf(stderr, "broadcaster: the wave-out device refused a block (error %u)%s\n", written,
+                 reopened ? "" : "; reopening it");
+    std::fflush(stderr);
+    out.Close();
+    if (reopened || (opened = out.Open()) != MMSYSERR_NOERROR) {
+      std::fprintf(stderr, "broadcaster: off the air, the wave-out device failed\n");
+      return 1;
+    }
+    reopened = true;
+    next = kBlocks - 1;  // start again from the first block
   }
 }

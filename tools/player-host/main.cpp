@@ -1,7 +1,9 @@
 // player-host PLUGIN.dll ADDRESS|PLAYLIST OUT.wav MILLISECONDS
-// Plays the address through the plug-in for the given time, or each entry of
-// a playlist (extended M3U or PLS) in turn for that time, and writes what
-// reached the output into a WAV file: a recording of the stations.
+// Plays the address through the plug-in until the given time of audio has
+// reached the output, or each entry of a playlist (extended M3U or PLS) in
+// turn for that time, and writes it into a WAV file: a recording of the
+// stations. The time is counted in frames, not on the clock: a cold sound
+// device that starts late still gives a file of the length asked.
 //
 // It runs where nobody may see a window, so a message box of the plug-in
 // (from any of its threads) is never waited for: its caption and text go to
@@ -18,6 +20,12 @@
 #include "survey/Playlist.h"
 
 namespace {
+// What the plug-in hands its output: 16-bit stereo at 44100 Hz.
+constexpr size_t kBytesPerSecond = 44100 * 4;
+// How long past the asked time the audio may take to arrive before the
+// recording fails: a cold wave-in device under Wine starts in seconds.
+constexpr DWORD kLateMs = 30000;
+
 std::atomic<int> boxesSeen{0};
 std::set<HWND> reported;
 
@@ -82,6 +90,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> addresses;
   if (!Addresses(host, argv[2], addresses)) return 2;
   const DWORD length = static_cast<DWORD>(std::atoi(argv[4]));
+  const size_t entryBytes = static_cast<size_t>(length) * kBytesPerSecond / 1000 / 4 * 4;
+  std::vector<char> recording;
   for (size_t i = 0; i < addresses.size() && boxesSeen == 0; ++i) {
     const char* address = addresses[i].c_str();
     if (!host.Module()->IsOurFile(address)) {
@@ -91,12 +101,23 @@ int main(int argc, char** argv) {
     if (addresses.size() > 1) std::printf("entry %zu of %zu: %s\n", i + 1, addresses.size(), address);
     std::printf("title: %s\n", host.Title(address).c_str());
     std::fflush(stdout);
+    const size_t from = host.WrittenBytes();
     if (host.Play(address) != 0) {
       std::fprintf(stderr, "player-host: Play failed\n");
       return 1;
     }
-    for (DWORD start = GetTickCount(); GetTickCount() - start < length && boxesSeen == 0;) Sleep(10);
+    const DWORD start = GetTickCount();
+    while (host.WrittenBytes() - from < entryBytes && boxesSeen == 0 && GetTickCount() - start < length + kLateMs)
+      Sleep(10);
     host.Stop();
+    std::vector<char> written = host.Written();
+    if (boxesSeen != 0) break;
+    if (written.size() - from < entryBytes) {
+      std::fprintf(stderr, "player-host: %s gave %.2f s of audio in %lu ms, not %.2f s\n", address,
+                   (written.size() - from) / double(kBytesPerSecond), GetTickCount() - start, length / 1000.0);
+      return 1;
+    }
+    recording.insert(recording.end(), written.begin() + from, written.begin() + from + entryBytes);
   }
   if (boxesSeen != 0) {
     std::fprintf(stderr, "player-host: the plug-in reported a failure; nothing recorded\n");
@@ -104,9 +125,9 @@ int main(int argc, char** argv) {
   }
   HostCounts c = host.Counts();
   std::printf("blocks: %d, bytes: %zu, visualisation: %d/%d, dsp: %d, rule breaches: %d\n", c.writes,
-              host.Written().size(), c.saCalls, c.vsaCalls, c.dspCalls,
+              recording.size(), c.saCalls, c.vsaCalls, c.dspCalls,
               c.oversizedWrites + c.writesWhileClosed);
-  if (!host.SaveWav(argv[3])) {
+  if (!WriteWavFile(argv[3], recording, 44100, 2, 16)) {
     std::fprintf(stderr, "player-host: cannot write %s\n", argv[3]);
     return 1;
   }

@@ -153,4 +153,33 @@ TEST_F(OnTheAir, TuningAwayAndBackChangesTheProgrammeBetweenTheWrites) {
   std::printf("heard %zu and %zu frames after the writes\n", heardAway - away, heardBack - back);
 }
 
+// The scripts stop a broadcaster by asking it, never by a kill that could
+// end it in the card's lock; it then ends by itself, and a second request
+// finds nobody on the air.
+DWORD RunToEnd(const std::string& command) {
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  std::string line = command;
+  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 999;
+  DWORD code = 998;
+  if (WaitForSingleObject(pi.hProcess, kWaitMs) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return code;
+}
+
+TEST_F(OnTheAir, TheBroadcasterStopsWhenAsked) {
+  HANDLE running = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, air->ProcessId());
+  ASSERT_TRUE(running);
+  const std::string stop = std::string("\"") + BROADCASTER_PATH + "\" --stop";
+  EXPECT_EQ(RunToEnd(stop), 0u);
+  ASSERT_EQ(WaitForSingleObject(running, kWaitMs), WAIT_OBJECT_0);
+  DWORD code = 99;
+  GetExitCodeProcess(running, &code);
+  EXPECT_EQ(code, 0u);
+  CloseHandle(running);
+  EXPECT_EQ(RunToEnd(stop), 1u);
+}
+
 }  // namespace

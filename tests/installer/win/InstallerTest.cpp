@@ -343,6 +343,167 @@ TEST_F(Installer, PluginInTheFakePlayerFolderPlays) {
   SetCurrentDirectoryA(hostDir);
 }
 
+// An upgrade, silent or not, keeps what the installation it replaces chose;
+// only an option given now changes it.
+TEST_F(Installer, UpgradeKeepsThePluginChoice) {
+  struct Case {
+    const char* name;
+    bool chooseOther;  // the first installation: /PLAYERDIR= another folder
+    bool declined;     // the first installation: /PLUGIN=0
+    const char* upgradeArgs;
+    bool expectRecorded, expectOther;
+  } cases[] = {
+      {"the folder the user chose", true, false, "", false, true},
+      {"declined stays declined", false, true, "", false, false},
+      {"an option given now wins", false, true, "/PLUGIN=1", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NothingInstalled();
+    FakePlayer recorded, other("MyPlayer");
+    recorded.RecordInUninstallEntry();
+    std::string args = c.declined ? "/PLUGIN=0" : "";
+    if (c.chooseOther) args = "/PLUGIN=1 /PLAYERDIR=\"" + other.dir + "\"";
+    ASSERT_EQ(RunSetup(args), 0u);
+    ASSERT_EQ(RunSetup(c.upgradeArgs), 0u);
+    EXPECT_EQ(fs::exists(recorded.Plugin()), c.expectRecorded);
+    EXPECT_EQ(fs::exists(other.Plugin()), c.expectOther);
+    std::string expected = c.expectRecorded ? recorded.Plugin() : c.expectOther ? other.Plugin() : "";
+    EXPECT_EQ(ReadReg(HKEY_LOCAL_MACHINE, kUninstallKey, "PluginFile").Text(), expected);
+    ASSERT_EQ(RunUninstall(), 0u);
+  }
+}
+
+// Setup removes the folders it made for the plug-in, across an upgrade, and
+// none that were there before it.
+TEST_F(Installer, UninstallRemovesOnlyThePlayerFoldersSetupMade) {
+  struct Case {
+    const char* name;
+    bool playerFolder, pluginsFolder;  // there before Setup
+  } cases[] = {
+      {"no player: Setup made both", false, false},
+      {"a player without Plugins", true, false},
+      {"a player with an empty Plugins", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NothingInstalled();
+    TempDir temp;
+    const std::string player = temp.File("Winamp");
+    if (c.playerFolder) fs::create_directories(player);
+    if (c.pluginsFolder) fs::create_directories(player + "\\Plugins");
+    ASSERT_EQ(RunSetup("/PLUGIN=1 /PLAYERDIR=\"" + player + "\""), 0u);
+    ASSERT_TRUE(fs::exists(player + "\\Plugins\\in_etheron.dll"));
+    ASSERT_EQ(RunSetup(), 0u);  // the upgrade finds both folders there
+    ASSERT_EQ(RunUninstall(), 0u);
+    EXPECT_FALSE(fs::exists(player + "\\Plugins\\in_etheron.dll"));
+    EXPECT_EQ(fs::exists(player + "\\Plugins"), c.pluginsFolder);
+    EXPECT_EQ(fs::exists(player), c.playerFolder);
+  }
+}
+
+// A player playing a station holds the plug-in and the simulated card: the
+// uninstaller and an upgrade name them and end (silent: exit code 2) before
+// they change anything; once the player let go they succeed. Wine lets a
+// loaded library be written and deleted, which Windows refuses: handles that
+// deny writing and deletion hold the files here as Windows holds a loaded one.
+TEST_F(Installer, FilesHeldByAPlayerStopUninstallAndUpgradeBeforeAnyChange) {
+  FakePlayer player;
+  player.RecordInUninstallEntry();
+  ASSERT_EQ(RunSetup(), 0u);
+  const std::string dir = ProgramFilesFolder();
+  const std::set<std::string> installed = FilesUnder(dir);
+  WriteBytes(dir + "\\README.txt", "older");
+  for (const char* held : {"plug-in", "simulated card"}) {
+    SCOPED_TRACE(held);
+    const std::string file = std::string(held) == "plug-in" ? player.Plugin() : dir + "\\hwiodrv.dll";
+    HANDLE hold = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+    // In place (_?=), so that the exit code is the uninstaller's own, not
+    // that of the copy that starts it from the temporary folder.
+    DWORD code = 999;
+    ASSERT_TRUE(RunToTheEnd("\"" + dir + "\\Uninstall.exe\" /S _?=" + dir, "", kSetupWaitMs, &code));
+    EXPECT_EQ(code, 2u);
+    EXPECT_EQ(FilesUnder(dir), installed) << "nothing removed";
+    EXPECT_TRUE(fs::exists(player.Plugin()));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey)) << "still installed, and says so";
+    EXPECT_EQ(RunSetup(), 2u);
+    EXPECT_EQ(ReadBytes(dir + "\\README.txt"), "older") << "nothing replaced";
+    CloseHandle(hold);
+  }
+  ASSERT_EQ(RunSetup(), 0u);
+  EXPECT_NE(ReadBytes(dir + "\\README.txt"), "older");
+  ASSERT_EQ(RunUninstall(), 0u);
+  EXPECT_FALSE(fs::exists(player.Plugin()));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+}
+
+// The Start menu's broadcaster runs until it is stopped: Setup and the
+// uninstaller ask it to stop, then replace or remove its files.
+TEST_F(Installer, RunningBroadcasterIsAskedToStop) {
+  SetEnvironmentVariableA("ETHERON_SIM_CARD", nullptr);  // the installed programs' card
+  for (bool uninstall : {false, true}) {
+    SCOPED_TRACE(uninstall ? "uninstall" : "upgrade");
+    NothingInstalled();
+    ASSERT_EQ(RunSetup(), 0u);
+    const std::string dir = ProgramFilesFolder();
+    Process broadcaster(dir + "\\broadcaster.exe", dir);
+    ASSERT_TRUE(WaitFor([] {
+      HANDLE stop = OpenEventA(SYNCHRONIZE, FALSE, "EtheronSimCard.BroadcasterStop");
+      if (stop) CloseHandle(stop);
+      return stop != nullptr;
+    })) << "on the air";
+    EXPECT_EQ(uninstall ? RunUninstall() : RunSetup(), 0u);
+    EXPECT_TRUE(broadcaster.WaitExit(0));
+    DWORD code = 99;
+    GetExitCodeProcess(broadcaster.pi.hProcess, &code);
+    EXPECT_EQ(code, 0u) << "it stopped by itself";
+    EXPECT_EQ(fs::exists(dir + "\\broadcaster.exe"), !uninstall);
+  }
+}
+
+// A standard user may write the settings and the skins' positions, and
+// nothing else: Setup grants the Users group read and write, never delete,
+// on Etheron.ini and each skin.ini only, not on the folder. Wine's icacls
+// changes nothing, so a recorder stands in for it and the grants are read
+// from its calls.
+TEST_F(Installer, UsersMayWriteTheSettingsFilesOnly) {
+  const std::string system = ShellFolder(CSIDL_SYSTEM) + "\\icacls.exe";
+  const std::string saved = ReadBytes(system);
+  ASSERT_TRUE(CopyFileA(BuildPath(ICACLS_RECORDER).c_str(), system.c_str(), FALSE));
+  TempDir temp;
+  const std::string log = temp.File("icacls.txt");
+  SetEnvironmentVariableA("ETHERON_ICACLS_LOG", log.c_str());
+  // Wine runs its own icacls before a file of that name unless told.
+  WriteRegText(HKEY_CURRENT_USER, "Software\\Wine\\DllOverrides", "icacls.exe", "native");
+  DWORD setup = RunSetup();
+  HKEY overrides = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\DllOverrides", 0, KEY_SET_VALUE, &overrides) == 0) {
+    RegDeleteValueA(overrides, "icacls.exe");
+    RegCloseKey(overrides);
+  }
+  WriteBytes(system, saved);
+  ASSERT_EQ(setup, 0u);
+
+  const std::string dir = ProgramFilesFolder();
+  std::set<std::string> granted;
+  std::istringstream calls(ReadBytes(log));
+  for (std::string line; std::getline(calls, line);) {
+    SCOPED_TRACE(line);
+    const std::string grant = " /grant *S-1-5-32-545:(R,W)";
+    ASSERT_GE(line.size(), grant.size());
+    EXPECT_EQ(line.substr(line.size() - grant.size()), grant) << "read and write for Users, nothing more";
+    size_t open = line.find("\" \""), close = line.rfind('"');
+    ASSERT_NE(open, std::string::npos);
+    granted.insert(line.substr(open + 3, close - open - 3));
+  }
+  std::set<std::string> expected = {dir + "\\Etheron.ini"};
+  for (const auto& skin : fs::directory_iterator(dir + "\\skins"))
+    if (fs::exists(skin.path() / "skin.ini")) expected.insert((skin.path() / "skin.ini").string());
+  EXPECT_EQ(granted, expected);
+  EXPECT_EQ(expected.size(), 3u) << "the settings and both skins";
+}
+
 TEST_F(Installer, UpgradeKeepsTheUsersSettings) {
   ASSERT_EQ(RunSetup(), 0u);
   const std::string dir = ProgramFilesFolder();
@@ -405,11 +566,16 @@ TEST_F(Installer, SimulatedCardGivesWayToARealDriver) {
     if (c.real == kBeside) WriteBytes(dir + "\\hwiodrv.dll", real);
     if (c.real == kSystem) WriteBytes(systemDriver, real);
     ASSERT_EQ(RunSetup(std::string(c.args) + (*c.args ? " " : "") + "/D=" + dir), 0u);
-    EXPECT_EQ(IsSimulatedCard(dir + "\\hwiodrv.dll"), c.expectSimulated);
-    if (c.real == kBeside) {
-      EXPECT_TRUE(ReadBytes(dir + "\\hwiodrv.dll") == real) << "the real driver is not replaced";
-    } else if (!c.expectSimulated) {
-      EXPECT_FALSE(fs::exists(dir + "\\hwiodrv.dll"));
+    // An upgrade with no option keeps the choice, a left-out card included.
+    for (const char* run : {"install", "upgrade"}) {
+      SCOPED_TRACE(run);
+      if (std::string(run) == "upgrade") ASSERT_EQ(RunSetup("/D=" + dir), 0u);
+      EXPECT_EQ(IsSimulatedCard(dir + "\\hwiodrv.dll"), c.expectSimulated);
+      if (c.real == kBeside) {
+        EXPECT_TRUE(ReadBytes(dir + "\\hwiodrv.dll") == real) << "the real driver is not replaced";
+      } else if (!c.expectSimulated) {
+        EXPECT_FALSE(fs::exists(dir + "\\hwiodrv.dll"));
+      }
     }
 
     ASSERT_EQ(RunUninstall(dir), 0u);
@@ -510,8 +676,13 @@ TEST_F(Installer, PortableZipRunsFromItsUnpackedFolder) {
   installed.insert("in_etheron.dll");
   ASSERT_EQ(RunUninstall(), 0u);
   NothingInstalled();
-  std::string portable = BuildPath(PORTABLE_DIR);
-  EXPECT_EQ(FilesUnder(portable), installed);
+  EXPECT_EQ(FilesUnder(BuildPath(PORTABLE_DIR)), installed);
+  // Unpacked where a user would, not as deep as the build tree may lie: the
+  // program's paths are held to MAX_PATH.
+  const std::string portable = "C:\\Etheron portable";
+  std::error_code ec;
+  fs::remove_all(portable, ec);
+  fs::copy(BuildPath(PORTABLE_DIR), portable, fs::copy_options::recursive);
 
   WatchedCard sim(portable + "\\hwiodrv.dll");
   Process program(portable + "\\Etheron.exe", portable);
@@ -521,6 +692,7 @@ TEST_F(Installer, PortableZipRunsFromItsUnpackedFolder) {
   ClosePanel(panel);
   ASSERT_TRUE(program.WaitExit());
   EXPECT_EQ(ReadIni(portable + "\\Etheron.ini", "xy"), "0,0") << "its own settings file, beside it";
+  fs::remove_all(portable, ec);
 }
 
 }  // namespace

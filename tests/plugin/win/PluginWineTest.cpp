@@ -426,7 +426,8 @@ TEST_F(PluginTest, HostProgramRecordsAStationIntoAWavFile) {
   ASSERT_GT(bytes.size(), 44u + 8192);
   EXPECT_EQ(bytes.substr(0, 4), "RIFF");
   EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
-  EXPECT_EQ((bytes.size() - 44) % 8192, 0u);
+  // Six seconds of audio, counted in frames, however late the device began.
+  EXPECT_EQ(bytes.size() - 44, 6u * 44100 * 4);
   // The player host's own process tuned the one card.
   EXPECT_EQ(sim->TunedKHz(), 102900);
   EXPECT_TRUE(sim->Muted());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "SimFixture.h"
+#include "win/Wait.h"
 #include "tuner/TunerCard.h"
 
 namespace {
@@ -61,6 +62,22 @@ TEST_F(SharedCard, EachTestHasACardOfItsOwn) {
   SIM(*sim, SimSetStation)(7777, 1, "here only");
   SetEnvironmentVariableA("ETHERON_SIM_CARD", "etheron-sim-unused-elsewhere");
   EXPECT_EQ(RunProbe("tuned"), 0u);
+}
+
+DWORD WINAPI TunedOnce(void* driver) {
+  return static_cast<DWORD>(SIM(*static_cast<SimDriver*>(driver), SimTunedFrequencyKHz)());
+}
+
+// A process that ends in the middle of a register access (the broadcaster
+// killed by a script) must not leave the card locked for every other one.
+TEST_F(SharedCard, AProcessEndedInTheCardsLockLeavesItUsable) {
+  SIM(*sim, SimTunedFrequencyKHz)();  // the card's lock exists
+  ASSERT_EQ(RunProbe("die-in-lock"), 0u);
+  // On a thread of its own: a lock left set would hold it for ever.
+  HANDLE reader = CreateThread(nullptr, 0, TunedOnce, sim, 0, nullptr);
+  ASSERT_TRUE(reader);
+  EXPECT_EQ(WaitForSingleObject(reader, kWaitMs), WAIT_OBJECT_0) << "the card stayed locked";
+  CloseHandle(reader);
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 //   sim_probe tune F   opens the card with the default profiles and tunes
 //                      it to Frequency F; exit code 0 when the card opened
 //   sim_probe tuned    exit code: the frequency the card is tuned to, in kHz
+//   sim_probe die-in-lock  takes the card's lock and ends holding it;
+//                      exit code 0 when it held it
 #include <windows.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "tuner/TunerCard.h"
 
@@ -24,6 +27,14 @@ int main(int argc, char** argv) {
     auto tuned =
         reinterpret_cast<int32_t (*)()>(reinterpret_cast<void*>(GetProcAddress(sim, "SimTunedFrequencyKHz")));
     return tuned ? tuned() : -1;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "die-in-lock") == 0) {
+    // Ends owning the card's lock, as a process killed in a register access.
+    char card[MAX_PATH] = "EtheronSimCard";
+    GetEnvironmentVariableA("ETHERON_SIM_CARD", card, sizeof card);
+    HANDLE lock = OpenMutexA(SYNCHRONIZE, FALSE, (std::string(card) + ".Lock").c_str());
+    if (!lock || WaitForSingleObject(lock, 10000) != WAIT_OBJECT_0) return 1;
+    ExitProcess(0);
   }
   return 3;
 }
