@@ -131,7 +131,10 @@ bool TimerSchedule::Delete(const std::string& key) {
 TimerRunner::TimerRunner(ProfileFile& settings, Clock& clock)
     : settings_(settings), schedule_(settings), watch_(clock) {}
 
+// Only with an entry to miss: a program with no timers leaves the settings
+// file as it found it (or absent).
 void TimerRunner::WriteSeen() {
+  if (schedule_.Load().entries.empty()) return;
   settings_.WriteString(kMainSection, kTimersSeenKey, WallStampText(watch_.Wall()).c_str());
 }
 

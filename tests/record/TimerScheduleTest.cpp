@@ -195,3 +195,14 @@ TEST(TimerRunner, AcrossClockChanges) {
     EXPECT_EQ(radio.events, c.events);
   }
 }
+
+TEST(TimerRunner, WithNoTimersTheSettingsFileIsLeftAsItWas) {
+  Settings s;
+  TestClock clock({2026, 12, 24, 23, 0, 0});
+  RadioLog radio(clock);
+  TimerRunner runner(s.file, clock);
+  EXPECT_EQ(runner.Start(), "");
+  runner.Tick(radio);
+  runner.Shutdown(radio);
+  EXPECT_FALSE(s.dir.Exists("Etheron.ini")) << "no key written for no timer";
+}
