@@ -10,6 +10,7 @@
 #include "radio/ChannelStore.h"
 #include "record/TimerSchedule.h"
 #include "record/win/LineRecorder.h"
+#include "record/win/TimersDialog.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -117,12 +118,21 @@ void TickTimers(FrontPanel& panel) {
   timers.ShowPending();
 }
 
+void OpenTimers(FrontPanel& panel) {
+  Clock& clock = ProgramClock();
+  TimersDialog dialog(panel.GetSafeHwnd(), SettingsFile(), clock);
+  dialog.proposal =
+      ProposedTimer(WallSeconds(clock.Now()), panel.Radio().CurrentChannel(), panel.Radio().CurrentFrequency());
+  dialog.DoModal();
+}
+
 }  // namespace
 
 void WireRecording() {
   PanelWindows& windows = ThePanelWindows();
   windows.recorder = &timers.recorder;
   windows.statusTick = &TickTimers;
+  windows.openTimers = &OpenTimers;
 }
 
 void EndRecording() {

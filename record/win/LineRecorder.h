@@ -11,7 +11,9 @@
 
 class LineRecorder : private CaptureSink {
  public:
-  LineRecorder(RecordDisk& disk, Clock& clock) : recorder_(disk, clock), capture_(waveIn_, *this) {}
+  // The sound card's wave-in device unless another is given (a benchmark's).
+  LineRecorder(RecordDisk& disk, Clock& clock, WaveInDevice* device = nullptr)
+      : recorder_(disk, clock), capture_(device ? *device : waveIn_, *this) {}
   ~LineRecorder() override { Stop(); }
 
   // The file first, so that a folder that cannot be written is said before

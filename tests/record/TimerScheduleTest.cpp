@@ -142,21 +142,6 @@ TEST(TimerRunner, ADayOfTimers) {
   EXPECT_EQ(s.file.GetString(kMainSection, kTimersSeenKey, ""), "2026-12-26 00:30:00");
 }
 
-TEST(TimerRunner, WithoutEntriesAStartAndAnExitWriteNothing) {
-  Settings s;
-  s.file.WriteString(kMainSection, "Freq", "10290");
-  const std::string before = s.file.GetString(kMainSection, kTimersSeenKey, "none");
-  TestClock clock({2026, 12, 25, 9, 0, 0});
-  RadioLog radio(clock);
-  TimerRunner runner(s.file, clock);
-  EXPECT_EQ(runner.Start(), "");
-  clock.AdvanceSeconds(120);
-  runner.Tick(radio);
-  runner.Shutdown(radio);
-  EXPECT_EQ(before, "none");
-  EXPECT_EQ(s.file.GetString(kMainSection, kTimersSeenKey, "none"), "none");
-}
-
 TEST(TimerRunner, AnEntryMissedWhileClosedIsReportedNotRunLate) {
   Settings s;
   TimerSchedule schedule(s.file);
@@ -209,4 +194,15 @@ TEST(TimerRunner, AcrossClockChanges) {
     }
     EXPECT_EQ(radio.events, c.events);
   }
+}
+
+TEST(TimerRunner, WithNoTimersTheSettingsFileIsLeftAsItWas) {
+  Settings s;
+  TestClock clock({2026, 12, 24, 23, 0, 0});
+  RadioLog radio(clock);
+  TimerRunner runner(s.file, clock);
+  EXPECT_EQ(runner.Start(), "");
+  runner.Tick(radio);
+  runner.Shutdown(radio);
+  EXPECT_FALSE(s.dir.Exists("Etheron.ini")) << "no key written for no timer";
 }
