@@ -134,6 +134,7 @@ void ProfileFile::SetPath(std::string path) {
   loaded_ = false;
   swept_ = false;
   readFailed_ = false;
+  readGaveUp_ = false;
   writeFailed_ = false;
   reported_ = false;
   good_.clear();
@@ -150,7 +151,9 @@ bool ProfileFile::Refresh(bool forWrite) {
   // write waits for it, since it must not replace what it could not read.
   // A refusal that outlasts the wait is not waited out again until the file
   // changes, so that a file that stays locked does not stall every write.
-  if (!read && forWrite && !(readFailed_ && now == failedStamp_)) {
+  // Only a write's wait counts: a read in passing that met the holder must
+  // not cost the next write its wait.
+  if (!read && forWrite && !(readGaveUp_ && now == gaveUpStamp_)) {
     for (unsigned waited = 0; !read && waited < kReadWaitMs; waited += kReadRetryMs) {
       CurrentHost().Pause(kReadRetryMs);
       now = fs.Stamp(path_);
@@ -163,6 +166,10 @@ bool ProfileFile::Refresh(bool forWrite) {
     if (!readFailed_ || now != failedStamp_) Parse(good_);
     readFailed_ = true;
     failedStamp_ = now;
+    if (forWrite) {
+      readGaveUp_ = true;
+      gaveUpStamp_ = now;
+    }
     return false;
   }
   Parse(content);
@@ -170,6 +177,7 @@ bool ProfileFile::Refresh(bool forWrite) {
   stamp_ = now;
   loaded_ = true;
   readFailed_ = false;
+  readGaveUp_ = false;
   return true;
 }
 

@@ -102,6 +102,9 @@ class ProfileFile {
   bool readFailed_ = false;
   bool reported_ = false;
   FileStamp failedStamp_;
+  // A write waited the whole wait for this version of the file in vain.
+  bool readGaveUp_ = false;
+  FileStamp gaveUpStamp_;
   bool writeFailed_ = false;
   FileStamp failedWriteStamp_;
   std::string good_;  // the content last read from or written to the file

@@ -308,9 +308,11 @@ TEST(ProfileHeldByAnotherProgram, AReadThatFailsIsNeverTakenForAnEmptyFile) {
     bool readBefore;  // the engine has parsed the file before the lock
     int heldMs;
     bool written;
+    bool readDuringHold = false;  // a read in passing meets the holder first
   } cases[] = {
       {"held_300_ms_after_a_read", true, 300, true},
       {"held_300_ms_before_any_read", false, 300, true},
+      {"held_300_ms_with_a_read_meanwhile", true, 300, true, true},
       {"held_longer_than_the_wait", true, 1 << 30, false},
       {"held_longer_before_any_read", false, 1 << 30, false},
   };
@@ -325,6 +327,9 @@ TEST(ProfileHeldByAnotherProgram, AReadThatFailsIsNeverTakenForAnEmptyFile) {
     }
     dir.Write("Etheron.ini", std::string(kSettings) + kAppended);
     held.heldMs = c.heldMs;
+    if (c.readDuringHold) {
+      EXPECT_EQ(ini.GetString("Etheron", "Channel", ""), "2");
+    }
     EXPECT_EQ(ini.WriteInt("Etheron", "Freq", 10295), c.written);
     EXPECT_EQ(ini.GetString("Etheron", "Skin", ""), c.readBefore || c.written ? "Amber" : "");
     std::string expected = std::string(kSettings) + kAppended;
