@@ -34,7 +34,10 @@ void SurveyCommand(PanelRadio& radio, ChannelLookup& channels, PanelView& view, 
     }
   };
   counters.scanning = 1;
-  SurveyBand(radio, radio.FmRanges(), pump, counters, events);
+  {
+    WorkInPausesDuring painting(radio, pump);
+    SurveyBand(radio, radio.FmRanges(), pump, counters, events);
+  }
   bool completed = counters.scanning != 0;
   counters.scanning = 0;
   progress.running = false;

@@ -18,6 +18,9 @@
 namespace {
 
 constexpr unsigned kPressMs = 150;
+// The painting in a bus pause leaves this much of it for the exact finish,
+// about one paint of the panel's displays.
+constexpr int64_t kPausePaintGuardMicroseconds = 1500;
 constexpr UINT kBehindFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;    // 0x13
 constexpr UINT kFollowFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;  // 0x15
 
@@ -417,6 +420,16 @@ void FrontPanel::ShowStatusGlyph(char glyph) {
   if (status_.text == shown) return;
   status_.text = shown;
   status_.Invalidate(true);
+}
+
+// Only painting: a key, a command or a timer message would reach the card in
+// the middle of a transfer's sequence, so they wait for the pump between two
+// steps. PM_QS_PAINT also keeps messages sent from other threads out.
+void FrontPanel::PausePainting::RunUntil(int64_t busFreeAt) {
+  MSG msg;
+  while (busFreeAt - CurrentHost().NowMicroseconds() > kPausePaintGuardMicroseconds &&
+         PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE | PM_QS_PAINT))
+    DispatchMessageA(&msg);
 }
 
 void FrontPanel::ProcessMessages() {

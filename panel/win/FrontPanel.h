@@ -159,6 +159,14 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
   void ShowStatusGlyph(char glyph) override;
   // ScanPump.
   void ProcessMessages() override;
+  PauseWork* WorkInPauses() override { return &pausePainting_; }
+
+  // Paints what waits to be painted, in any of the thread's windows, while a
+  // sweep's bus pause runs.
+  class PausePainting : public PauseWork {
+   public:
+    void RunUntil(int64_t busFreeAtMicroseconds) override;
+  };
 
   void ButtonHint(HWND sender, int id, int code);
   void KeepListBehind() const;
@@ -194,4 +202,5 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
   DisplaySide displaySide_;
   PanelDisplay* previousDisplay_ = nullptr;
   bool displayInstalled_ = false;
+  PausePainting pausePainting_;
 };
