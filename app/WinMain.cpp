@@ -1,5 +1,4 @@
 #include <windows.h>
-#include <mmsystem.h>
 
 #include "app/EtheronApp.h"
 #include "app/PanelWiring.h"
@@ -9,17 +8,11 @@ namespace {
 // Before the application runs: the reverb finds its settings on its own.
 const bool reverbReady = (InitReverb(), true);
 EtheronApp application;
-
-// Windows' default 15.6 ms tick would stretch every 10 ms I2C pause by half.
-constexpr UINT kTimerResolutionMs = 1;
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // The channel list, the configuration sheet (the panel's right-button
   // release) and the band view, wired to the panel.
   WirePanelWindows();
-  timeBeginPeriod(kTimerResolutionMs);
-  int code = application.Run(instance);
-  timeEndPeriod(kTimerResolutionMs);
-  return code;
+  return application.Run(instance);
 }

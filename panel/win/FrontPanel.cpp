@@ -1,5 +1,7 @@
 #include "panel/win/FrontPanel.h"
 
+#include <mmsystem.h>
+
 #include <string>
 #include <utility>
 
@@ -27,6 +29,24 @@ constexpr UINT kFollowFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;  // 0x
 // The channel list's offset from the panel, kept across panels.
 int listDx = 0;
 int listDy = 0;
+
+// Windows' default 15.6 ms tick would stretch every 10 ms I2C pause by half,
+// so the 1 ms resolution is raised for a burst of transfers (the start, a
+// command: a tune, a scan, a survey; the configuration sheet's applies) and
+// given back after it: held for the program's life it keeps the whole
+// system's timer fast, and the processor out of its power-saving states.
+class TimerBurst {
+ public:
+  TimerBurst() : raised_(timeBeginPeriod(1) == TIMERR_NOERROR) {}
+  ~TimerBurst() {
+    if (raised_) timeEndPeriod(1);
+  }
+  TimerBurst(const TimerBurst&) = delete;
+  TimerBurst& operator=(const TimerBurst&) = delete;
+
+ private:
+  bool raised_;
+};
 
 }  // namespace
 
@@ -152,6 +172,7 @@ BOOL FrontPanel::OnInitDialog() {
   if (ProgramMixer().MixerSetup(mixerSide_) == MixerSetupResult::Abandoned) return TRUE;
   accelerators_ = LoadAcceleratorsA(ResourceInstance(), MAKEINTRESOURCEA(IDR_PANEL_KEYS));
 
+  TimerBurst burst;
   core_.Start();
   return TRUE;
 }
@@ -203,6 +224,7 @@ void FrontPanel::OnOK() {
 }
 
 void FrontPanel::OnCore(int id) {
+  TimerBurst burst;
   core_.OnCommand(id);
 }
 
@@ -321,6 +343,7 @@ LRESULT FrontPanel::OnLButtonDblClk(WPARAM, LPARAM) {
 }
 
 LRESULT FrontPanel::OnRButtonUp(WPARAM, LPARAM) {
+  TimerBurst burst;
   if (ThePanelWindows().runConfigSheet) ThePanelWindows().runConfigSheet(*this);
   return 0;
 }
