@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "TempDir.h"
+#include "common/Host.h"
 #include "common/Settings.h"
 
 namespace {
@@ -14,16 +15,37 @@ namespace {
 // The FM ranges of a profile with a gap: OIRT and CCIR.
 const std::vector<FrequencyRange> kRanges = {{6580, 7400}, {8750, 10800}};
 
+// The settings engine's warnings are noted, not shown: under Wine a real box
+// would wait for a user who never comes.
+class BoxHost : public Host {
+ public:
+  int ShowMessage(const std::string& text, const std::string&, unsigned) override {
+    boxes.push_back(text);
+    return kBoxAnswerOk;
+  }
+  void Beep(unsigned, unsigned) override {}
+  void Pause(unsigned) override {}
+  std::vector<std::string> boxes;
+};
+
 class ListImportTest : public ::testing::Test {
  protected:
-  void SetUp() override { SettingsFile().SetPath(dir.File("Etheron.ini")); }
-  void TearDown() override { SettingsFile().SetPath({}); }
+  void SetUp() override {
+    previousHost = SetHost(&host);
+    SettingsFile().SetPath(dir.File("Etheron.ini"));
+  }
+  void TearDown() override {
+    SettingsFile().SetPath({});
+    SetHost(previousHost);
+  }
   void Store(const std::string& lines) { dir.Write("Etheron.ini", "[Etheron]\r\nChannel=1\r\n[Channels]\r\n" + lines); }
   std::string List(const std::string& name, const std::string& text) {
     dir.Write(name, text);
     return dir.File(name);
   }
   TempDir dir;
+  BoxHost host;
+  Host* previousHost = nullptr;
 };
 
 TEST_F(ListImportTest, NewStationsTakeTheLowestFreeNumbersAndStoredOnesStay) {
@@ -112,6 +134,7 @@ TEST_F(ListImportTest, AnUnwritableSettingsFileImportsNothingAndSaysSo) {
   EXPECT_EQ(outcome.counts.imported, 0);
   EXPECT_THAT(outcome.message, ::testing::StartsWith("0 imported, 0 outside the FM ranges, 0 already stored; then"));
   EXPECT_THAT(outcome.message, ::testing::EndsWith("the other 2 of the list were not imported"));
+  EXPECT_EQ(host.boxes.size(), 1u) << "the failed write is said once";
 }
 
 TEST_F(ListImportTest, FilesThatAreNoListChangeNothing) {
