@@ -1,7 +1,6 @@
 #include "app/EtheronApp.h"
 
 #include <windows.h>
-#include <mmsystem.h>
 #include <tlhelp32.h>
 
 #include <memory>
@@ -31,32 +30,6 @@ constexpr INT_PTR kEndNextSkin = 4;
 // Paths are read with room to spare, so that one longer than a setting may
 // hold is seen whole and refused rather than cut into another path.
 constexpr DWORD kLongPathChars = 32768;
-
-// The sound system's driver starts inside the first winmm call (under Wine
-// its PulseAudio connection, about 120 ms, most of the start); a thread makes
-// that call while the settings, the skin and the panel's window are made, so
-// that the panel's mixer set-up, in its place, finds the driver running.
-DWORD WINAPI StartSoundDriver(LPVOID) {
-  mixerGetNumDevs();
-  return 0;
-}
-
-// The process does not end with that thread inside the driver's loading.
-class SoundDriverStart {
- public:
-  SoundDriverStart() : thread_(CreateThread(nullptr, 0, &StartSoundDriver, nullptr, 0, nullptr)) {}
-  ~SoundDriverStart() {
-    if (!thread_) return;
-    WaitForSingleObject(thread_, kEndWaitMs);
-    CloseHandle(thread_);
-  }
-  SoundDriverStart(const SoundDriverStart&) = delete;
-  SoundDriverStart& operator=(const SoundDriverStart&) = delete;
-
- private:
-  static constexpr DWORD kEndWaitMs = 10000;
-  HANDLE thread_;
-};
 
 std::string ModulePath(DWORD bufferChars) {
   std::vector<char> buf(bufferChars, '\0');
@@ -116,7 +89,6 @@ bool EtheronApp::InitInstance() {
     if (HWND first = FindWindowA(kDialogClass, kPanelTitle)) SetForegroundWindow(first);
     return false;
   }
-  SoundDriverStart soundDriver;
   StopRemoteControl();
   RecordProgramDirectory();
   ResolveSettingsFile();
