@@ -173,13 +173,7 @@ BOOL FrontPanel::OnInitDialog() {
   accelerators_ = LoadAcceleratorsA(ResourceInstance(), MAKEINTRESOURCEA(IDR_PANEL_KEYS));
 
   TimerBurst burst;
-  // The card's set-up and the stored channel's tune pause after each
-  // transfer: the panel is shown now and painted inside those pauses rather
-  // than after them.
-  ShowWindow(hwnd_, SW_SHOWNORMAL);
-  radio_.RunInPauses(&startPainting_);
   core_.Start();
-  radio_.RunInPauses(nullptr);
   return TRUE;
 }
 
@@ -455,7 +449,7 @@ void FrontPanel::ShowStatusGlyph(char glyph) {
 // the middle of a transfer's sequence, so they wait for the pump between two
 // steps. PM_QS_PAINT also keeps messages sent from other threads out.
 void FrontPanel::PausePainting::RunUntil(int64_t busFreeAt) {
-  if (onlyBeforePump_ && ProcessPanelCounters().pumpCalls < kScanStepsPerPump - 1) return;
+  if (ProcessPanelCounters().pumpCalls < kScanStepsPerPump - 1) return;
   MSG msg;
   while (busFreeAt - CurrentHost().NowMicroseconds() > kPausePaintGuardMicroseconds &&
          PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE | PM_QS_PAINT))

@@ -162,16 +162,11 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
   PauseWork* WorkInPauses() override { return &pausePainting_; }
 
   // Paints what waits to be painted, in any of the thread's windows, while a
-  // bus pause runs: at the start in every pause, in a sweep only in the step
-  // whose pump is due, so that the window paints as often as the pump lets
-  // it, without the bus waiting for it.
+  // sweep's bus pause runs, in the step whose pump is due: the window paints
+  // as often as the pump lets it, without the bus waiting for it.
   class PausePainting : public PauseWork {
    public:
-    explicit PausePainting(bool onlyBeforePump) : onlyBeforePump_(onlyBeforePump) {}
     void RunUntil(int64_t busFreeAtMicroseconds) override;
-
-   private:
-    bool onlyBeforePump_;
   };
 
   void ButtonHint(HWND sender, int id, int code);
@@ -208,6 +203,5 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
   DisplaySide displaySide_;
   PanelDisplay* previousDisplay_ = nullptr;
   bool displayInstalled_ = false;
-  PausePainting pausePainting_{true};
-  PausePainting startPainting_{false};
+  PausePainting pausePainting_;
 };
