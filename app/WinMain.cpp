@@ -1,5 +1,4 @@
 #include <windows.h>
-#include <mmsystem.h>
 
 #include "app/CommandHandOver.h"
 #include "app/EtheronApp.h"
@@ -11,9 +10,6 @@ namespace {
 // Before the application runs: the reverb finds its settings on its own.
 const bool reverbReady = (InitReverb(), true);
 EtheronApp application;
-
-// Windows' default 15.6 ms tick would stretch every 10 ms I2C pause by half.
-constexpr UINT kTimerResolutionMs = 1;
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -22,9 +18,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   WirePanelWindows();
   WireRecording();
   WireCommands();
-  timeBeginPeriod(kTimerResolutionMs);
   int code = application.Run(instance);
   EndRecording();
-  timeEndPeriod(kTimerResolutionMs);
   return application.ExitCode() ? application.ExitCode() : code;
 }

@@ -16,6 +16,7 @@ class CardRadio : public PanelRadio {
   Frequency CurrentFrequency() const override { return card_.frequency; }
   void SetFrequency(Frequency f) override;
   int ReadStatus() override { return card_.ReadStatus(); }
+  void RunInPauses(PauseWork* work) override { card_.SetPauseWork(work); }
   int CurrentChannel() const override { return card_.channel; }
   int StepIndex() const override { return card_.stepIndex; }
   bool Muted() const override { return card_.muted != 0; }

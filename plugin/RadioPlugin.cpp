@@ -85,7 +85,9 @@ int RadioPlugin::StartStream(const char* address) {
   // Otherwise the running stream's device would stay open with its buffers
   // and its card would be dropped unmuted.
   if (playing_) EndStream();
-  // Before the card opens: its set-up pauses after every transfer.
+  // Before the card opens: its set-up and the tune pause after every
+  // transfer. Held only for that burst: held for the stream, it would keep
+  // the whole system's timer at 1 ms while the stream plays.
   timerRaised_ = platform_.RaiseTimerResolution();
   const std::string hostDir = platform_.CurrentDirectory();
   int timeshiftMinutes = kDefaultTimeshiftMinutes;
@@ -110,6 +112,7 @@ int RadioPlugin::StartStream(const char* address) {
   // A card that did not open cannot be tuned; the line input streams
   // untuned, as the card's own failure box has already told the user.
   if (card_) card_->Tune(AddressFrequency(currentAddress_.c_str()));
+  RestoreTimer();
   paused_ = 0;
 
   int latency = entries_.OutputOpen(kSampleRate, kChannels, kBitsPerSample, -1, -1);

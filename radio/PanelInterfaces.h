@@ -10,6 +10,7 @@
 
 #include "radio/ChannelStore.h"
 #include "radio/Frequency.h"
+#include "radio/PauseWork.h"
 
 // What the panel and the survey say of a card that did not open.
 constexpr const char* kNoCardText = "BT848 not found";
@@ -25,6 +26,8 @@ class ScanRadio {
   virtual void SetFrequency(Frequency f) = 0;
   // The status byte, offset reading in bits 2..0 with 4 at the centre.
   virtual int ReadStatus() = 0;
+  // Work the card runs inside the pauses it waits for; null for none.
+  virtual void RunInPauses(PauseWork* work) { (void)work; }
 };
 
 // Everything else the panel does with the card. No operation throws: the
@@ -140,6 +143,8 @@ class ScanPump {
  public:
   virtual ~ScanPump() = default;
   virtual void ProcessMessages() = 0;
+  // What a sweep runs inside the bus's pauses (the painting); null for none.
+  virtual PauseWork* WorkInPauses() { return nullptr; }
 };
 
 // The process-wide counters and flag of the panel: they outlive a panel, so

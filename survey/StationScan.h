@@ -22,5 +22,18 @@ void ScanCommand(int command, ScanRadio& radio, ScanPump& pump,
 // counted across scans and surveys.
 void PumpAfterStep(ScanPump& pump, PanelCounters& counters);
 
+// The pump's work inside the bus's pauses for as long as a sweep runs: the
+// painting that would otherwise wait for the pump with the bus idle.
+class WorkInPausesDuring {
+ public:
+  WorkInPausesDuring(ScanRadio& radio, ScanPump& pump) : radio_(radio) { radio_.RunInPauses(pump.WorkInPauses()); }
+  ~WorkInPausesDuring() { radio_.RunInPauses(nullptr); }
+  WorkInPausesDuring(const WorkInPausesDuring&) = delete;
+  WorkInPausesDuring& operator=(const WorkInPausesDuring&) = delete;
+
+ private:
+  ScanRadio& radio_;
+};
+
 // Stops a running scan at its next check; true when one was running.
 bool StopScan(PanelCounters& counters = ProcessPanelCounters());

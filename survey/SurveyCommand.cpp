@@ -46,7 +46,10 @@ void SurveyCommand(PanelRadio& radio, ChannelLookup& channels, PanelView& view, 
   uint32_t opens = radio.CardOpens();
   uint32_t failedReads = radio.FailedStatusReads();
   counters.scanning = 1;
-  SurveyBand(radio, radio.FmRanges(), pump, counters, events);
+  {
+    WorkInPausesDuring painting(radio, pump);
+    SurveyBand(radio, radio.FmRanges(), pump, counters, events);
+  }
   if (radio.FailedStatusReads() != failedReads)
     progress.end = SurveyEnd::CardFailed;
   else if (radio.CardOpens() != opens || !radio.Ready())

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <utility>
 
 #include "common/Host.h"
 #include "common/Settings.h"
@@ -190,6 +191,12 @@ unsigned TunerCard::TransferPauseMs() const {
 }
 
 void TunerCard::WaitForBus() {
+  if (pauseWork_ && busFreeAt_ > CurrentHost().NowMicroseconds()) {
+    // Work that paints may end up here again; it is not nested.
+    PauseWork* work = std::exchange(pauseWork_, nullptr);
+    work->RunUntil(busFreeAt_);
+    pauseWork_ = work;
+  }
   CurrentHost().WaitUntil(busFreeAt_);
 }
 

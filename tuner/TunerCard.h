@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "radio/Frequency.h"
+#include "radio/PauseWork.h"
 #include "tuner/Profiles.h"
 #include "tuner/TunerBuild.h"
 
@@ -52,6 +53,8 @@ class TunerCard {
   bool I2CWrite(uint8_t address, uint16_t data);
   // Returns once the pause after the last transfer is over.
   void WaitForBus();
+  // Work run inside the pauses the card waits for; null for none.
+  void SetPauseWork(PauseWork* work) { pauseWork_ = work; }
 
   void SetFrequency(Frequency f);
   void SetStereo(int32_t on);
@@ -103,6 +106,7 @@ class TunerCard {
   void StartPause();
 
   int64_t busFreeAt_ = 0;  // on the host's clock, microseconds
+  PauseWork* pauseWork_ = nullptr;
 };
 
 // Runs a card operation and absorbs the CExcept it raises, so that a command

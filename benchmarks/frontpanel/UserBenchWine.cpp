@@ -1,8 +1,9 @@
 // Etheron.exe on the simulated card as the user meets it, driven from
 // outside as automation would: the start to a painted panel in phases, a
 // key's tune through the window's command until the tuned frequency is
-// painted and the program takes the next key, and a scan across the band
-// until it has ended and its last frequency is painted. Beside
+// painted and the program takes the next key, a scan across the band until
+// it has ended and its last frequency is painted (once more with the panel
+// minimised), and a band survey until it has tuned back and is painted. Beside
 // each time: the I2C transfers the card saw (the limit is their pauses), the
 // program's CPU time and its working set.
 //   scripts/wine-run BENCH frontpanel_user_bench.exe
@@ -69,6 +70,7 @@ constexpr WPARAM kRightArrowCommand = 32772;
 constexpr WPARAM kChannelOneCommand = 1301;  // preset 1
 constexpr WPARAM kChannelTwoCommand = 1302;  // preset 2
 constexpr WPARAM kScanUpCommand = 1202;
+constexpr WPARAM kFindStationsCommand = 40020;
 
 void Command(HWND panel, WPARAM id) {
   DWORD_PTR got = 0;
@@ -209,11 +211,13 @@ int main(int argc, char** argv) {
   Install in;
   in.WriteSettings(in.app,
                    "[Etheron]\r\nSkin=Graphite\r\nChannel=1\r\n[Channels]\r\nK1=10290 ; Europa+\r\n"
-                   "K2=8760 ; Low\r\n");
+                   "K2=8800 ; Low\r\n");
   Sim sim;
   sim.module = LoadLibraryA(in.File("hwiodrv.dll").c_str());
   if (!sim.module) return 1;
   sim.Get<void (*)()>("SimClearStations")();
+  // Stations at both ends of the scan: it leaves the one it starts on.
+  sim.Get<int (*)(int32_t, int32_t, const char*)>("SimSetStation")(8800, 1, "Low");
   sim.Get<int (*)(int32_t, int32_t, const char*)>("SimSetStation")(10790, 1, "Top");
 
   // Start to a painted panel, in phases: the panel's window appears, then
@@ -295,11 +299,11 @@ int main(int argc, char** argv) {
       return 1;
     }
 
-    // Channel 2 (87.60 MHz), then a scan up to the one station, 107.90 MHz:
-    // the scan command returns when the scan has ended.
+    // Channel 2 (88.00 MHz, a station), then a scan up to the next one,
+    // 107.90 MHz: the scan command returns when the scan has ended.
     Command(panel, kChannelTwoCommand);
     PaintNow(panel);
-    if (!Painted(panel, "87.60")) return 1;
+    if (!Painted(panel, "88.00")) return 1;
     sim.Clear();
     cpu0 = CpuMs(host);
     t0 = Clock::now();
@@ -318,7 +322,45 @@ int main(int argc, char** argv) {
   Run k = median(keys), sc = median(scans);
   Row("50 Right-arrow commands, painted", k.ms, k.transfers, 0, k.cpuMs);
   std::printf("%-34s %9.1f ms  (%.2f ms a key)\n", "  of it painting", k.paintMs, k.paintMs / kKeys);
-  Row("scan up 87.60 -> 107.90, painted", sc.ms, sc.transfers, kScanSettleMs, sc.cpuMs);
+  Row("scan up 88.00 -> 107.90, painted", sc.ms, sc.transfers, kScanSettleMs, sc.cpuMs);
+
+  // The same scan with the panel minimised: on Windows 11 a minimised
+  // window's timer resolution request may not be honoured.
+  Command(panel, kChannelTwoCommand);
+  PaintNow(panel);
+  if (!Painted(panel, "88.00")) return 1;
+  ShowWindowAsync(panel, SW_MINIMIZE);
+  auto iconic0 = Clock::now();
+  while (!IsIconic(panel) && Ms(iconic0) < 10000) Sleep(1);
+  sim.Clear();
+  double cpu0 = CpuMs(host);
+  auto t0 = Clock::now();
+  Command(panel, kScanUpCommand);
+  double minimisedMs = Ms(t0);
+  Row("the same scan, panel minimised", minimisedMs, sim.Transfers(), kScanSettleMs, CpuMs(host) - cpu0);
+  if (Text(GetDlgItem(panel, 2000)) != "107.90") {
+    std::printf("the minimised scan did not end on 107.90\n");
+    return 1;
+  }
+  ShowWindowAsync(panel, SW_RESTORE);
+  while (IsIconic(panel) && Ms(iconic0) < 20000) Sleep(1);
+
+  // A band survey of both FM ranges from channel 1: the command returns
+  // once it has tuned back to 102.90 MHz; the list it opened paints too.
+  Command(panel, kChannelOneCommand);
+  PaintNow(panel);
+  if (!Painted(panel, "102.90")) return 1;
+  sim.Clear();
+  cpu0 = CpuMs(host);
+  t0 = Clock::now();
+  Command(panel, kFindStationsCommand);
+  PaintNow(panel);
+  double surveyMs = Ms(t0);
+  Row("band survey, painted", surveyMs, sim.Transfers(), 0, CpuMs(host) - cpu0);
+  if (!Painted(panel, "102.90")) {
+    std::printf("the survey did not end painted on 102.90\n");
+    return 1;
+  }
   std::printf("working set after the scan        %7.1f MiB\n", WorkingSetMiB(process.pi.hProcess));
 
   ClosePanel(panel);

@@ -1,5 +1,7 @@
 #include "panel/win/FrontPanel.h"
 
+#include <mmsystem.h>
+
 #include <string>
 #include <utility>
 
@@ -18,12 +20,33 @@
 namespace {
 
 constexpr unsigned kPressMs = 150;
+// The painting in a bus pause leaves this much of it for the exact finish,
+// about one paint of the panel's displays.
+constexpr int64_t kPausePaintGuardMicroseconds = 1500;
 constexpr UINT kBehindFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;    // 0x13
 constexpr UINT kFollowFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;  // 0x15
 
 // The channel list's offset from the panel, kept across panels.
 int listDx = 0;
 int listDy = 0;
+
+// Windows' default 15.6 ms tick would stretch every 10 ms I2C pause by half,
+// so the 1 ms resolution is raised for a burst of transfers (the start, a
+// command: a tune, a scan, a survey; the configuration sheet's applies) and
+// given back after it: held for the program's life it keeps the whole
+// system's timer fast, and the processor out of its power-saving states.
+class TimerBurst {
+ public:
+  TimerBurst() : raised_(timeBeginPeriod(1) == TIMERR_NOERROR) {}
+  ~TimerBurst() {
+    if (raised_) timeEndPeriod(1);
+  }
+  TimerBurst(const TimerBurst&) = delete;
+  TimerBurst& operator=(const TimerBurst&) = delete;
+
+ private:
+  bool raised_;
+};
 
 }  // namespace
 
@@ -153,6 +176,7 @@ BOOL FrontPanel::OnInitDialog() {
   if (ProgramMixer().MixerSetup(mixerSide_) == MixerSetupResult::Abandoned) return TRUE;
   accelerators_ = LoadAcceleratorsA(ResourceInstance(), MAKEINTRESOURCEA(IDR_PANEL_KEYS));
 
+  TimerBurst burst;
   core_.Start();
   record_.SetRecorder(ThePanelWindows().recorder);
   // After the start, which clears the hint line: it stays until the line's
@@ -214,6 +238,7 @@ void FrontPanel::OnOK() {
 }
 
 void FrontPanel::OnCore(int id) {
+  TimerBurst burst;
   core_.OnCommand(id);
   record_.Follow(ProcessPanelCounters().scanning != 0);
 }
@@ -348,6 +373,7 @@ LRESULT FrontPanel::OnLButtonDblClk(WPARAM, LPARAM) {
 }
 
 LRESULT FrontPanel::OnRButtonUp(WPARAM, LPARAM) {
+  TimerBurst burst;
   if (ThePanelWindows().runConfigSheet) ThePanelWindows().runConfigSheet(*this);
   return 0;
 }
@@ -447,6 +473,17 @@ void FrontPanel::ShowStatusGlyph(char glyph) {
   if (status_.text == shown) return;
   status_.text = shown;
   status_.Invalidate(true);
+}
+
+// Only painting: a key, a command or a timer message would reach the card in
+// the middle of a transfer's sequence, so they wait for the pump between two
+// steps. PM_QS_PAINT also keeps messages sent from other threads out.
+void FrontPanel::PausePainting::RunUntil(int64_t busFreeAt) {
+  if (ProcessPanelCounters().pumpCalls < kScanStepsPerPump - 1) return;
+  MSG msg;
+  while (busFreeAt - CurrentHost().NowMicroseconds() > kPausePaintGuardMicroseconds &&
+         PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE | PM_QS_PAINT))
+    DispatchMessageA(&msg);
 }
 
 void FrontPanel::ProcessMessages() {

@@ -183,6 +183,15 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump, private
   void SetRecordLit(bool lit) override;
   void ShowRecordHint(const std::string& text) override { SetHintLine(text); }
   void ShowRecordMessage(const std::string& text) override { ShowMessage(text); }
+  PauseWork* WorkInPauses() override { return &pausePainting_; }
+
+  // Paints what waits to be painted, in any of the thread's windows, while a
+  // sweep's bus pause runs, in the step whose pump is due: the window paints
+  // as often as the pump lets it, without the bus waiting for it.
+  class PausePainting : public PauseWork {
+   public:
+    void RunUntil(int64_t busFreeAtMicroseconds) override;
+  };
 
   void ButtonHint(HWND sender, int id, int code);
   void KeepListBehind() const;
@@ -219,4 +228,5 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump, private
   DisplaySide displaySide_;
   PanelDisplay* previousDisplay_ = nullptr;
   bool displayInstalled_ = false;
+  PausePainting pausePainting_;
 };

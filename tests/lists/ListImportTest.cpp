@@ -15,16 +15,37 @@ namespace {
 // The FM ranges of a profile with a gap: OIRT and CCIR.
 const std::vector<FrequencyRange> kRanges = {{6580, 7400}, {8750, 10800}};
 
+// The settings engine's warnings are noted, not shown: under Wine a real box
+// would wait for a user who never comes.
+class BoxHost : public Host {
+ public:
+  int ShowMessage(const std::string& text, const std::string&, unsigned) override {
+    boxes.push_back(text);
+    return kBoxAnswerOk;
+  }
+  void Beep(unsigned, unsigned) override {}
+  void Pause(unsigned) override {}
+  std::vector<std::string> boxes;
+};
+
 class ListImportTest : public ::testing::Test {
  protected:
-  void SetUp() override { SettingsFile().SetPath(dir.File("Etheron.ini")); }
-  void TearDown() override { SettingsFile().SetPath({}); }
+  void SetUp() override {
+    previousHost = SetHost(&host);
+    SettingsFile().SetPath(dir.File("Etheron.ini"));
+  }
+  void TearDown() override {
+    SettingsFile().SetPath({});
+    SetHost(previousHost);
+  }
   void Store(const std::string& lines) { dir.Write("Etheron.ini", "[Etheron]\r\nChannel=1\r\n[Channels]\r\n" + lines); }
   std::string List(const std::string& name, const std::string& text) {
     dir.Write(name, text);
     return dir.File(name);
   }
   TempDir dir;
+  BoxHost host;
+  Host* previousHost = nullptr;
 };
 
 TEST_F(ListImportTest, NewStationsTakeTheLowestFreeNumbersAndStoredOnesStay) {
@@ -109,23 +130,7 @@ TEST_F(ListImportTest, AFailedWriteStopsAndSaysWhatWasStored) {
             "so the other 2 of the list were not imported");
 }
 
-// The settings engine's own word on a file it cannot write, kept instead of
-// shown, so that no box waits for a user.
-struct BoxRecorder : Host {
-  BoxRecorder() : previous(SetHost(this)) {}
-  ~BoxRecorder() override { SetHost(previous); }
-  int ShowMessage(const std::string& text, const std::string&, unsigned) override {
-    boxes.push_back(text);
-    return kBoxAnswerOk;
-  }
-  void Beep(unsigned, unsigned) override {}
-  void Pause(unsigned) override {}
-  Host* previous;
-  std::vector<std::string> boxes;
-};
-
 TEST_F(ListImportTest, AnUnwritableSettingsFileImportsNothingAndSaysSo) {
-  BoxRecorder host;
   // A folder where the settings file should be: the engine's write fails.
   std::filesystem::create_directory(dir.File("Blocked.ini"));
   SettingsFile().SetPath(dir.File("Blocked.ini"));

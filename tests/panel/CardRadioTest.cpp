@@ -32,6 +32,46 @@ TEST_F(CardRadioTest, ScanFindsTheNeighbouringStations) {
   EXPECT_EQ(view.channelLine, "unset");  // the scan leaves the channel line
 }
 
+// A scan and a survey hand the pump's painting to the card for as long as
+// they run, and only then; the bus sees the same transfers with it as
+// without it.
+TEST_F(CardRadioTest, ScanAndSurveyPaintInsideThePausesWithTheSameTransfers) {
+  struct Painting : PauseWork {
+    void RunUntil(int64_t busFreeAt) override {
+      ++calls;
+      if (busFreeAt <= *now) early = true;
+    }
+    const int64_t* now;
+    int calls = 0;
+    bool early = false;
+  } painting;
+  painting.now = &host.now;
+  Open();
+  ASSERT_TRUE(card.IsOpen());
+  auto transfers = [&](int command, PauseWork* work) {
+    card.SetFrequency(10290);
+    card.WaitForBus();
+    SIM(*sim, SimClearTrace)();
+    pump.work = work;
+    painting.calls = 0;
+    panel.OnCommand(command);
+    std::vector<uint32_t> values;
+    for (const SimTraceEntry& e : sim->Writes(bt848::I2C)) values.push_back(e.value);
+    return values;
+  };
+  for (int command : {kCmdScanUp, kCmdFindStations}) {
+    std::vector<uint32_t> without = transfers(command, nullptr);
+    std::vector<uint32_t> with = transfers(command, &painting);
+    EXPECT_EQ(with, without) << command;
+    EXPECT_GE(painting.calls, static_cast<int>(with.size()) / 2) << command;
+    EXPECT_FALSE(painting.early) << command;
+    int during = painting.calls;
+    card.SetFrequency(10300);
+    card.ReadStatus();
+    EXPECT_EQ(painting.calls, during) << "nothing left on the card after " << command;
+  }
+}
+
 TEST_F(CardRadioTest, StatusGlyphAndRemoteFromTheCard) {
   Open(1);
   view.controls = {{kCmdChannelList, true}};

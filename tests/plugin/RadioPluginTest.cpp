@@ -178,7 +178,7 @@ TEST_F(PluginFixture, FailedPlayReleasesWhatItSetUp) {
   }
 }
 
-TEST_F(PluginFixture, TimerResolutionIsRaisedFromPlayToStopOnEveryPath) {
+TEST_F(PluginFixture, TimerResolutionIsRaisedForTheCardsBurstOnlyOnEveryPath) {
   struct Case {
     const char* name;
     int openResult;
@@ -205,7 +205,7 @@ TEST_F(PluginFixture, TimerResolutionIsRaisedFromPlayToStopOnEveryPath) {
     if (!c.outOfMemory) {
       EXPECT_EQ(timerDepthWhenCardMade, c.refused ? 0 : 1);
     }
-    EXPECT_EQ(platform.timerDepth, c.played == 0 && !c.refused ? 1 : 0);
+    EXPECT_EQ(platform.timerDepth, 0) << "not held while the stream plays";
     if (c.played == 0) plugin.Stop();
     plugin.Stop();  // a Stop too many restores nothing
     EXPECT_EQ(platform.timerDepth, 0);
@@ -218,7 +218,7 @@ TEST_F(PluginFixture, PlayWhilePlayingEndsTheFirstStream) {
   expected.insert(expected.end(), kPlaySequence.begin(), kPlaySequence.end());
   expected[kStopSequence.size() + 1] = "Tune 8750";
   EXPECT_EQ(PlayAndLog("fm://8750 Other", 0), expected);
-  EXPECT_EQ(platform.timerDepth, 1);
+  EXPECT_EQ(platform.timerDepth, 0);
   EXPECT_EQ(plugin.CurrentAddress(), "fm://8750 Other");
   log.Clear();
   plugin.Stop();
@@ -285,7 +285,7 @@ TEST_F(PluginFixture, PlayAndStopFromWithinAPlayAreKept) {
       tail[1] = Call("Tune", {c.tuned});
       ASSERT_GE(events.size(), tail.size());
       EXPECT_EQ(std::vector<std::string>(events.end() - tail.size(), events.end()), tail);
-      EXPECT_EQ(platform.timerDepth, 1);
+      EXPECT_EQ(platform.timerDepth, 0);
     } else {
       EXPECT_EQ(events.back(), "CardReleased");
       EXPECT_FALSE(plugin.HasCard());

@@ -191,6 +191,54 @@ TEST_F(SlowBusTest, TransfersKeepTheDelayWhileWorkRunsInsideIt) {
   EXPECT_EQ(bus->events[4].at, bus->events[3].at);
 }
 
+// Work handed to the card runs inside the pauses, up to shortly before the
+// bus is free, and moves nothing on the bus: the same transfers at the same
+// moments, "Freq" between the band transfer and the divider as before.
+TEST_F(SlowBusTest, PauseWorkRunsInsideThePausesAndMovesNoTransfer) {
+  struct Painting : PauseWork {
+    void RunUntil(int64_t busFreeAt) override {
+      leads.push_back(busFreeAt - host->now);
+      host->now = busFreeAt - 1000;
+      card->WaitForBus();  // work that reaches the card again is not nested
+    }
+    RecordingHost* host;
+    TunerCard* card;
+    std::vector<int64_t> leads;
+  } painting;
+  painting.host = &host;
+  painting.card = card.get();
+
+  auto run = [&] {
+    card->SetFrequency(8750);
+    card->ReadStatus();
+    card->SetFrequency(8800);
+    card->ReadStatus();
+  };
+  card->WaitForBus();
+  bus->events.clear();
+  int64_t start = host.now;
+  run();
+  std::vector<BusEvent> without = bus->events;
+  for (BusEvent& e : without) e.at -= start;
+
+  card->SetFrequency(9975);
+  card->WaitForBus();
+  bus->events.clear();
+  card->SetPauseWork(&painting);
+  start = host.now;
+  run();
+  card->SetPauseWork(nullptr);
+  ASSERT_EQ(bus->events.size(), without.size());
+  for (size_t i = 0; i < without.size(); ++i) {
+    EXPECT_EQ(bus->events[i].transfer, without[i].transfer) << i;
+    EXPECT_EQ(bus->events[i].at - start, without[i].at) << i;
+    EXPECT_EQ(bus->events[i].freq, without[i].freq) << i;
+  }
+  // Each pause the card waited for: the band's, the divider's before the
+  // read, the read's own, and those of the second step; none when free.
+  EXPECT_THAT(painting.leads, ElementsAre(20000, 20000, 20000, 20000, 20000));
+}
+
 // A channel is selected muted, and the sound comes back only after the
 // tuner had the divider's pause to settle; a tune while playing does not
 // wait for its pause.
