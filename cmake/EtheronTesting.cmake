@@ -18,6 +18,8 @@
 #           titles and registry, for all who run there.
 #     name  a prefix of its own (wine-bench/prefix-<name>, its own
 #           wineserver, desktop, foreground, named objects and registry).
+#     x11-name  a prefix of its own on the virtual display (a picture at a
+#           DPI of its registry's), with the x11 lock: the screen is one.
 
 include(GoogleTest)
 
@@ -42,7 +44,7 @@ function(etheron_test name)
   set(environment "")
   if(T_BENCH STREQUAL "app")
     list(APPEND T_LOCKS etheron_instance)
-  elseif(T_BENCH STREQUAL "x11")
+  elseif(T_BENCH MATCHES "^x11")
     list(APPEND T_LOCKS etheron_x11_screen)
     set(environment WINE_BENCH_DISPLAY=x11)
   endif()

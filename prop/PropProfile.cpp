@@ -28,11 +28,13 @@ ProfileFile& SkinIniFile::Profile() {
 }
 
 SkinRect SkinSection::ControlRect(int id) const {
-  return ParseRect(file_->GetString(section_.c_str(), std::to_string(id).c_str(), ""));
+  return ScaleRect(ParseRect(file_->GetString(section_.c_str(), std::to_string(id).c_str(), "")), scale_);
 }
 
 bool SkinSection::StoreControlRect(int id, const SkinRect& r) const {
-  return file_->WriteString(section_.c_str(), std::to_string(id).c_str(), FormatRect(r).c_str());
+  SkinPoint at = ScreenToStored({r.x, r.y}, scale_), size = ScreenToStored({r.w, r.h}, scale_);
+  SkinRect stored{at.x, at.y, size.x, size.y};
+  return file_->WriteString(section_.c_str(), std::to_string(id).c_str(), FormatRect(stored).c_str());
 }
 
 std::string SkinSection::Style(int id, const char* kind, const char* prop, const std::string& def) const {
@@ -47,6 +49,10 @@ std::string SkinSection::Style(int id, const char* kind, const char* prop, const
 int SkinSection::StyleInt(int id, const char* kind, const char* prop, int def) const {
   std::string value = Style(id, kind, prop);
   return value.empty() ? def : TextToNumber(value);
+}
+
+int SkinSection::StylePixels(int id, const char* kind, const char* prop, int def) const {
+  return ScalePixels(StyleInt(id, kind, prop, def), scale_);
 }
 
 SkinColor SkinSection::StyleColor(int id, const char* kind, const char* prop, SkinColor def) const {

@@ -29,12 +29,19 @@ class SkinSection {
 
   const std::string& Name() const { return section_; }
   ProfileFile& File() const { return *file_; }
+  // The whole factor the window is drawn at (SkinScaleForDpi): the file
+  // holds 96 DPI pixels, a rectangle and a length in pixels are read
+  // enlarged by it and stored reduced.
+  int Scale() const { return scale_; }
+  void SetScale(int scale) { scale_ = scale > 1 ? scale : 1; }
   // Where control `id` stands; empty when the skin does not show it.
   SkinRect ControlRect(int id) const;
   bool StoreControlRect(int id, const SkinRect& r) const;
   // "<id>.<prop>", else "<kind>.<prop>", else def.
   std::string Style(int id, const char* kind, const char* prop, const std::string& def = {}) const;
   int StyleInt(int id, const char* kind, const char* prop, int def) const;
+  // A length in pixels (an edge, a font's height, a row): StyleInt at the scale.
+  int StylePixels(int id, const char* kind, const char* prop, int def) const;
   SkinColor StyleColor(int id, const char* kind, const char* prop, SkinColor def) const;
   // A window-wide value of the section.
   std::string Value(const char* key, const std::string& def = {}) const;
@@ -44,4 +51,5 @@ class SkinSection {
  private:
   ProfileFile* file_;
   std::string section_;
+  int scale_ = 1;
 };

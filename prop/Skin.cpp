@@ -141,3 +141,40 @@ SkinPoint PlaceWindow(SkinPoint stored, const std::vector<SkinMonitor>& monitors
   }
   return CentredOn(nearest->work, width, height);
 }
+
+int SkinScaleForDpi(int dpi) {
+  return std::max(1, (dpi + kSkinBaseDpi / 2) / kSkinBaseDpi);
+}
+
+int ScalePixels(int value, int scale) {
+  return value * std::max(scale, 1);
+}
+
+SkinRect ScaleRect(const SkinRect& r, int scale) {
+  return {ScalePixels(r.x, scale), ScalePixels(r.y, scale), ScalePixels(r.w, scale), ScalePixels(r.h, scale)};
+}
+
+namespace {
+
+bool Unset(SkinPoint p) {
+  return p.x == kUnsetCoordinate && p.y == kUnsetCoordinate;
+}
+
+// Nearest whole number, halves away from zero, so that a window left of the
+// primary monitor comes back where it was.
+int DivideRounded(int value, int scale) {
+  return value >= 0 ? (value + scale / 2) / scale : -((-value + scale / 2) / scale);
+}
+
+}  // namespace
+
+SkinPoint StoredToScreen(SkinPoint stored, int scale) {
+  if (Unset(stored)) return stored;
+  return {ScalePixels(stored.x, scale), ScalePixels(stored.y, scale)};
+}
+
+SkinPoint ScreenToStored(SkinPoint screen, int scale) {
+  if (Unset(screen)) return screen;
+  scale = std::max(scale, 1);
+  return {DivideRounded(screen.x, scale), DivideRounded(screen.y, scale)};
+}

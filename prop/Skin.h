@@ -89,3 +89,16 @@ struct SkinMonitor {
 // nearest monitor (a laptop undocked from the screen it was on). The unset
 // mark centres it on the primary monitor, monitors[0].
 SkinPoint PlaceWindow(SkinPoint stored, const std::vector<SkinMonitor>& monitors, int width, int height);
+
+// High DPI: a skin is pixel art drawn for 96 DPI, so it is enlarged by a
+// whole factor (nearest neighbour keeps every pixel sharp), never by 1.5.
+// 150 % takes 2: the nearer whole size by ratio (a third too large rather
+// than a third too small) and what a user who asked for larger text wants.
+constexpr int kSkinBaseDpi = 96;
+int SkinScaleForDpi(int dpi);
+int ScalePixels(int value, int scale);
+SkinRect ScaleRect(const SkinRect& r, int scale);
+// A window's position is stored at 96 DPI, so a settings file moves between
+// screens of any density; the unset mark passes through both ways unchanged.
+SkinPoint StoredToScreen(SkinPoint stored, int scale);
+SkinPoint ScreenToStored(SkinPoint screen, int scale);

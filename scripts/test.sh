@@ -30,7 +30,7 @@ trap 'scripts/wine-bench build/windows/wine-bench stop >/dev/null 2>&1 || true' 
 # The Wine bench (its prefixes and servers) is made while the code builds,
 # so that no test's time limit covers making a prefix on a cold machine; the
 # installer's prefix is made anew, a machine that never had Etheron.
-bench_names=("" app x11)
+bench_names=("" app x11 x11-dpi192)
 mkdir -p build/windows
 { bash scripts/wine-bench build/windows/wine-bench start "${bench_names[@]}" & started=$!
   bash scripts/wine-bench build/windows/wine-bench fresh installer && wait $started; } \

@@ -18,11 +18,12 @@ export PULSE_SERVER="unix:$bench_runtime/native"
 export PULSE_COOKIE="$bench_runtime/cookie"
 # WINE_BENCH_PREFIX=NAME gives a test a prefix of its own (prefix-NAME): its
 # own wineserver, so its own desktop, foreground, named objects and registry.
-if [ "${WINE_BENCH_DISPLAY:-null}" = x11 ]; then
-  export WINEPREFIX="$bench/prefix-x11"
-elif [ -n "${WINE_BENCH_PREFIX:-}" ]; then
+# Both together: a prefix of its own on the virtual display.
+if [ -n "${WINE_BENCH_PREFIX:-}" ]; then
   export WINEPREFIX="$bench/prefix-$WINE_BENCH_PREFIX"
-  unset DISPLAY
+  [ "${WINE_BENCH_DISPLAY:-null}" = x11 ] || unset DISPLAY
+elif [ "${WINE_BENCH_DISPLAY:-null}" = x11 ]; then
+  export WINEPREFIX="$bench/prefix-x11"
 else
   export WINEPREFIX="$bench/prefix"
   unset DISPLAY
@@ -182,11 +183,12 @@ bench_start_all() {
   for name in "$@"; do
     ( case $name in
         "") unset WINE_BENCH_PREFIX WINE_BENCH_DISPLAY ;;
-        x11) export WINE_BENCH_DISPLAY=x11 ;;
+        x11) unset WINE_BENCH_PREFIX; export WINE_BENCH_DISPLAY=x11 ;;
+        x11-*) export WINE_BENCH_DISPLAY=x11 WINE_BENCH_PREFIX=$name ;;
         *) unset WINE_BENCH_DISPLAY; export WINE_BENCH_PREFIX=$name ;;
       esac
       source "$here/wine-bench-env.sh"
-      [ "$name" = x11 ] && export DISPLAY=":$(cat "$bench/xvfb.display")"
+      [ "${WINE_BENCH_DISPLAY:-}" = x11 ] && export DISPLAY=":$(cat "$bench/xvfb.display")"
       bench_ensure_prefix ) &
     pids+=($!)
   done

@@ -10,7 +10,7 @@ const PropClass CBMPButton::classCBMPButton = {"CBMPButton"};
 void CBMPButton::ApplySkin(const SkinSection& skin, const std::string& folder) {
   int id = GetDlgCtrlID();
   face_ = StyleBitmap(skin, id, "button", "face", folder);
-  edge_ = skin.StyleInt(id, "button", "edge", 4);
+  edge_ = skin.StylePixels(id, "button", "edge", 4);
   text_ = skin.Style(id, "button", "text");
   textColor_ = ToColorRef(skin.StyleColor(id, "button", "color", {230, 230, 230}));
   litColor_ = ToColorRef(skin.StyleColor(id, "button", "litColor", {255, 230, 0}));

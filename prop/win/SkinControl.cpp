@@ -154,14 +154,14 @@ LRESULT SkinControl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 HFONT SkinControl::StyleFont(const SkinSection& skin, int id, const char* kind, int defaultSize) {
-  return SkinFont(skin.Style(id, kind, "font", "Tahoma"), skin.StyleInt(id, kind, "fontSize", defaultSize),
+  return SkinFont(skin.Style(id, kind, "font", "Tahoma"), skin.StylePixels(id, kind, "fontSize", defaultSize),
                   skin.StyleInt(id, kind, "bold", 0) != 0);
 }
 
 HBITMAP SkinControl::StyleBitmap(const SkinSection& skin, int id, const char* kind, const char* prop,
                                  const std::string& folder) {
   std::string file = skin.Style(id, kind, prop);
-  return file.empty() ? nullptr : LoadSkinBitmap(folder + file);
+  return file.empty() ? nullptr : LoadSkinBitmap(folder + file, skin.Scale());
 }
 
 LRESULT SkinControl::CopyText(const std::string& text, WPARAM size, LPARAM buffer) {

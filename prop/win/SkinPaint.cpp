@@ -4,13 +4,42 @@
 #include <map>
 #include <tuple>
 
-HBITMAP LoadSkinBitmap(const std::string& path) {
-  static std::map<std::string, HBITMAP> cache;
-  auto it = cache.find(path);
+namespace {
+
+// Each pixel becomes a scale x scale block: COLORONCOLOR drops no pixel and
+// mixes none, so the pixel art and its magenta key stay exact.
+HBITMAP Enlarged(HBITMAP bitmap, int scale) {
+  SIZE size = BitmapSize(bitmap);
+  HDC screen = GetDC(nullptr);
+  HBITMAP big = CreateCompatibleBitmap(screen, size.cx * scale, size.cy * scale);
+  ReleaseDC(nullptr, screen);
+  if (!big) return nullptr;
+  HDC src = CreateCompatibleDC(nullptr), dst = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldSrc = SelectObject(src, bitmap), oldDst = SelectObject(dst, big);
+  SetStretchBltMode(dst, COLORONCOLOR);
+  StretchBlt(dst, 0, 0, size.cx * scale, size.cy * scale, src, 0, 0, size.cx, size.cy, SRCCOPY);
+  SelectObject(src, oldSrc);
+  SelectObject(dst, oldDst);
+  DeleteDC(src);
+  DeleteDC(dst);
+  return big;
+}
+
+}  // namespace
+
+HBITMAP LoadSkinBitmap(const std::string& path, int scale) {
+  static std::map<std::pair<std::string, int>, HBITMAP> cache;
+  scale = std::max(scale, 1);
+  auto it = cache.find({path, scale});
   if (it != cache.end()) return it->second;
-  auto bitmap = static_cast<HBITMAP>(
-      LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-  cache[path] = bitmap;
+  HBITMAP bitmap = nullptr;
+  if (scale == 1) {
+    bitmap = static_cast<HBITMAP>(
+        LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+  } else if (HBITMAP original = LoadSkinBitmap(path, 1)) {
+    bitmap = Enlarged(original, scale);
+  }
+  cache[{path, scale}] = bitmap;
   return bitmap;
 }
 
@@ -63,6 +92,18 @@ HFONT SkinFont(const std::string& face, int pixelHeight, bool bold) {
                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, face.c_str());
   cache[key] = font;
   return font;
+}
+
+int WindowDpi(HWND hwnd) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+  if (getDpiForWindow && hwnd)
+    if (UINT dpi = getDpiForWindow(hwnd)) return static_cast<int>(dpi);
+  HDC dc = GetDC(hwnd);
+  int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(hwnd, dc);
+  return dpi > 0 ? dpi : kSkinBaseDpi;
 }
 
 void PaintParentBackground(HWND child, HDC dc) {

@@ -12,8 +12,9 @@
 
 constexpr COLORREF kSkinTransparent = RGB(255, 0, 255);
 
-// Null when the file is missing or not a bitmap.
-HBITMAP LoadSkinBitmap(const std::string& path);
+// Null when the file is missing or not a bitmap; enlarged by a whole
+// factor with nearest neighbour (each kept once per file and factor).
+HBITMAP LoadSkinBitmap(const std::string& path, int scale = 1);
 SIZE BitmapSize(HBITMAP bitmap);
 // Draws frame `frame` of `frames` side-by-side frames of `bitmap` into dst,
 // keeping `edge` pixels of each border unstretched.
@@ -24,6 +25,9 @@ struct SliceEdges {
 };
 void DrawNineSlice(HDC dc, const RECT& dst, HBITMAP bitmap, int frame, int frames, SliceEdges edges);
 HFONT SkinFont(const std::string& face, int pixelHeight, bool bold);
+// The DPI a window is drawn at: its monitor's where the system tells it per
+// window (GetDpiForWindow, Windows 10 1607 and Wine), else the screen's.
+int WindowDpi(HWND hwnd);
 inline COLORREF ToColorRef(SkinColor c) {
   return RGB(c.r, c.g, c.b);
 }

@@ -21,24 +21,25 @@ void CBaseProp::LoadProp() {}
 void CBaseProp::SaveProp() {}
 
 void CDlgProp::LoadProp() {
-  xy = GetPrivateProfilePoint(propName.c_str(), "xy", {kUnsetCoordinate, kUnsetCoordinate},
-                              SkinIniFile::Profile());
+  xy = StoredToScreen(
+      GetPrivateProfilePoint(propName.c_str(), "xy", {kUnsetCoordinate, kUnsetCoordinate}, SkinIniFile::Profile()),
+      scale);
 }
 
 void CDlgProp::SaveProp() {
-  SetPrivateProfilePoint(propName.c_str(), "xy", xy, SkinIniFile::Profile());
+  SetPrivateProfilePoint(propName.c_str(), "xy", ScreenToStored(xy, scale), SkinIniFile::Profile());
 }
 
 void CRSkinProp::LoadProp() {
   CDlgProp::LoadProp();
   SkinSection s = Section();
-  wh = ParsePoint(s.Value("wh"), {0, 0});
+  wh = StoredToScreen(ParsePoint(s.Value("wh"), {0, 0}), scale);
   dock = TextToNumber(s.Value("dock", "0"));
   // The flags are a bit mask, written in hexadecimal ("0x14") as often as not.
   dockFlags = static_cast<int>(SkinIniFile::Profile().GetInt(propName.c_str(), "dockFlags", 0));
-  dockDx = TextToNumber(s.Value("dockDx", "0"));
-  dockDy = TextToNumber(s.Value("dockDy", "0"));
-  SkinRect edges = ParseRect(s.Value("frame.edges"));
+  dockDx = ScalePixels(TextToNumber(s.Value("dockDx", "0")), scale);
+  dockDy = ScalePixels(TextToNumber(s.Value("dockDy", "0")), scale);
+  SkinRect edges = ScaleRect(ParseRect(s.Value("frame.edges")), scale);
   leftEdge = edges.x;
   topEdge = edges.y;
   rightEdge = edges.w;
@@ -47,5 +48,5 @@ void CRSkinProp::LoadProp() {
 
 void CRSkinProp::SaveProp() {
   CDlgProp::SaveProp();
-  if (wh.x > 0 && wh.y > 0) SetPrivateProfilePoint(propName.c_str(), "wh", wh, SkinIniFile::Profile());
+  if (wh.x > 0 && wh.y > 0) SetPrivateProfilePoint(propName.c_str(), "wh", ScreenToStored(wh, scale), SkinIniFile::Profile());
 }

@@ -26,9 +26,17 @@ class CBaseProp {
   virtual void LoadProp();
   virtual void SaveProp();
 
-  SkinSection Section() const { return SkinSection(SkinIniFile::Profile(), propName); }
+  // The section read at `scale`.
+  SkinSection Section() const {
+    SkinSection section(SkinIniFile::Profile(), propName);
+    section.SetScale(scale);
+    return section;
+  }
 
   std::string propName;
+  // The window's whole factor (SkinScaleForDpi), set before LoadProp: the
+  // fields below hold screen pixels, the skin file 96 DPI ones.
+  int scale = 1;
 };
 
 class CDlgProp : public virtual CBaseProp {

@@ -7,6 +7,10 @@
 
 #include "prop/win/SkinPaint.h"
 
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 namespace {
 
 const char kWindowProperty[] = "EtheronSkinWindow";
@@ -50,9 +54,39 @@ SkinWindow* SkinWindow::FromHandle(HWND hwnd) {
 }
 
 SIZE SkinWindow::SkinSize() const {
-  SkinPoint size = ParsePoint(section_.Value("size"), {0, 0});
+  SkinPoint size = StoredToScreen(ParsePoint(section_.Value("size"), {0, 0}), section_.Scale());
   if (size.x > 0 && size.y > 0) return {size.x, size.y};
   return BitmapSize(background_);
+}
+
+SIZE SkinWindow::LoadAtScale(int scale) {
+  prop_.scale = scale;
+  prop_.LoadProp();
+  section_ = prop_.Section();
+  std::string background = section_.Value(resizableProp_ ? "frame" : "background");
+  background_ = background.empty() ? nullptr : LoadSkinBitmap(folder_ + background, scale);
+  RECT now;
+  GetWindowRect(hwnd_, &now);
+  SIZE size{now.right - now.left, now.bottom - now.top};
+  SIZE skin = SkinSize();
+  if (skin.cx > 0 && skin.cy > 0) size = skin;
+  if (resizableProp_ && resizableProp_->wh.x > 0 && resizableProp_->wh.y > 0)
+    size = {resizableProp_->wh.x, resizableProp_->wh.y};
+  return size;
+}
+
+// The suggested rectangle keeps the window on the monitor it went to; its
+// size follows the DPI's ratio, the skin's the whole factors', so the size
+// is the skin's own at the new factor (the same one whenever the ratios
+// agree, as from 96 to 192).
+void SkinWindow::ChangeDpi(int dpi, const RECT& suggested) {
+  int scale = SkinScaleForDpi(dpi);
+  ++placing_;
+  SIZE size = LoadAtScale(scale);
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceChildren();
+  InvalidateRect(hwnd_, nullptr, TRUE);
+  --placing_;
 }
 
 void SkinWindow::Apply(HWND hwnd) {
@@ -66,13 +100,8 @@ void SkinWindow::Apply(HWND hwnd) {
     GetWindowTextA(hwnd, title, sizeof title);
     prop_.propName = title;
   }
-  prop_.LoadProp();
-  section_ = prop_.Section();
   folder_ = SkinFolder(SkinIniFile::Profile().Path());
   SetPropA(hwnd, kWindowProperty, this);
-  std::string background = section_.Value(resizableProp_ ? "frame" : "background");
-  background_ = background.empty() ? nullptr : LoadSkinBitmap(folder_ + background);
-  backColor_ = ToColorRef(ParseColor(section_.Value("back"), {32, 32, 32}));
 
   LONG style = GetWindowLongA(hwnd, GWL_STYLE);
   SetWindowLongA(hwnd, GWL_STYLE, style & ~(WS_CAPTION | WS_THICKFRAME | WS_BORDER | WS_DLGFRAME));
@@ -80,13 +109,8 @@ void SkinWindow::Apply(HWND hwnd) {
   SetWindowLongA(hwnd, GWL_EXSTYLE,
                  ex & ~(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
 
-  RECT now;
-  GetWindowRect(hwnd, &now);
-  SIZE size{now.right - now.left, now.bottom - now.top};
-  SIZE skin = SkinSize();
-  if (skin.cx > 0 && skin.cy > 0) size = skin;
-  if (resizableProp_ && resizableProp_->wh.x > 0 && resizableProp_->wh.y > 0)
-    size = {resizableProp_->wh.x, resizableProp_->wh.y};
+  SIZE size = LoadAtScale(SkinScaleForDpi(WindowDpi(hwnd)));
+  backColor_ = ToColorRef(ParseColor(section_.Value("back"), {32, 32, 32}));
   SkinPoint at = PlaceWindow(prop_.xy, Monitors(), size.cx, size.cy);
   SetWindowPos(hwnd, nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   PlaceChildren();
@@ -223,12 +247,16 @@ bool SkinWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& 
       // An owner-drawn list's rows: the skin's "rowHeight", else the list's own.
       auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
       if (item->CtlType != ODT_LISTVIEW) return false;
-      int height = section_.StyleInt(static_cast<int>(item->CtlID), "list", "rowHeight", 0);
+      int height = section_.StylePixels(static_cast<int>(item->CtlID), "list", "rowHeight", 0);
       if (height <= 0) return false;
       item->itemHeight = static_cast<UINT>(height);
       result = TRUE;
       return true;
     }
+    case WM_DPICHANGED:
+      ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      result = 0;
+      return true;
     case WM_DESTROY:
       StorePosition();
       RemovePropA(hwnd_, kWindowProperty);

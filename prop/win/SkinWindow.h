@@ -43,6 +43,9 @@ class SkinWindow {
 
  private:
   void PlaceChildren();
+  // Reads the skin at the window's DPI; the window's size at that scale.
+  SIZE LoadAtScale(int scale);
+  void ChangeDpi(int dpi, const RECT& suggested);
   void PaintBackground(HDC dc) const;
   LRESULT HitTest(LPARAM point) const;
 

@@ -12,7 +12,7 @@ void CSlider::ApplySkin(const SkinSection& skin, const std::string& folder) {
   int id = GetDlgCtrlID();
   track_ = StyleBitmap(skin, id, "slider", "track", folder);
   thumb_ = StyleBitmap(skin, id, "slider", "thumb", folder);
-  edge_ = skin.StyleInt(id, "slider", "edge", 3);
+  edge_ = skin.StylePixels(id, "slider", "edge", 3);
   std::string rangeText = skin.Style(id, "slider", "range");
   if (!rangeText.empty()) {
     SkinPoint r = ParsePoint(rangeText, {range.minimum, range.maximum});

@@ -69,6 +69,9 @@ TEST(Manifest, EveryProgramRunsAsInvokerWithCommonControls6) {
     ASSERT_FALSE(manifest.empty()) << "no RT_MANIFEST 1";
     EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
     for (const char* id : supportedOs) EXPECT_NE(manifest.find(id), std::string::npos) << id;
+    // Per-monitor aware, as the skins scale themselves: V2, else PerMonitor.
+    EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos);
+    EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos);
     std::string comctl = CommonControlsBound(path);
     EXPECT_NE(comctl.find("microsoft.windows.common-controls_6595b64144ccf1df_6."), std::string::npos) << comctl;
   }

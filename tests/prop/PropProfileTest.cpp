@@ -66,6 +66,16 @@ TEST(PropProfile, SectionGivesRectsStylesAndPlacedIds) {
 
   ASSERT_TRUE(panel.StoreControlRect(1201, {5, 6, 7, 8}));
   EXPECT_EQ(ProfileFile(dir.File("skin.ini")).GetString("Etheron", "1201", ""), "5,6,7,8");
+
+  // At 200 % the file still holds 96 DPI pixels: lengths read doubled,
+  // a control moved in design mode is stored halved; counts stay counts.
+  panel.SetScale(2);
+  EXPECT_EQ(panel.ControlRect(1205), (SkinRect{20, 40, 60, 80}));
+  EXPECT_EQ(panel.StylePixels(1012, "label", "size", 13), 26);
+  EXPECT_EQ(panel.StyleInt(1012, "label", "size", 13), 13);
+  ASSERT_TRUE(panel.StoreControlRect(1201, {10, 12, 14, 16}));
+  EXPECT_EQ(ProfileFile(dir.File("skin.ini")).GetString("Etheron", "1201", ""), "5,6,7,8");
+  EXPECT_EQ(panel.ControlRect(1201), (SkinRect{10, 12, 14, 16}));
 }
 
 TEST(PropProfile, SkinIniFileFollowsItsPath) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 TEST(SkinValues, PointsRectsAndColoursReadBackAndRejectJunk) {
   struct {
     const char* text;
@@ -109,4 +111,39 @@ TEST(WindowPlacement, AStoredPointOnNoMonitorCentresOnTheNearest) {
     EXPECT_EQ(PlaceWindow(c.stored, monitors, 480, 200), c.placed);
   }
   EXPECT_EQ(PlaceWindow({-9000, 0}, {}, 480, 200), (SkinPoint{-9000, 0})) << "no monitors known";
+}
+
+TEST(SkinScale, WholeFactorsFromTheDpi) {
+  struct {
+    int dpi;
+    int scale;
+  } cases[] = {{0, 1}, {72, 1}, {96, 1}, {120, 1}, {143, 1}, {144, 2}, {168, 2},
+               {192, 2}, {239, 2}, {240, 3}, {288, 3}, {384, 4}};
+  for (const auto& c : cases) EXPECT_EQ(SkinScaleForDpi(c.dpi), c.scale) << c.dpi;
+  EXPECT_EQ(ScaleRect({3, -4, 50, 20}, 2), (SkinRect{6, -8, 100, 40}));
+  EXPECT_EQ(ScaleRect({3, 4, 50, 20}, 0), (SkinRect{3, 4, 50, 20})) << "no factor is 1";
+}
+
+TEST(SkinScale, PositionsAreStoredAt96Dpi) {
+  struct {
+    SkinPoint screen;
+    int scale;
+    SkinPoint stored;
+  } cases[] = {{{200, 100}, 2, {100, 50}}, {{201, 99}, 2, {101, 50}}, {{-1921, -3}, 2, {-961, -2}},
+               {{-1920, 0}, 3, {-640, 0}}, {{77, 5}, 1, {77, 5}},     {{123456, 123456}, 2, {123456, 123456}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen.x);
+    EXPECT_EQ(ScreenToStored(c.screen, c.scale), c.stored);
+  }
+  // Stored and read back at any factor, a position is where it was to
+  // within the factor (a point at 96 DPI covers that many screen pixels).
+  for (int scale : {1, 2, 3})
+    for (SkinPoint p : {SkinPoint{0, 0}, SkinPoint{640, -300}, SkinPoint{-1281, 1023}}) {
+      SkinPoint back = StoredToScreen(ScreenToStored(p, scale), scale);
+      EXPECT_LE(std::abs(back.x - p.x), scale / 2) << scale;
+      EXPECT_LE(std::abs(back.y - p.y), scale / 2) << scale;
+    }
+  EXPECT_EQ(StoredToScreen({kUnsetCoordinate, kUnsetCoordinate}, 2), (SkinPoint{kUnsetCoordinate, kUnsetCoordinate}))
+      << "the unset mark still centres the window";
+  EXPECT_EQ(StoredToScreen({-30, 40}, 3), (SkinPoint{-90, 120}));
 }
