@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "common/Host.h"
+#include "common/Settings.h"
+#include "panel/ClockRadioShell.h"
 #include "panel/PanelTexts.h"
 #include "panel/StatusTimer.h"
 #include "panel/win/AboutDialog.h"
@@ -30,6 +32,11 @@ int listDy = 0;
 PanelWindows& ThePanelWindows() {
   static PanelWindows windows;
   return windows;
+}
+
+PanelClockRadio& ThePanelClockRadio() {
+  static PanelClockRadio clockRadio;
+  return clockRadio;
 }
 
 void PanelMixerSlider::SetRange(int minimum, int maximum) {
@@ -66,6 +73,7 @@ void FrontPanel::MixerSide::ShowHint(const std::string& text, unsigned milliseco
 
 void FrontPanel::DisplaySide::ShowFrequency(int freqKHz) {
   panel_.frequency_.setValue(freqKHz);
+  panel_.UpdateTrayTip();
 }
 
 void FrontPanel::DisplaySide::SetFrequencySlider(Frequency frequency) {
@@ -83,7 +91,9 @@ FrontPanel::FrontPanel(HWND parent)
       icon_(LoadIconA(ResourceInstance(), MAKEINTRESOURCEA(IDI_ETHERON))),
       core_(radio_, store_, *this, *this),
       mixerSide_(*this),
-      displaySide_(*this) {
+      displaySide_(*this),
+      clockSide_(*this),
+      taskbarCreated_(RegisterWindowMessageA("TaskbarCreated")) {
   MapMessage(WM_PAINT, &FrontPanel::OnPaint);
   MapMessage(WM_QUERYDRAGICON, &FrontPanel::OnQueryDragIcon);
   MapMessage(WM_ACTIVATE, &FrontPanel::OnActivate);
@@ -94,6 +104,11 @@ FrontPanel::FrontPanel(HWND parent)
   MapMessage(WM_LBUTTONDBLCLK, &FrontPanel::OnLButtonDblClk);
   MapMessage(WM_RBUTTONUP, &FrontPanel::OnRButtonUp);
   MapMessage(WM_DESTROY, &FrontPanel::OnDestroy);
+  MapMessage(WM_SYSCOMMAND, &FrontPanel::OnSysCommand);
+  MapMessage(WM_APPCOMMAND, &FrontPanel::OnAppCommand);
+  MapMessage(WM_HOTKEY, &FrontPanel::OnHotKey);
+  MapMessage(kTrayCallbackMessage, &FrontPanel::OnTrayNotify);
+  if (taskbarCreated_) MapMessage(taskbarCreated_, &FrontPanel::OnTaskbarCreated);
   MapCommand(kCmdChannelList, &FrontPanel::OnChannels);
   MapCommand(kCmdReverbMenu, &FrontPanel::OnReverbMenu);
   MapCommand(kCmdMinimise, &FrontPanel::OnMinimise);
@@ -109,6 +124,10 @@ FrontPanel::FrontPanel(HWND parent)
   MapCommandRange(kCmdVolumeUp, kCmdVolumeDown, &FrontPanel::OnVolumeStep);
   MapCommandRange(kCmdMute, kCmdPressStereo, &FrontPanel::OnCore);
   MapCommandRange(kCmdFindStations, kCmdFindStations, &FrontPanel::OnCore);
+  MapCommand(kCmdSleep, &FrontPanel::OnSleep);
+  MapCommand(kCmdAlarm, &FrontPanel::OnAlarm);
+  MapCommand(kCmdSnooze, &FrontPanel::OnSnooze);
+  MapCommand(kCmdRestore, &FrontPanel::Restore);
 }
 
 FrontPanel::~FrontPanel() {
@@ -145,6 +164,8 @@ BOOL FrontPanel::OnInitDialog() {
   displayInstalled_ = true;
 
   mixerSide_.SetWindow(hwnd_);
+  // Before anything can fail: the icon goes with the window whatever ends it.
+  SetUpClockRadio();
   // The quit request is posted already: nothing more is set up.
   if (ProgramMixer().MixerSetup(mixerSide_) == MixerSetupResult::Abandoned) return TRUE;
   accelerators_ = LoadAcceleratorsA(ResourceInstance(), MAKEINTRESOURCEA(IDR_PANEL_KEYS));
@@ -291,6 +312,7 @@ void FrontPanel::OnMouseMove(UINT flags, POINT point) {
 
 LRESULT FrontPanel::OnTimer(WPARAM, LPARAM) {
   core_.OnTimer();
+  TickClockRadio();
   return 0;
 }
 
@@ -326,6 +348,7 @@ LRESULT FrontPanel::OnDestroy(WPARAM, LPARAM) {
   // A panel ended without its cancel (its OK) leaves no list behind that
   // would call back into it.
   SendToChannelList(kCmdCancel);
+  EndClockRadio();
   ProgramMixer().DetachPanel();
   if (displayInstalled_) SetPanelDisplay(previousDisplay_);
   displayInstalled_ = false;
@@ -338,6 +361,7 @@ void FrontPanel::SetHintLine(const std::string& text) {
 
 void FrontPanel::SetChannelLine(const std::string& text) {
   channelLine_.setText(text);
+  UpdateTrayTip();
 }
 
 void FrontPanel::SelectChannelRow(int n) {
@@ -402,9 +426,9 @@ void FrontPanel::EndPanel(int code) {
 }
 
 ClockTime FrontPanel::LocalTime() const {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  return {now.wHour, now.wMinute};
+  Clock* clock = ThePanelClockRadio().clock;
+  ::LocalTime now = (clock ? *clock : SystemClock()).Now();
+  return {now.hour, now.minute};
 }
 
 void FrontPanel::ShowClock(int value) {

@@ -7,9 +7,15 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <vector>
+
+#include "alarm/Alarm.h"
+#include "alarm/SleepTimer.h"
 #include "audio/win/AudioWin.h"
 #include "panel/CardRadio.h"
 #include "panel/FrontPanelCore.h"
+#include "panel/win/TrayIcon.h"
 #include "prop/win/PropControls.h"
 #include "prop/win/SkinDlg.h"
 #include "tuner/PanelDisplay.h"
@@ -40,8 +46,20 @@ struct PanelWindows {
   void (*openBandView)(FrontPanel& panel) = nullptr;
   // Tells the open band view that the survey or the channels changed.
   void (*bandChanged)() = nullptr;
+  // Runs the "Alarm" dialog modally.
+  void (*runAlarmDialog)(FrontPanel& panel) = nullptr;
 };
 PanelWindows& ThePanelWindows();
+
+// The clock radio of the process: its clock, sleep timer and alarm outlive
+// every panel, so a skin change keeps them; app/ sets them. Unset: the
+// panel runs on the system clock with neither.
+struct PanelClockRadio {
+  Clock* clock = nullptr;
+  SleepTimer* sleep = nullptr;
+  AlarmClock* alarm = nullptr;
+};
+PanelClockRadio& ThePanelClockRadio();
 
 // A slider of the panel as the mixer sees it; its moves tell nobody.
 class PanelMixerSlider : public MixerSlider {
@@ -101,6 +119,25 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
     FrontPanel& panel_;
     PanelMixerSlider volume_, treble_, bass_, reverb_;
   };
+  // The sleep timer's and the alarm's view: the mixer's volume through the
+  // Volume slider's control, the card, the hint line, the window.
+  class ClockSide : public ClockRadioPanel {
+   public:
+    explicit ClockSide(FrontPanel& panel) : panel_(panel) {}
+    int Volume() override;
+    int MaxVolume() override;
+    void SetVolume(int value) override;
+    void SetMute(bool on) override;
+    bool CardReady() override { return panel_.radio_.Ready(); }
+    bool SelectChannel(int n) override;
+    void ShowHint(const std::string& text) override { panel_.SetHintLine(text); }
+    void BringForward() override { panel_.Restore(); }
+    void Beep(unsigned frequencyHz, unsigned durationMs) override;
+    void Close() override;
+
+   private:
+    FrontPanel& panel_;
+  };
   // The tuner's view: the frequency display and slider, the hint line.
   class DisplaySide : public PanelDisplay {
    public:
@@ -124,6 +161,12 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
   LRESULT OnLButtonDblClk(WPARAM, LPARAM);
   LRESULT OnRButtonUp(WPARAM, LPARAM);
   LRESULT OnDestroy(WPARAM, LPARAM);
+  LRESULT OnSysCommand(WPARAM, LPARAM);
+  LRESULT OnAppCommand(WPARAM, LPARAM);
+  LRESULT OnHotKey(WPARAM, LPARAM);
+  LRESULT OnTrayNotify(WPARAM, LPARAM);
+  LRESULT OnTaskbarCreated(WPARAM, LPARAM);
+  void OnSize(UINT type, int cx, int cy) override;
   // Commands.
   void OnCore(int id);
   void OnChannels();
@@ -132,6 +175,18 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
   void OnMinimise();
   void OnAbout();
   void OnVolumeStep(int id);
+  void OnSleep();
+  void OnAlarm();
+  void OnSnooze();
+  void Restore();
+
+  // The clock radio's parts of the panel: the system menu's items, the
+  // tray, the hot keys, the sleep timer's minutes on the hint line.
+  void SetUpClockRadio();
+  void EndClockRadio();
+  void TickClockRadio();
+  void UpdateTrayTip();
+  void RegisterHotKeys();
 
   // PanelView.
   void SetHintLine(const std::string& text) override;
@@ -194,4 +249,11 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
   DisplaySide displaySide_;
   PanelDisplay* previousDisplay_ = nullptr;
   bool displayInstalled_ = false;
+
+  ClockSide clockSide_;
+  TrayIcon tray_;
+  bool toTray_ = false;
+  UINT taskbarCreated_ = 0;
+  std::vector<int> hotKeys_;
+  std::optional<int> sleepShown_;
 };
