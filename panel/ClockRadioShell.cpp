@@ -94,7 +94,7 @@ std::vector<TrayItem> TrayMenuItems(ChannelLookup& channels, const TrayState& st
   for (int n = 0; n <= kCmdPresetLast - kCmdPresetFirst; ++n) {
     ChannelEntry entry = channels.FindChannelName(n);
     if (!entry.found) continue;
-    std::string text = std::to_string(n) + ". " + (entry.name ? *entry.name : std::string());
+    std::string text = std::to_string(n) + "." + (entry.name && !entry.name->empty() ? " " + *entry.name : "");
     items.push_back({kCmdPresetFirst + n, text, n == state.currentChannel});
   }
   if (!items.empty()) items.push_back({});

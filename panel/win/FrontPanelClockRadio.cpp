@@ -21,10 +21,10 @@ DWORD WINAPI BeepWork(void* packed) {
 
 }  // namespace
 
+// The slider holds what was last written to the mixer or reported by it,
+// as the mixer module keeps them in step.
 int FrontPanel::ClockSide::Volume() {
-  Mixer& mixer = ProgramMixer();
-  uint32_t control = mixer.ControlOf(kVolumeSliderId);
-  return control ? mixer.GetMixerValue(mixer.Handle(), control) : 0;
+  return panel_.volume_.GetSafeHwnd() && ProgramMixer().ControlOf(kVolumeSliderId) ? panel_.volume_.pos : 0;
 }
 
 int FrontPanel::ClockSide::MaxVolume() {
