@@ -55,6 +55,7 @@ class ClockRadioTest : public ::testing::Test {
     return panel_;
   }
   void MoveTick(int64_t ms) { InterlockedExchange64(&shift_->tickMs, ms); }
+  void MoveWall(int64_t seconds) { InterlockedExchange64(&shift_->wallSeconds, seconds); }
   HWND Item(int id) const { return GetDlgItem(panel_, id); }
   int Volume() const { return static_cast<int>(SendMessageA(Item(kVolumeSliderId), TBM_GETPOS, 0, 0)); }
   void Command(int id) const { PostMessageA(panel_, WM_COMMAND, id, 0); }
@@ -192,6 +193,92 @@ TEST_F(ClockRadioTest, MediaKeysReachTheCardAndTheMixer) {
              Volume() == c.volume;
     })) << sim_->TunedKHz() << " " << sim_->Muted() << " " << Volume();
   }
+  Command(kCmdClose);
+  ASSERT_TRUE(process_->WaitExit());
+}
+
+// The "Alarm" section for an alarm every day at the minute that is one to
+// two minutes ahead of now.
+std::string AlarmSoon(int channel) {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  int minute = (now.wHour * 60 + now.wMinute + 2) % 1440;
+  char text[160];
+  wsprintfA(text, "[Alarm]\r\nOn=1\r\nTime=%02d:%02d\r\nDays=Every day\r\nChannel=%d\r\nVolume=50\r\nFadeIn=2\r\n",
+            minute / 60, minute % 60, channel);
+  return text;
+}
+
+// In the tray and muted, the alarm's minute brought by the clock: the panel
+// comes forward, the alarm's channel plays, the volume fades in to half;
+// the snooze key mutes it for 9 minutes, then it sounds again.
+TEST_F(ClockRadioTest, AlarmWakesThePanelInTheTrayAndSnoozes) {
+  BenchMixer mixer;
+  ASSERT_NE(mixer.volumeId, 0u);
+  ASSERT_TRUE(Start("Channel=1\r\n" + AlarmSoon(3)));
+  ASSERT_TRUE(WaitFor([&] { return sim_->TunedKHz() == 104700; }));
+  const int half = static_cast<int>(SendMessageA(Item(kVolumeSliderId), TBM_GETRANGEMAX, 0, 0)) / 2;
+  Command(kCmdMute);
+  Command(kCmdMinimise);
+  ASSERT_TRUE(WaitFor([&] { return sim_->Muted() && !IsWindowVisible(panel_); }));
+
+  MoveWall(3 * 60);
+  EXPECT_TRUE(WaitFor([&] {
+    return IsWindowVisible(panel_) && !IsIconic(panel_) && sim_->TunedKHz() == 98500 && !sim_->Muted() &&
+           Volume() == half;
+  })) << IsWindowVisible(panel_) << " " << sim_->TunedKHz() << " " << sim_->Muted() << " " << Volume();
+  EXPECT_EQ(Text(Item(kHintLineId)).rfind("Alarm ", 0), 0u) << Text(Item(kHintLineId));
+
+  Key('Z');
+  EXPECT_TRUE(WaitFor([&] { return sim_->Muted() && Text(Item(kHintLineId)) == "Snooze: 9 min"; }));
+  MoveTick(9 * kMinuteMs);
+  EXPECT_TRUE(WaitFor([&] { return !sim_->Muted(); })) << "it sounds again";
+  Command(kCmdClose);
+  ASSERT_TRUE(process_->WaitExit());
+}
+
+// A channel no longer stored: the alarm says why (its beeps go to the
+// system's beep, which Wine does not sound).
+TEST_F(ClockRadioTest, AlarmOnAMissingChannelSaysWhy) {
+  ASSERT_TRUE(Start("Channel=1\r\n" + AlarmSoon(7)));
+  ASSERT_TRUE(WaitFor([&] { return sim_->TunedKHz() == 104700; }));
+  MoveWall(3 * 60);
+  EXPECT_TRUE(WaitFor([&] { return Text(Item(kHintLineId)) == "Alarm: channel 7 no longer exists"; }))
+      << Text(Item(kHintLineId));
+  EXPECT_EQ(sim_->TunedKHz(), 104700);
+  Command(kCmdClose);
+  ASSERT_TRUE(process_->WaitExit());
+}
+
+// A damaged "Alarm" section is named before the dialog shows it as its
+// defaults; OK writes what the dialog holds, the readable values kept.
+TEST_F(ClockRadioTest, AlarmDialogNamesADamagedSectionAndSavesTheChoice) {
+  ASSERT_TRUE(Start("Channel=1\r\n[Alarm]\r\nOn=1\r\nTime=25:99\r\nDays=Weekdays\r\nVolume=70\r\n"));
+  const DWORD pid = process_->pi.dwProcessId;
+  Command(kCmdAlarm);
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = FindProcessWindow(pid, "#32770", "Etheron", panel_)) != nullptr; }));
+  HWND text = nullptr;
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (Text(child).find("Time=25:99") != std::string::npos) text = child;
+  EXPECT_TRUE(text) << "the box names the damaged value";
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+
+  HWND dialog = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (dialog = FindProcessWindow(pid, "#32770", "Alarm")) != nullptr; }));
+  EXPECT_TRUE(WaitFor([&] { return Text(GetDlgItem(dialog, 1502)) == "07:00"; })) << "the default time";
+  EXPECT_EQ(SendMessageA(GetDlgItem(dialog, 1503), CB_GETCURSEL, 0, 0), 2) << "Weekdays";
+  EXPECT_EQ(Text(GetDlgItem(dialog, 1505)), "70");
+  SendMessageA(GetDlgItem(dialog, 1502), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("6:45"));
+  SendMessageA(GetDlgItem(dialog, 1504), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("3"));
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+  std::string ini = in_.File("Etheron.ini");
+  EXPECT_EQ(ReadIni(ini, "Time", "Alarm"), "06:45");
+  EXPECT_EQ(ReadIni(ini, "Days", "Alarm"), "Weekdays");
+  EXPECT_EQ(ReadIni(ini, "Channel", "Alarm"), "3");
+  EXPECT_EQ(ReadIni(ini, "Volume", "Alarm"), "70");
+  EXPECT_EQ(ReadIni(ini, "On", "Alarm"), "1");
   Command(kCmdClose);
   ASSERT_TRUE(process_->WaitExit());
 }
