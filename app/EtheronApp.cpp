@@ -86,7 +86,11 @@ bool EtheronApp::InitInstance() {
   DWORD wait = WaitForSingleObject(mutex, 0);
   // An abandoned mutex is owned all the same: its last holder is gone.
   if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
-    if (HWND first = FindWindowA(kDialogClass, kPanelTitle)) SetForegroundWindow(first);
+    if (HWND first = FindWindowA(kDialogClass, kPanelTitle)) {
+      // A panel hidden in the notification area comes back to be seen.
+      if (!IsWindowVisible(first)) ShowWindowAsync(first, SW_RESTORE);
+      SetForegroundWindow(first);
+    }
     return false;
   }
   StopRemoteControl();

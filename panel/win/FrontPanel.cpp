@@ -171,6 +171,7 @@ BOOL FrontPanel::OnInitDialog() {
   accelerators_ = LoadAcceleratorsA(ResourceInstance(), MAKEINTRESOURCEA(IDR_PANEL_KEYS));
 
   core_.Start();
+  RegisterHotKeys();
   return TRUE;
 }
 
@@ -361,7 +362,7 @@ void FrontPanel::SetHintLine(const std::string& text) {
 
 void FrontPanel::SetChannelLine(const std::string& text) {
   channelLine_.setText(text);
-  UpdateTrayTip();
+  ChannelChanged();
 }
 
 void FrontPanel::SelectChannelRow(int n) {

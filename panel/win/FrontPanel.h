@@ -186,6 +186,7 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
   void EndClockRadio();
   void TickClockRadio();
   void UpdateTrayTip();
+  void ChannelChanged();
   void RegisterHotKeys();
 
   // PanelView.
@@ -256,4 +257,5 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
   UINT taskbarCreated_ = 0;
   std::vector<int> hotKeys_;
   std::optional<int> sleepShown_;
+  ChannelEntry tipChannel_;
 };

@@ -55,7 +55,9 @@ void FrontPanel::ClockSide::Beep(unsigned frequencyHz, unsigned durationMs) {
 }
 
 void FrontPanel::ClockSide::Close() {
-  // As by Escape: the list closes first, the card is left as it is.
+  // As by Escape: the list closes first, the card is left as it is. A scan
+  // is stopped here, or the Escape would stop only the scan.
+  ProcessPanelCounters().scanning = 0;
   panel_.PostCommand(kCmdEscape);
 }
 
@@ -68,7 +70,6 @@ void FrontPanel::SetUpClockRadio() {
   toTray_ = SettingsFile().GetInt(kMainSection, kTrayKey, 1) != 0;
   if (toTray_) tray_.Show(hwnd_, icon_, "Etheron");
   sleepShown_.reset();
-  RegisterHotKeys();
 }
 
 void FrontPanel::EndClockRadio() {
@@ -77,6 +78,7 @@ void FrontPanel::EndClockRadio() {
   hotKeys_.clear();
 }
 
+// After the panel's start, whose channel display clears the hint line.
 void FrontPanel::RegisterHotKeys() {
   std::vector<std::string> damaged;
   std::string problem;
@@ -101,9 +103,17 @@ void FrontPanel::TickClockRadio() {
   if (clockRadio.alarm) clockRadio.alarm->Tick(clockSide_);
 }
 
-void FrontPanel::UpdateTrayTip() {
+// The channel's name is read when the channel line changes, right after the
+// panel read it; a tune reads no settings, so that a file another program
+// holds for a moment delays only the tune's own write.
+void FrontPanel::ChannelChanged() {
   if (!tray_.Shown()) return;
-  tray_.SetTip(TrayTip(store_.FindChannelName(radio_.CurrentChannel()), radio_.CurrentFrequency()));
+  tipChannel_ = store_.FindChannelName(radio_.CurrentChannel());
+  UpdateTrayTip();
+}
+
+void FrontPanel::UpdateTrayTip() {
+  if (tray_.Shown()) tray_.SetTip(TrayTip(tipChannel_, radio_.CurrentFrequency()));
 }
 
 void FrontPanel::OnSleep() {

@@ -152,6 +152,12 @@ TEST_F(ClockRadioTest, TrayTipMenuAndRestore) {
   EXPECT_TRUE(WaitFor([&] { return IsIconic(panel_) && !IsWindowVisible(panel_); })) << "in the tray";
   PostMessageA(panel_, kTrayCallbackMessage, 1, WM_LBUTTONUP);
   EXPECT_TRUE(WaitFor([&] { return !IsIconic(panel_) && IsWindowVisible(panel_); })) << "restored";
+  // A second start brings the hidden panel back as well.
+  Command(kCmdMinimise);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(panel_); }));
+  Process second(in_.File("Etheron.exe"), in_.app);
+  ASSERT_TRUE(second.WaitExit());
+  EXPECT_TRUE(WaitFor([&] { return !IsIconic(panel_) && IsWindowVisible(panel_); })) << "handed over";
   Command(kCmdClose);
   ASSERT_TRUE(process_->WaitExit());
 }
@@ -237,6 +243,20 @@ TEST_F(ClockRadioTest, AlarmWakesThePanelInTheTrayAndSnoozes) {
   ASSERT_TRUE(process_->WaitExit());
 }
 
+// A global hot key another program holds is named; the others work, each
+// as its command.
+TEST_F(ClockRadioTest, AHotKeyTakenByAnotherProgramIsNamed) {
+  ASSERT_TRUE(RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, VK_RIGHT));
+  ASSERT_TRUE(Start("Channel=1\r\n[HotKeys]\r\nOn=1\r\nNextChannel=Ctrl+Alt+Right\r\nMute=Ctrl+Alt+M\r\n"));
+  EXPECT_TRUE(WaitFor([&] { return Text(Item(kHintLineId)) == "Hot key Ctrl+Alt+Right is taken by another program"; }))
+      << Text(Item(kHintLineId));
+  PostMessageA(panel_, WM_HOTKEY, kCmdMute, MAKELPARAM(MOD_CONTROL | MOD_ALT, 'M'));
+  EXPECT_TRUE(WaitFor([&] { return sim_->Muted(); }));
+  UnregisterHotKey(nullptr, 1);
+  Command(kCmdClose);
+  ASSERT_TRUE(process_->WaitExit());
+}
+
 // A channel no longer stored: the alarm says why (its beeps go to the
 // system's beep, which Wine does not sound).
 TEST_F(ClockRadioTest, AlarmOnAMissingChannelSaysWhy) {
@@ -272,8 +292,10 @@ TEST_F(ClockRadioTest, AlarmDialogNamesADamagedSectionAndSavesTheChoice) {
   SendMessageA(GetDlgItem(dialog, 1502), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("6:45"));
   SendMessageA(GetDlgItem(dialog, 1504), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("3"));
   PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
   std::string ini = in_.File("Etheron.ini");
+  // The section is written after the dialog's window has gone; FadeIn last.
+  EXPECT_TRUE(WaitFor([&] { return ReadIni(ini, "FadeIn", "Alarm") != "<none>"; }));
+  EXPECT_FALSE(IsWindow(dialog));
   EXPECT_EQ(ReadIni(ini, "Time", "Alarm"), "06:45");
   EXPECT_EQ(ReadIni(ini, "Days", "Alarm"), "Weekdays");
   EXPECT_EQ(ReadIni(ini, "Channel", "Alarm"), "3");
