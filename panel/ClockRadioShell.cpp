@@ -127,6 +127,10 @@ std::optional<int> MediaKeyCommand(int appCommand, bool muted) {
   return std::nullopt;
 }
 
+bool DismissesAlarm(int command) {
+  return command != kCmdSnooze && command != kCmdRestore && command != kCmdAlarm;
+}
+
 std::optional<HotKey> ParseHotKey(const std::string& text) {
   HotKey key;
   std::string rest = Upper(text);

@@ -38,6 +38,10 @@ std::string TrayMenuText(const std::vector<TrayItem>& items);
 // change nothing (stop while muted).
 std::optional<int> MediaKeyCommand(int appCommand, bool muted);
 
+// Whether a command the user gives ends a sounding alarm (AlarmClock::Dismiss):
+// any but the snooze, or those that only show the panel or the alarm's dialog.
+bool DismissesAlarm(int command);
+
 // A hot key as written in the settings: "Ctrl+Alt+Right", "Win+F9", "Shift+Ctrl+S".
 struct HotKey {
   unsigned modifiers = 0;  // MOD_ALT 1, MOD_CONTROL 2, MOD_SHIFT 4, MOD_WIN 8

@@ -200,6 +200,7 @@ BOOL FrontPanel::PreTranslateMessage(MSG* msg) {
 }
 
 BOOL FrontPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
+  AlarmCommand(LOWORD(wParam));
   HWND sender = reinterpret_cast<HWND>(lParam);
   if (sender && SkinControl::ClassOf(sender) == &CBMPButton::classCBMPButton)
     ButtonHint(sender, LOWORD(wParam), HIWORD(wParam));

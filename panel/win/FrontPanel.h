@@ -188,6 +188,8 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump {
   void UpdateTrayTip();
   void ChannelChanged();
   void RegisterHotKeys();
+  // A command while the alarm sounds: the user is awake.
+  void AlarmCommand(int id);
 
   // PanelView.
   void SetHintLine(const std::string& text) override;

@@ -127,6 +127,11 @@ void FrontPanel::OnAlarm() {
   if (ThePanelWindows().runAlarmDialog) ThePanelWindows().runAlarmDialog(*this);
 }
 
+void FrontPanel::AlarmCommand(int id) {
+  AlarmClock* alarm = ThePanelClockRadio().alarm;
+  if (alarm && alarm->Sounding() && DismissesAlarm(id)) alarm->Dismiss(clockSide_);
+}
+
 void FrontPanel::OnSnooze() {
   if (AlarmClock* alarm = ThePanelClockRadio().alarm) alarm->Snooze(clockSide_);
 }
@@ -152,7 +157,7 @@ LRESULT FrontPanel::OnSysCommand(WPARAM wParam, LPARAM) {
 LRESULT FrontPanel::OnAppCommand(WPARAM, LPARAM lParam) {
   std::optional<int> command = MediaKeyCommand(GET_APPCOMMAND_LPARAM(lParam), radio_.Muted());
   if (!command) return Default();
-  if (*command) CSkinDlg::OnCommand(static_cast<WPARAM>(*command), 0);
+  if (*command) OnCommand(static_cast<WPARAM>(*command), 0);
   return TRUE;
 }
 

@@ -239,6 +239,21 @@ TEST_F(ClockRadioTest, AlarmWakesThePanelInTheTrayAndSnoozes) {
   EXPECT_TRUE(WaitFor([&] { return sim_->Muted() && Text(Item(kHintLineId)) == "Snooze: 9 min"; }));
   MoveTick(9 * kMinuteMs);
   EXPECT_TRUE(WaitFor([&] { return !sim_->Muted(); })) << "it sounds again";
+
+  // The tray offers the snooze while it sounds; a tune ends the alarm.
+  HWND menu = GetDlgItem(FindWindowA("EtheronTray", nullptr), 1);
+  auto trayMenu = [&] {
+    SetWindowTextA(menu, "");
+    PostMessageA(panel_, kTrayCallbackMessage, 1, WM_RBUTTONUP);
+    WaitFor([&] { return !Text(menu).empty(); });
+    PostMessageA(panel_, WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageA(panel_, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    return Text(menu);
+  };
+  EXPECT_NE(trayMenu().find("\r\nSnooze\r\n"), std::string::npos);
+  Command(kCmdNextChannel);
+  EXPECT_TRUE(WaitFor([&] { return sim_->TunedKHz() != 98500; }));
+  EXPECT_EQ(trayMenu().find("Snooze"), std::string::npos) << "dismissed";
   Command(kCmdClose);
   ASSERT_TRUE(process_->WaitExit());
 }

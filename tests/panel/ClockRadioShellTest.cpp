@@ -62,6 +62,12 @@ TEST(MediaKeys, MapToThePanelsCommands) {
   }
 }
 
+TEST(MediaKeys, AnyCommandButSnoozeRestoreAndAlarmEndsTheAlarm) {
+  for (int command : {kCmdNextChannel, kCmdMute, kCmdVolumeUp, kCmdSleep, kCmdPresetFirst + 3, kCmdEscape})
+    EXPECT_TRUE(DismissesAlarm(command)) << command;
+  for (int command : {kCmdSnooze, kCmdRestore, kCmdAlarm}) EXPECT_FALSE(DismissesAlarm(command)) << command;
+}
+
 TEST(HotKeys, ReadAsTheSettingsWriteThem) {
   struct Case {
     const char* text;
