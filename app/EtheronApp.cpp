@@ -95,9 +95,13 @@ bool EtheronApp::InitInstance() {
   if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
     HWND first = FindWindowA(kDialogClass, kPanelTitle);
     RadioAction action = command.command.action;
-    // A plain start or a link brings the radio forward; a script's command
-    // leaves it where the user has it.
-    if (first && (action == RadioAction::None || action == RadioAction::Tune)) SetForegroundWindow(first);
+    // A plain start or a link brings the radio forward, a panel hidden in
+    // the notification area too; a script's command leaves it where the
+    // user has it.
+    if (first && (action == RadioAction::None || action == RadioAction::Tune)) {
+      if (!IsWindowVisible(first)) ShowWindowAsync(first, SW_RESTORE);
+      SetForegroundWindow(first);
+    }
     if (action != RadioAction::None) exitCode_ = HandCommandOver(first, command.command);
     return false;
   }

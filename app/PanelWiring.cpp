@@ -1,5 +1,11 @@
 #include "app/PanelWiring.h"
 
+#include "alarm/Alarm.h"
+#include "alarm/SleepTimer.h"
+#include "alarm/win/AlarmDialog.h"
+#include "app/ProgramClock.h"
+#include "common/Settings.h"
+
 #include "channels/win/ChannelListDialog.h"
 #include "config/win/ConfigSheet.h"
 #include "panel/win/FrontPanel.h"
@@ -85,6 +91,10 @@ void OpenPanelsBandView(FrontPanel& panel) {
   OpenBandView(bandSide);
 }
 
+void RunPanelsAlarmDialog(FrontPanel& panel) {
+  RunAlarmDialog(panel.GetSafeHwnd(), SettingsFile());
+}
+
 }  // namespace
 
 void WirePanelWindows() {
@@ -93,4 +103,13 @@ void WirePanelWindows() {
   windows.runConfigSheet = &RunPanelsConfigSheet;
   windows.openBandView = &OpenPanelsBandView;
   windows.bandChanged = &RefreshBandView;
+  windows.runAlarmDialog = &RunPanelsAlarmDialog;
+
+  // For the process, beside the panel's counters: a skin change keeps them.
+  static SleepTimer sleep(ProgramClock());
+  static AlarmClock alarm(SettingsFile(), ProgramClock());
+  PanelClockRadio& clockRadio = ThePanelClockRadio();
+  clockRadio.clock = &ProgramClock();
+  clockRadio.sleep = &sleep;
+  clockRadio.alarm = &alarm;
 }

@@ -42,6 +42,15 @@
 // "Timers" dialog from the list's menu.
 #define kCmdRecord 40040
 #define kCmdTimers 40041
+// The clock radio: the sleep timer (key S, the system menu, the tray), the
+// alarm dialog, the alarm's snooze (key Z, the tray) and the panel back
+// from the tray. Multiples of 16, as the system menu wants its own ids.
+#define kCmdSleep 40032
+#define kCmdAlarm 40048
+#define kCmdSnooze 40064
+#define kCmdRestore 40080
+// The notification area's callback message to the panel (WM_APP + 0x51).
+#define kTrayCallbackMessage 0x8051
 
 // The command of a digit key (0 to 9): the remote's and the keypad's.
 #define kCmdDigit(d) (kCmdDigitFirst + (d))

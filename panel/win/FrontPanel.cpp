@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "common/Host.h"
+#include "common/Settings.h"
+#include "panel/ClockRadioShell.h"
 #include "panel/PanelTexts.h"
 #include "panel/StatusTimer.h"
 #include "panel/win/AboutDialog.h"
@@ -55,6 +57,11 @@ PanelWindows& ThePanelWindows() {
   return windows;
 }
 
+PanelClockRadio& ThePanelClockRadio() {
+  static PanelClockRadio clockRadio;
+  return clockRadio;
+}
+
 void PanelMixerSlider::SetRange(int minimum, int maximum) {
   slider_.range.minimum = minimum;
   slider_.range.maximum = maximum;
@@ -89,6 +96,7 @@ void FrontPanel::MixerSide::ShowHint(const std::string& text, unsigned milliseco
 
 void FrontPanel::DisplaySide::ShowFrequency(int freqKHz) {
   panel_.frequency_.setValue(freqKHz);
+  panel_.UpdateTrayTip();
 }
 
 void FrontPanel::DisplaySide::SetFrequencySlider(Frequency frequency) {
@@ -107,7 +115,9 @@ FrontPanel::FrontPanel(HWND parent)
       core_(radio_, store_, *this, *this),
       record_(radio_, store_, *this),
       mixerSide_(*this),
-      displaySide_(*this) {
+      displaySide_(*this),
+      clockSide_(*this),
+      taskbarCreated_(RegisterWindowMessageA("TaskbarCreated")) {
   MapMessage(WM_PAINT, &FrontPanel::OnPaint);
   MapMessage(WM_QUERYDRAGICON, &FrontPanel::OnQueryDragIcon);
   MapMessage(WM_ACTIVATE, &FrontPanel::OnActivate);
@@ -119,6 +129,11 @@ FrontPanel::FrontPanel(HWND parent)
   MapMessage(WM_RBUTTONUP, &FrontPanel::OnRButtonUp);
   MapMessage(WM_DESTROY, &FrontPanel::OnDestroy);
   MapMessage(WM_COPYDATA, &FrontPanel::OnCopyData);
+  MapMessage(WM_SYSCOMMAND, &FrontPanel::OnSysCommand);
+  MapMessage(WM_APPCOMMAND, &FrontPanel::OnAppCommand);
+  MapMessage(WM_HOTKEY, &FrontPanel::OnHotKey);
+  MapMessage(kTrayCallbackMessage, &FrontPanel::OnTrayNotify);
+  if (taskbarCreated_) MapMessage(taskbarCreated_, &FrontPanel::OnTaskbarCreated);
   MapCommand(kCmdChannelList, &FrontPanel::OnChannels);
   MapCommand(kCmdReverbMenu, &FrontPanel::OnReverbMenu);
   MapCommand(kCmdMinimise, &FrontPanel::OnMinimise);
@@ -136,6 +151,10 @@ FrontPanel::FrontPanel(HWND parent)
   MapCommandRange(kCmdVolumeUp, kCmdVolumeDown, &FrontPanel::OnVolumeStep);
   MapCommandRange(kCmdMute, kCmdPressStereo, &FrontPanel::OnCore);
   MapCommandRange(kCmdFindStations, kCmdFindStations, &FrontPanel::OnCore);
+  MapCommand(kCmdSleep, &FrontPanel::OnSleep);
+  MapCommand(kCmdAlarm, &FrontPanel::OnAlarm);
+  MapCommand(kCmdSnooze, &FrontPanel::OnSnooze);
+  MapCommand(kCmdRestore, &FrontPanel::Restore);
 }
 
 FrontPanel::~FrontPanel() {
@@ -172,6 +191,8 @@ BOOL FrontPanel::OnInitDialog() {
   displayInstalled_ = true;
 
   mixerSide_.SetWindow(hwnd_);
+  // Before anything can fail: the icon goes with the window whatever ends it.
+  SetUpClockRadio();
   // The quit request is posted already: nothing more is set up.
   if (ProgramMixer().MixerSetup(mixerSide_) == MixerSetupResult::Abandoned) return TRUE;
   accelerators_ = LoadAcceleratorsA(ResourceInstance(), MAKEINTRESOURCEA(IDR_PANEL_KEYS));
@@ -184,6 +205,7 @@ BOOL FrontPanel::OnInitDialog() {
   std::string notice = ProgramMixer().TakeDisabledNotice();
   if (!notice.empty()) SetHintLine(notice);
   if (ThePanelWindows().started) ThePanelWindows().started(*this);
+  RegisterHotKeys();
   return TRUE;
 }
 
@@ -216,6 +238,7 @@ BOOL FrontPanel::PreTranslateMessage(MSG* msg) {
 }
 
 BOOL FrontPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
+  AlarmCommand(LOWORD(wParam));
   HWND sender = reinterpret_cast<HWND>(lParam);
   if (sender && SkinControl::ClassOf(sender) == &CBMPButton::classCBMPButton)
     ButtonHint(sender, LOWORD(wParam), HIWORD(wParam));
@@ -346,6 +369,7 @@ LRESULT FrontPanel::OnTimer(WPARAM, LPARAM) {
   core_.OnTimer();
   record_.Follow(ProcessPanelCounters().scanning != 0);
   if (ThePanelWindows().statusTick) ThePanelWindows().statusTick(*this);
+  TickClockRadio();
   return 0;
 }
 
@@ -382,6 +406,7 @@ LRESULT FrontPanel::OnDestroy(WPARAM, LPARAM) {
   // A panel ended without its cancel (its OK) leaves no list behind that
   // would call back into it.
   SendToChannelList(kCmdCancel);
+  EndClockRadio();
   ProgramMixer().DetachPanel();
   if (displayInstalled_) SetPanelDisplay(previousDisplay_);
   displayInstalled_ = false;
@@ -394,6 +419,7 @@ void FrontPanel::SetHintLine(const std::string& text) {
 
 void FrontPanel::SetChannelLine(const std::string& text) {
   channelLine_.setText(text);
+  ChannelChanged();
 }
 
 void FrontPanel::SelectChannelRow(int n) {
@@ -458,9 +484,9 @@ void FrontPanel::EndPanel(int code) {
 }
 
 ClockTime FrontPanel::LocalTime() const {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  return {now.wHour, now.wMinute};
+  Clock* clock = ThePanelClockRadio().clock;
+  ::LocalTime now = (clock ? *clock : SystemClock()).Now();
+  return {now.hour, now.minute};
 }
 
 void FrontPanel::ShowClock(int value) {

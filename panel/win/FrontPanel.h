@@ -7,10 +7,16 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <vector>
+
+#include "alarm/Alarm.h"
+#include "alarm/SleepTimer.h"
 #include "audio/win/AudioWin.h"
 #include "panel/CardRadio.h"
 #include "panel/FrontPanelCore.h"
 #include "panel/RecordCommand.h"
+#include "panel/win/TrayIcon.h"
 #include "prop/win/PropControls.h"
 #include "prop/win/SkinDlg.h"
 #include "tuner/PanelDisplay.h"
@@ -52,8 +58,20 @@ struct PanelWindows {
   // the set-up, after which this start's own command runs.
   LRESULT (*handedCommand)(FrontPanel& panel, WPARAM wParam, LPARAM lParam) = nullptr;
   void (*started)(FrontPanel& panel) = nullptr;
+  // Runs the "Alarm" dialog modally.
+  void (*runAlarmDialog)(FrontPanel& panel) = nullptr;
 };
 PanelWindows& ThePanelWindows();
+
+// The clock radio of the process: its clock, sleep timer and alarm outlive
+// every panel, so a skin change keeps them; app/ sets them. Unset: the
+// panel runs on the system clock with neither.
+struct PanelClockRadio {
+  Clock* clock = nullptr;
+  SleepTimer* sleep = nullptr;
+  AlarmClock* alarm = nullptr;
+};
+PanelClockRadio& ThePanelClockRadio();
 
 // A slider of the panel as the mixer sees it; its moves tell nobody.
 class PanelMixerSlider : public MixerSlider {
@@ -118,6 +136,25 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump, private
     FrontPanel& panel_;
     PanelMixerSlider volume_, treble_, bass_, reverb_;
   };
+  // The sleep timer's and the alarm's view: the mixer's volume through the
+  // Volume slider's control, the card, the hint line, the window.
+  class ClockSide : public ClockRadioPanel {
+   public:
+    explicit ClockSide(FrontPanel& panel) : panel_(panel) {}
+    int Volume() override;
+    int MaxVolume() override;
+    void SetVolume(int value) override;
+    void SetMute(bool on) override;
+    bool CardReady() override { return panel_.radio_.Ready(); }
+    bool SelectChannel(int n) override;
+    void ShowHint(const std::string& text) override { panel_.SetHintLine(text); }
+    void BringForward() override { panel_.Restore(); }
+    void Beep(unsigned frequencyHz, unsigned durationMs) override;
+    void Close() override;
+
+   private:
+    FrontPanel& panel_;
+  };
   // The tuner's view: the frequency display and slider, the hint line.
   class DisplaySide : public PanelDisplay {
    public:
@@ -142,6 +179,12 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump, private
   LRESULT OnRButtonUp(WPARAM, LPARAM);
   LRESULT OnDestroy(WPARAM, LPARAM);
   LRESULT OnCopyData(WPARAM, LPARAM);
+  LRESULT OnSysCommand(WPARAM, LPARAM);
+  LRESULT OnAppCommand(WPARAM, LPARAM);
+  LRESULT OnHotKey(WPARAM, LPARAM);
+  LRESULT OnTrayNotify(WPARAM, LPARAM);
+  LRESULT OnTaskbarCreated(WPARAM, LPARAM);
+  void OnSize(UINT type, int cx, int cy) override;
   // Commands.
   void OnCore(int id);
   void OnChannels();
@@ -152,6 +195,21 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump, private
   void OnVolumeStep(int id);
   void OnRecord();
   void OnTimers();
+  void OnSleep();
+  void OnAlarm();
+  void OnSnooze();
+  void Restore();
+
+  // The clock radio's parts of the panel: the system menu's items, the
+  // tray, the hot keys, the sleep timer's minutes on the hint line.
+  void SetUpClockRadio();
+  void EndClockRadio();
+  void TickClockRadio();
+  void UpdateTrayTip();
+  void ChannelChanged();
+  void RegisterHotKeys();
+  // A command while the alarm sounds: the user is awake.
+  void AlarmCommand(int id);
 
   // PanelView.
   void SetHintLine(const std::string& text) override;
@@ -229,4 +287,12 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump, private
   PanelDisplay* previousDisplay_ = nullptr;
   bool displayInstalled_ = false;
   PausePainting pausePainting_;
+
+  ClockSide clockSide_;
+  TrayIcon tray_;
+  bool toTray_ = false;
+  UINT taskbarCreated_ = 0;
+  std::vector<int> hotKeys_;
+  std::optional<int> sleepShown_;
+  ChannelEntry tipChannel_;
 };
