@@ -4,12 +4,14 @@
 #include <map>
 #include <tuple>
 
+#include "common/win/WideText.h"
+
 HBITMAP LoadSkinBitmap(const std::string& path) {
   static std::map<std::string, HBITMAP> cache;
   auto it = cache.find(path);
   if (it != cache.end()) return it->second;
   auto bitmap = static_cast<HBITMAP>(
-      LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+      LoadImageW(nullptr, WideFromUtf8(path).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
   cache[path] = bitmap;
   return bitmap;
 }

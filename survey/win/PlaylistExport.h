@@ -7,9 +7,11 @@
 #include <string>
 
 constexpr const char* kExportFailedText = "The playlist could not be written to ";
+constexpr const char* kExportPathTooLongText = "The chosen path is too long: the playlist was not written.";
+constexpr const char* kExportDialogFailedText = "The Save As dialog failed: the playlist was not written (error ";
 
 // Asks for a file and writes it; false when cancelled or failed.
 bool ExportPlaylist(HWND owner);
-// Writes the store's channels to the path (the format from its extension,
+// Writes the store's channels to the path (UTF-8, common/win/WideText.h) (the format from its extension,
 // else the type chosen); shows the failure box. False on failure.
 bool WriteChannelPlaylist(const std::string& path, bool pls);
