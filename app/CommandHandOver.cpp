@@ -10,6 +10,7 @@
 #include "radio/ChannelStore.h"
 #include "radio/CommandIds.h"
 #include "common/Text.h"
+#include "common/win/WideText.h"
 #include "survey/win/BandView.h"
 #include "survey/win/PlaylistExport.h"
 
@@ -29,8 +30,9 @@ constexpr UINT_PTR kStartCommandTimer = 0x4554;
 
 RadioCommand startCommand;
 
+// Paths inside the program are UTF-8; the grammar itself reads ASCII.
 std::string Narrow(const wchar_t* text) {
-  return PathInCodePage(text ? std::wstring(text) : std::wstring());
+  return text ? Utf8FromWide(text) : std::string();
 }
 
 struct Outcome {

@@ -10,6 +10,8 @@
 #include "app/CommandHandOver.h"
 #include "common/Settings.h"
 #include "common/SettingsPath.h"
+#include "common/win/SystemPaths.h"
+#include "common/win/WideText.h"
 #include "panel/win/FrontPanel.h"
 #include "prop/PropProfile.h"
 #include "prop/win/SkinProp.h"
@@ -21,34 +23,16 @@ constexpr const char* kPanelTitle = "Etheron";
 constexpr const char* kDialogClass = "#32770";
 constexpr const char* kRemoteTitle = "AVer Remote Control";
 constexpr WORD kRemoteQuitCommand = 40001;
-constexpr const char* kRegistryKey = "Software\\Nivo\\Etheron";
-constexpr const char* kRegistryValue = "Directory";
+constexpr const wchar_t* kRegistryKey = L"Software\\Nivo\\Etheron";
+constexpr const wchar_t* kRegistryValue = L"Directory";
 constexpr DWORD kProcessEntrySize = 296;
-constexpr DWORD kModulePathBytes = 300;
+constexpr DWORD kModulePathChars = 300;
 constexpr size_t kSkinNameChars = 260;  // 259 and the terminator
 constexpr INT_PTR kEndNextSkin = 4;
 
-// Paths are read with room to spare, so that one longer than a setting may
-// hold is seen whole and refused rather than cut into another path.
-constexpr DWORD kLongPathChars = 32768;
-
-std::string ModulePath(DWORD bufferChars) {
-  std::vector<char> buf(bufferChars, '\0');
-  DWORD n = GetModuleFileNameA(nullptr, buf.data(), bufferChars);
-  if (n == 0 || n >= bufferChars) return {};  // failed, or cut short
-  return std::string(buf.data(), n);
-}
-
-std::string CurrentDirectory() {
-  std::vector<char> buf(kLongPathChars, '\0');
-  DWORD n = GetCurrentDirectoryA(kLongPathChars, buf.data());
-  if (n == 0 || n >= kLongPathChars) return {};
-  return std::string(buf.data(), n);
-}
-
 using CreateSnapshotFn = HANDLE(WINAPI*)(DWORD, DWORD);
 using ProcessWalkFn = BOOL(WINAPI*)(HANDLE, PROCESSENTRY32*);
-using ProcessImageNameFn = BOOL(WINAPI*)(HANDLE, DWORD, LPSTR, PDWORD);
+using ProcessImageNameFn = BOOL(WINAPI*)(HANDLE, DWORD, LPWSTR, PDWORD);
 constexpr DWORD kQueryLimitedInformation = 0x1000;  // PROCESS_QUERY_LIMITED_INFORMATION
 
 template <class Fn>
@@ -62,20 +46,34 @@ Fn Lookup(HMODULE module, const char* name) {
 // again from wherever it lives; the snapshot's bare name when the path cannot
 // be read (the function is looked up at run time, as older systems lack it).
 std::string ProcessExecutable(HMODULE kernel, const PROCESSENTRY32& entry) {
-  auto imageName = Lookup<ProcessImageNameFn>(kernel, "QueryFullProcessImageNameA");
+  auto imageName = Lookup<ProcessImageNameFn>(kernel, "QueryFullProcessImageNameW");
   HANDLE process = imageName ? OpenProcess(kQueryLimitedInformation, FALSE, entry.th32ProcessID) : nullptr;
   if (!process) return entry.szExeFile;
-  std::vector<char> path(kLongPathChars, '\0');
+  std::vector<wchar_t> path(kLongPathChars, L'\0');
   DWORD n = kLongPathChars;
   bool read = imageName(process, 0, path.data(), &n) && n > 0 && n < kLongPathChars;
   CloseHandle(process);
-  return read ? std::string(path.data(), n) : std::string(entry.szExeFile);
+  return read ? Utf8FromWide(std::wstring(path.data(), n)) : std::string(entry.szExeFile);
+}
+
+// As WinExec starts a program (its search for a bare name, the show state),
+// but through the wide function: the path may lie outside the ANSI code page.
+void StartRemoteControl(const std::string& path) {
+  std::wstring command = L"\"" + WideFromUtf8(path) + L"\"";  // quoted: the path may hold spaces
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  start.dwFlags = STARTF_USESHOWWINDOW;
+  start.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process)) return;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
 }
 
 }  // namespace
 
 void ResolveSettingsFile() {
-  std::string path = ResolveSettingsPath(CurrentDirectory(), ModulePath(kLongPathChars),
+  std::string path = ResolveSettingsPath(CurrentDirectoryPath(), ModuleFilePath(nullptr),
                                          [](const std::string& name) { return FileExist(name) != 0; });
   SettingsFile().SetPath(path);
 }
@@ -140,15 +138,17 @@ void EtheronApp::StopRemoteControl() {
 }
 
 void EtheronApp::RecordProgramDirectory() {
-  std::string directory = ProgramDirectory(ModulePath(kModulePathBytes));
+  std::wstring directory = WideFromUtf8(ProgramDirectory(ModuleFilePath(nullptr, kModulePathChars)));
   if (directory.empty()) return;
   HKEY key = nullptr;
-  char noClass[] = "";
-  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRegistryKey, 0, noClass, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+  wchar_t noClass[] = L"";
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kRegistryKey, 0, noClass, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                       nullptr, &key, nullptr) != ERROR_SUCCESS)
     return;
-  RegSetValueExA(key, kRegistryValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(directory.c_str()),
-                 static_cast<DWORD>(directory.size() + 1));
+  // Stored in UTF-16, so that a folder outside the ANSI code page survives;
+  // a reader through the A function still gets it in ANSI where it can be.
+  RegSetValueExW(key, kRegistryValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(directory.c_str()),
+                 static_cast<DWORD>((directory.size() + 1) * sizeof(wchar_t)));
   RegCloseKey(key);
 }
 
@@ -175,8 +175,7 @@ void EtheronApp::RunSkinLoop() {
     }
     SkinPoint last = GetPrivateProfilePoint(kMainSection, "xy", opening, SkinIniFile::Profile());
     SetPrivateProfilePoint(kMainSection, "xy", last, SettingsFile());
-    // Quoted: the path may hold spaces.
-    if (!remotePath_.empty()) WinExec(("\"" + remotePath_ + "\"").c_str(), SW_SHOWNORMAL);
+    if (!remotePath_.empty()) StartRemoteControl(remotePath_);
     mainWindow = nullptr;
     panel.reset();
     return;

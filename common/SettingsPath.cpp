@@ -2,10 +2,7 @@
 
 #include <cstring>
 
-namespace {
-// The length Windows counts a path in (UTF-16 units) of the program's UTF-8
-// text: a folder in Cyrillic takes two bytes a letter but one unit.
-size_t SystemLength(const std::string& utf8) {
+size_t SystemPathLength(const std::string& utf8) {
   size_t units = 0;
   for (unsigned char c : utf8) {
     if ((c & 0xC0) == 0x80) continue;  // a continuation byte
@@ -13,17 +10,16 @@ size_t SystemLength(const std::string& utf8) {
   }
   return units;
 }
-}  // namespace
 
 std::string ResolveSettingsPath(const std::string& currentDir, const std::string& exePath,
                                 const std::function<bool(const std::string&)>& fileExistsHere) {
   if (fileExistsHere(kSettingsFileName)) {
     std::string here = currentDir + "\\" + kSettingsFileName;
-    if (!currentDir.empty() && SystemLength(here) <= kMaxSettingsPath) return here;
+    if (!currentDir.empty() && SystemPathLength(here) <= kMaxSettingsPath) return here;
   }
   size_t slash = exePath.rfind('\\');
   if (slash == std::string::npos) return {};
   std::string beside = exePath.substr(0, slash + 1) + kSettingsFileName;
-  if (SystemLength(beside) > kMaxSettingsPath) return {};
+  if (SystemPathLength(beside) > kMaxSettingsPath) return {};
   return beside;
 }

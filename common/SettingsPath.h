@@ -8,6 +8,10 @@
 constexpr size_t kMaxSettingsPath = 259;  // UTF-16 units, without the terminator
 constexpr const char* kSettingsFileName = "Etheron.ini";
 
+// The length the system counts a UTF-8 path in (UTF-16 units): a folder in
+// Cyrillic takes two bytes a letter but one unit.
+size_t SystemPathLength(const std::string& utf8);
+
 // currentDir and exePath are Windows paths in UTF-8 (common/win/WideText.h); fileExistsHere answers for a name
 // relative to the current directory. A candidate that would exceed
 // kMaxSettingsPath is never cut short (that would name another file): it is

@@ -28,7 +28,7 @@ int TimeshiftMinutes(unsigned stored) {
 
 std::string PluginSettingsPath(const std::string& dir) {
   std::string path = dir + "\\" + kSettingsFileName;
-  return path.size() > kMaxSettingsPath ? std::string() : path;
+  return SystemPathLength(path) > kMaxSettingsPath ? std::string() : path;
 }
 
 RadioPlugin::RadioPlugin(PluginPlatform& platform, PlayerEntries& entries, StreamCapture& capture,

@@ -25,6 +25,9 @@ class RecordDisk {
   // A new file for writing; null when the name is taken or cannot be created.
   virtual std::unique_ptr<RecordFile> CreateNew(const std::string& path) = 0;
   virtual bool Exists(const std::string& path) = 0;
+  // A file name made of the settings' text, in the encoding of paths: on
+  // Windows the settings are ANSI and paths UTF-8.
+  virtual std::string NameInPath(const std::string& settingsText) { return settingsText; }
 };
 
 RecordDisk& PlatformRecordDisk();

@@ -27,7 +27,7 @@ std::string Recorder::Start(const std::string& folder, const Station& station, c
   if (format.bitsPerSample != 16 || format.channels == 0 || format.samplesPerSec == 0)
     return "The recording needs 16-bit sound from the line input.";
   if (!disk_.MakeFolder(folder)) return "The folder for recordings cannot be made:\n" + folder;
-  std::string name = RecordingFileName(clock_.Now(), station);
+  std::string name = disk_.NameInPath(RecordingFileName(clock_.Now(), station));
   std::unique_ptr<RecordFile> file;
   std::string path;
   for (int n = 1; n <= 99; ++n) {

@@ -7,6 +7,7 @@
 #include "common/FileSystem.h"
 #include "common/Settings.h"
 #include "common/SettingsPath.h"
+#include "common/win/SystemPaths.h"
 
 namespace {
 class WindowReverbMenu : public ReverbMenu {
@@ -40,17 +41,6 @@ class WindowReverbMenu : public ReverbMenu {
   POINT point_ = {};
 };
 
-std::string CurrentDirectory() {
-  char dir[MAX_PATH + 1] = {};
-  DWORD n = GetCurrentDirectoryA(sizeof dir, dir);
-  return n > 0 && n < sizeof dir ? dir : "";
-}
-
-std::string ExecutablePath() {
-  char path[MAX_PATH + 1] = {};
-  DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-  return n > 0 && n < sizeof path ? path : "";
-}
 }  // namespace
 
 Mixer& ProgramMixer() {
@@ -66,7 +56,7 @@ Reverb& ProgramReverb() {
 
 void InitReverb() {
   ProgramReverb().InitReverb(CreateDirectSoundReverb(), [] {
-    SettingsFile().SetPath(ResolveSettingsPath(CurrentDirectory(), ExecutablePath(), FileExists));
+    SettingsFile().SetPath(ResolveSettingsPath(CurrentDirectoryPath(), ModuleFilePath(nullptr), FileExists));
   });
 }
 

@@ -27,3 +27,7 @@ std::string Utf8FromWide(const std::wstring& text) {
   WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &utf8[0], bytes, nullptr, nullptr);
   return utf8;
 }
+
+std::string Utf8FromAnsi(const std::string& text) {
+  return Utf8FromWide(Widen(CP_ACP, 0, text));
+}

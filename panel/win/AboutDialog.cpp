@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "common/win/SystemPaths.h"
+#include "common/win/WideText.h"
 #include "panel/AboutText.h"
 #include "panel/win/PanelResources.h"
 #include "radio/CommandIds.h"
@@ -40,16 +42,16 @@ void AboutDialog::DoDataExchange(DataExchange& dx) {
 
 BOOL AboutDialog::OnInitDialog() {
   BOOL result = Dialog::OnInitDialog();
-  char path[kModulePathChars] = {};
-  DWORD n = GetModuleFileNameA(nullptr, path, kModulePathChars);
-  if (n == 0 || n >= kModulePathChars) return result;
+  // The version block is read as a wide one; VerQueryValueA converts its texts.
+  std::wstring path = WideFromUtf8(ModuleFilePath(nullptr, kModulePathChars - 1));
+  if (path.empty()) return result;
   DWORD ignored = 0;
-  DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+  DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
   if (size == 0) return result;
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
   if (!memory) return result;
   void* block = GlobalLock(memory);
-  if (block && GetFileVersionInfoA(path, 0, size, block)) {
+  if (block && GetFileVersionInfoW(path.c_str(), 0, size, block)) {
     ModuleVersion version(block);
     for (const AboutControl& control : kAboutControls) {
       char text[kControlTextChars] = {};

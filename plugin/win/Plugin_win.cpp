@@ -7,6 +7,8 @@
 #include <string>
 
 #include "audio/LineInCapture.h"
+#include "common/win/SystemPaths.h"
+#include "common/win/WideText.h"
 #include "audio/win/WaveIn_win.h"
 #include "plugin/RadioPlugin.h"
 #include "plugin/StreamAddress.h"
@@ -15,9 +17,9 @@
 
 namespace {
 
-constexpr const char* kRegistryKey = "Software\\Nivo\\Etheron";
-constexpr const char* kRegistryValue = "Directory";
-constexpr DWORD kRegistryValueBytes = 299;
+constexpr const wchar_t* kRegistryKey = L"Software\\Nivo\\Etheron";
+constexpr const wchar_t* kRegistryValue = L"Directory";
+constexpr DWORD kRegistryValueChars = 299;
 constexpr UINT kTimerResolutionMs = 1;
 
 In_Module module;
@@ -56,35 +58,28 @@ class ModuleEntries : public PlayerEntries {
 
 class WindowsPlatform : public PluginPlatform {
  public:
-  std::string CurrentDirectory() override {
-    DWORD size = GetCurrentDirectoryA(0, nullptr);
-    if (size == 0) return {};
-    std::string dir(size, '\0');
-    DWORD n = GetCurrentDirectoryA(size, &dir[0]);
-    if (n == 0 || n >= size) return {};
-    dir.resize(n);
-    return dir;
-  }
-  bool ChangeDirectory(const std::string& dir) override {
-    return !dir.empty() && SetCurrentDirectoryA(dir.c_str());
-  }
+  std::string CurrentDirectory() override { return CurrentDirectoryPath(); }
+  bool ChangeDirectory(const std::string& dir) override { return ChangeCurrentDirectory(dir); }
   bool FileExists(const std::string& name) override {
-    DWORD attributes = GetFileAttributesA(name.c_str());
+    DWORD attributes = GetFileAttributesW(WideFromUtf8(name).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
   }
+  // Read through the W function: a value the program stored in UTF-16 comes
+  // back whole, and one an older program stored in ANSI is converted.
   bool ReadProgramDirectory(std::string& dir) override {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    char value[kRegistryValueBytes + 1] = {};
-    DWORD bytes = kRegistryValueBytes;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    wchar_t value[kRegistryValueChars + 1] = {};
+    DWORD bytes = kRegistryValueChars * sizeof(wchar_t);
     DWORD type = 0;
-    LONG r = RegQueryValueExA(key, kRegistryValue, nullptr, &type, reinterpret_cast<BYTE*>(value), &bytes);
+    LONG r = RegQueryValueExW(key, kRegistryValue, nullptr, &type, reinterpret_cast<BYTE*>(value), &bytes);
     RegCloseKey(key);
     // A value too long for the buffer counts as unreadable; one stored
     // without its terminator still ends inside the buffer.
     if (r != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
-    value[bytes < kRegistryValueBytes ? bytes : kRegistryValueBytes] = '\0';
-    dir = value;
+    DWORD chars = bytes / sizeof(wchar_t);
+    value[chars < kRegistryValueChars ? chars : kRegistryValueChars] = L'\0';
+    dir = Utf8FromWide(value);
     return true;
   }
   bool RaiseTimerResolution() override { return timeBeginPeriod(kTimerResolutionMs) == TIMERR_NOERROR; }

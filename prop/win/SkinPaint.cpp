@@ -4,6 +4,8 @@
 #include <map>
 #include <tuple>
 
+#include "common/win/WideText.h"
+
 namespace {
 
 // Each pixel becomes a scale x scale block: COLORONCOLOR drops no pixel and
@@ -35,7 +37,7 @@ HBITMAP LoadSkinBitmap(const std::string& path, int scale) {
   HBITMAP bitmap = nullptr;
   if (scale == 1) {
     bitmap = static_cast<HBITMAP>(
-        LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+        LoadImageW(nullptr, WideFromUtf8(path).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
   } else if (HBITMAP original = LoadSkinBitmap(path, 1)) {
     bitmap = Enlarged(original, scale);
   }

@@ -1,16 +1,16 @@
 #include "prop/win/SkinProp.h"
 
 #include "common/Text.h"
+#include "common/win/SystemPaths.h"
+#include "common/win/WideText.h"
 
 int CBaseProp::bDesignEnabled = 0;
 
 void CBaseProp::SetIniFile(HINSTANCE instance, const char* skinName) {
-  char path[MAX_PATH] = "";
-  DWORD n = GetModuleFileNameA(instance, path, MAX_PATH);
-  std::string dir(path, n < MAX_PATH ? n : 0);
+  std::string dir = ModuleFilePath(instance);
   size_t cut = dir.find_last_of('\\');
   dir = cut == std::string::npos ? std::string() : dir.substr(0, cut);
-  SkinIniFile::iniFile = SkinIniPath(dir, skinName ? skinName : "");
+  SkinIniFile::iniFile = SkinIniPath(dir, Utf8FromAnsi(skinName ? skinName : ""));
 }
 
 void CBaseProp::OnDesign(int id, const SkinRect& placed) {

@@ -2,18 +2,10 @@
 
 #include <string>
 
+#include "common/win/WideText.h"
 #include "record/RecordDisk.h"
 
 namespace {
-
-// The settings' text is ANSI; paths reach the system through the wide calls.
-std::wstring Wide(const std::string& path) {
-  int chars = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-  std::wstring wide(chars > 0 ? chars : 1, L'\0');
-  if (chars > 0) MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], chars);
-  wide.resize(wide.size() - 1);
-  return wide;
-}
 
 class WinRecordFile : public RecordFile {
  public:
@@ -47,7 +39,7 @@ class WinRecordFile : public RecordFile {
 class WinRecordDisk : public RecordDisk {
  public:
   bool MakeFolder(const std::string& path) override {
-    std::wstring wide = Wide(path);
+    std::wstring wide = WideFromUtf8(path);
     DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     return CreateDirectoryW(wide.c_str(), nullptr) != 0;
@@ -55,15 +47,17 @@ class WinRecordDisk : public RecordDisk {
 
   std::unique_ptr<RecordFile> CreateNew(const std::string& path) override {
     // Others may read a recording while it grows.
-    HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return nullptr;
     return std::make_unique<WinRecordFile>(file);
   }
 
   bool Exists(const std::string& path) override {
-    return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
   }
+
+  std::string NameInPath(const std::string& settingsText) override { return Utf8FromAnsi(settingsText); }
 };
 
 }  // namespace

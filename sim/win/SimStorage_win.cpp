@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/win/SystemPaths.h"
 #include "sim/SimStorage.h"
 
 namespace {
@@ -71,9 +72,7 @@ std::string SimLibraryDirectory() {
   HMODULE self = nullptr;
   GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                      reinterpret_cast<LPCSTR>(&SimLibraryDirectory), &self);
-  char path[MAX_PATH] = {};
-  DWORD n = GetModuleFileNameA(self, path, MAX_PATH);
-  std::string text(path, n);
+  std::string text = ModuleFilePath(self);
   size_t slash = text.find_last_of("\\/");
   return slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
 }

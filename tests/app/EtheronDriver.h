@@ -55,6 +55,15 @@ struct Process {
   PROCESS_INFORMATION pi{};
   bool started = false;
 
+  // Through the wide function, for a folder outside the ANSI code page.
+  Process(const std::wstring& exe, const std::wstring& cwd) {
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    std::wstring cmd = L"\"" + exe + L"\"";
+    started =
+        CreateProcessW(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, cwd.c_str(), &si, &pi);
+  }
+
   Process(const std::string& exe, const std::string& cwd, const std::string& args = "") {
     STARTUPINFOA si{};
     si.cb = sizeof si;
@@ -71,6 +80,43 @@ struct Process {
   bool WaitExit(DWORD ms = kWaitMs) const { return WaitForSingleObject(pi.hProcess, ms) == WAIT_OBJECT_0; }
   bool Running() const { return WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT; }
 };
+
+// A folder name in Cyrillic ("Радио"), which a Western code page cannot hold.
+constexpr const wchar_t* kCyrillicFolder = L"\u0420\u0430\u0434\u0438\u043e";
+
+// Whether the ANSI code page lacks a character of `name`: the case in
+// which only the wide functions name the folder.
+inline bool OutsideAnsiCodePage(const std::wstring& name) {
+  BOOL lost = FALSE;
+  WideCharToMultiByte(CP_ACP, 0, name.c_str(), -1, nullptr, 0, nullptr, &lost);
+  return lost != FALSE;
+}
+
+// The installation copied whole (the program, the driver, the skins, a
+// settings file) into <temp>\`name`, a portable copy.
+inline std::wstring CopyInstall(const Install& in, const std::wstring& name) {
+  fs::path to = fs::path(in.temp.Path()) / name;
+  fs::copy(fs::path(in.app), to, fs::copy_options::recursive);
+  return to.wstring();
+}
+
+inline std::wstring ReadIniW(const std::wstring& file, const wchar_t* key) {
+  wchar_t buf[512] = {};
+  GetPrivateProfileStringW(L"Etheron", key, L"<none>", buf, 512, file.c_str());
+  return buf;
+}
+
+// "Directory" as the wide function reads it; "<none>" when unreadable.
+inline std::wstring RegisteredDirectory() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Nivo\\Etheron", 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return L"<none>";
+  wchar_t value[600] = {};
+  DWORD size = sizeof value - sizeof(wchar_t), type = 0;
+  LONG r = RegQueryValueExW(key, L"Directory", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(key);
+  return r == ERROR_SUCCESS && type == REG_SZ ? value : L"<none>";
+}
 
 struct Search {
   DWORD pid;

@@ -51,6 +51,32 @@ TEST(Startup, RecordsTheProgramDirectory) {
   EXPECT_EQ(size, in.app.size() + 1) << "the terminator is stored too";
 }
 
+// A portable copy in a folder that the ANSI code page cannot name: found by
+// the current-directory rule and by the beside-the-executable rule, it opens
+// its panel, writes its settings there and registers that folder intact.
+TEST(Startup, PortableCopyInAFolderOutsideTheCodePage) {
+  ASSERT_TRUE(OutsideAnsiCodePage(kCyrillicFolder)) << "a prefix with a Western code page, ANSI " << GetACP();
+  for (bool startedInside : {true, false}) {
+    SCOPED_TRACE(startedInside ? "started in its folder" : "started elsewhere");
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Nivo\\Etheron");
+    Install in;
+    in.WriteSettings(in.app, "[Etheron]\r\nSkin=Graphite\r\n");
+    std::wstring folder = CopyInstall(in, kCyrillicFolder);
+    fs::path elsewhere = fs::path(in.temp.Path()) / "work";
+    fs::create_directories(elsewhere);
+    Process p(folder + L"\\Etheron.exe", startedInside ? folder : elsewhere.wstring());
+    ASSERT_TRUE(p.started);
+    HWND panel = WaitPanel(p);
+    ASSERT_NE(panel, nullptr) << "no panel: the settings file or the skin was not found";
+    EXPECT_EQ(RegisteredDirectory(), folder);
+    ClosePanel(panel);
+    ASSERT_TRUE(p.WaitExit());
+    EXPECT_EQ(ReadIniW(folder + L"\\Etheron.ini", L"xy"), L"0,0") << "the position stored where it was read";
+    EXPECT_EQ(ReadIniW(folder + L"\\skins\\Graphite\\skin.ini", L"xy"), L"0,0");
+    EXPECT_EQ(ReadIni(in.File("Etheron.ini"), "xy"), "<none>") << "the original copy is untouched";
+  }
+}
+
 TEST(Startup, SettingsInTheCurrentDirectoryWin) {
   struct Case {
     const char* name;

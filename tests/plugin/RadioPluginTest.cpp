@@ -391,6 +391,16 @@ TEST_F(PluginFixture, OverlongSettingsPathReadsDefaults) {
   plugin.Stop();
   EXPECT_EQ(PluginSettingsPath(std::string(247, 'd')).size(), 259u);
   EXPECT_EQ(PluginSettingsPath(std::string(248, 'd')), "");
+  // The limit counts what the system counts (UTF-16 units), not UTF-8 bytes:
+  // "д" is two bytes but one unit, "𝄞" four bytes and two units.
+  const std::string cyrillic = "\xD0\xB4", beyondPlane = "\xF0\x9D\x84\x9E";
+  std::string deepCyrillic;
+  for (int i = 0; i < 247; ++i) deepCyrillic += cyrillic;
+  EXPECT_EQ(PluginSettingsPath(deepCyrillic), deepCyrillic + "\\Etheron.ini");
+  EXPECT_EQ(PluginSettingsPath(deepCyrillic + cyrillic), "");
+  std::string pairs = std::string(245, 'd') + beyondPlane;  // 247 units
+  EXPECT_NE(PluginSettingsPath(pairs), "");
+  EXPECT_EQ(PluginSettingsPath(pairs + "d"), "");
 }
 
 TEST_F(PluginFixture, FileInfoUsesTheCurrentAddressWhenNoneIsGiven) {

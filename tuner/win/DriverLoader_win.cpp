@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "common/win/WideText.h"
 #include "tuner/DriverLoader.h"
 
 namespace {
@@ -9,7 +10,7 @@ class LibraryLoader : public DriverLoader {
     // Without this a missing library would stop the program with the
     // system's own box before the caller can report it.
     UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE module = LoadLibraryA(name.c_str());
+    HMODULE module = LoadLibraryW(WideFromUtf8(name).c_str());
     SetErrorMode(previous);
     return module;
   }

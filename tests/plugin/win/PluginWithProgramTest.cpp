@@ -91,4 +91,39 @@ TEST(PluginWithProgram, BothDriveTheOneCard) {
   // The program is ended by its guard; its own exit is the start-up tests' concern.
 }
 
+// The portable copy in a folder the ANSI code page cannot name: the plug-in,
+// in a player elsewhere, finds the driver and the settings file there
+// through the "Directory" the program registered.
+TEST(PluginWithProgram, FindsAPortableCopyInAFolderOutsideTheCodePage) {
+  ASSERT_TRUE(OutsideAnsiCodePage(kCyrillicFolder)) << "a prefix with a Western code page, ANSI " << GetACP();
+  std::string card = "EtheronPluginCyrillic_" + std::to_string(GetCurrentProcessId());
+  SetEnvironmentVariableA("ETHERON_SIM_CARD", card.c_str());
+  Install in;
+  fs::create_directories(in.temp.File("control"));
+  fs::copy_file(BuildPath(HWIODRV_DLL), in.temp.File("control\\simcard.dll"));
+  SimCard sim(in.temp.File("control\\simcard.dll"));
+  // Mono in that settings file: the plug-in's band byte says it read it.
+  in.WriteSettings(in.app, "[Etheron]\r\nSkin=Graphite\r\nStereo=0\r\n");
+  std::wstring folder = CopyInstall(in, kCyrillicFolder);
+  fs::remove(in.File("Etheron.ini"));
+  fs::remove(in.File("hwiodrv.dll"));
+
+  {
+    Process program(folder + L"\\Etheron.exe", folder);
+    HWND panel = WaitPanel(program);
+    ASSERT_TRUE(panel);
+    ClosePanel(panel);
+    ASSERT_TRUE(program.WaitExit());
+  }
+  ASSERT_EQ(RegisteredDirectory(), folder);
+
+  fs::create_directories(in.temp.File("player"));
+  sim.ClearTrace();
+  PlayerProcess player("fm://9850 Dance Wave", in.temp.File("player\\dance.wav"), 1000, in.temp.File("player"));
+  ASSERT_TRUE(player.started);
+  ASSERT_TRUE(WaitFor([&] { return Near(sim.TunedKHz(), 98500); }, 30000)) << sim.TunedKHz();
+  EXPECT_EQ(sim.BandByte(), 0xA7u) << "mono, from the settings file in that folder";
+  EXPECT_EQ(player.ExitCode(), 0u);
+}
+
 }  // namespace

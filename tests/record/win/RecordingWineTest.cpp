@@ -171,6 +171,35 @@ TEST_F(Recording, KeyRecordsTheStationAndARetuneCuesTheNextInOrder) {
   EXPECT_NE(change, SIZE_MAX);
 }
 
+// A portable copy in a folder the ANSI code page cannot name, and a station
+// whose stored (ANSI) name is not ASCII: the recording lands in that
+// folder's "Recordings" under the station's own name.
+TEST_F(Recording, APortableCopyInACyrillicFolderRecordsThere) {
+  ASSERT_TRUE(OutsideAnsiCodePage(kCyrillicFolder)) << "a prefix with a Western code page, ANSI " << GetACP();
+  ASSERT_EQ(GetACP(), 1252u) << "the station's name below is in Windows-1252";
+  in.WriteSettings(in.app, "[Etheron]\r\nSkin=Graphite\r\nChannel=1\r\n[Channels]\r\nK1=10290 ; Caf\xE9\r\n");
+  std::wstring folder = CopyInstall(in, kCyrillicFolder);
+  program = std::make_unique<Process>(folder + L"\\Etheron.exe", folder);
+  HWND panel = WaitPanel(*program);
+  ASSERT_TRUE(panel);
+  Key(panel, VK_F9);
+  ASSERT_TRUE(WaitFor([&] { return RecLit(panel); }));
+  fs::path recordings = fs::path(folder) / L"Recordings";
+  fs::path found;
+  EXPECT_TRUE(WaitFor([&] {
+    std::error_code e;
+    for (const auto& f : fs::directory_iterator(recordings, e)) found = f.path();
+    return !found.empty() && fs::file_size(found, e) > 44;
+  }, 30000)) << "no recording in the folder";
+  const std::wstring tail = L" Caf\u00e9 102.90.wav";
+  std::wstring name = found.filename().wstring();
+  EXPECT_TRUE(name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
+      << "the file name does not end in the station's name and frequency";
+  Key(panel, VK_F9);
+  EXPECT_TRUE(WaitFor([&] { return !RecLit(panel); }));
+  EXPECT_FALSE(fs::exists(Folder())) << "nothing beside the original copy";
+}
+
 TEST_F(Recording, AKillLeavesAFilePlayableToWithinASecondOfIt) {
   HWND panel = StartProgram();
   ASSERT_TRUE(panel);

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,10 +141,11 @@ class SurveyTest : public ::testing::Test {
   }
   // "Export playlist…" through the Save As dialog: types the path, answers
   // an overwrite question with yes.
-  bool Export(const std::string& path) { return FileDialog(kCmdExportPlaylist, "Save As", path); }
+  bool Export(const std::string& path) { return Export(fs::path(path).wstring()); }
+  bool Export(const std::wstring& path) { return FileDialog(kCmdExportPlaylist, "Save As", path); }
   // "Import channels…" through the Open dialog.
-  bool Import(const std::string& path) { return FileDialog(kCmdImportChannels, "Open", path); }
-  bool FileDialog(int command, const char* title, const std::string& path) {
+  bool Import(const std::string& path) { return FileDialog(kCmdImportChannels, "Open", fs::path(path).wstring()); }
+  bool FileDialog(int command, const char* title, const std::wstring& path) {
     PostMessageA(list_, WM_COMMAND, command, 0);
     HWND dialog = nullptr;
     if (!WaitFor([&] { return (dialog = FindProcessWindow(Pid(), "#32770", title)) != nullptr; }))
@@ -151,7 +154,7 @@ class SurveyTest : public ::testing::Test {
     if (HWND edit = name ? FindWindowExA(name, nullptr, "Edit", nullptr) : nullptr) name = edit;
     if (!name) name = GetDlgItem(dialog, 1152);
     if (!name) return false;
-    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
     // The question whether to replace a file that is there.
@@ -378,6 +381,32 @@ TEST_F(SurveyTest, TheExportedPlaylistPlayedThroughThePlayerTunesEachChannelInTu
   ASSERT_EQ(played.size(), order.size());
   for (size_t i = 0; i < order.size(); ++i)
     EXPECT_NEAR(TunedKHz(played[i]), order[i] * 10, 25) << "entry " << i << ", divider " << played[i];
+}
+
+// A folder the ANSI code page cannot name: the chosen path reaches the
+// write whole, and the playlist lands there.
+TEST_F(SurveyTest, ExportsIntoAFolderOutsideTheCodePage) {
+  const std::wstring name = L"\u0420\u0430\u0434\u0438\u043e";  // "Радио"
+  BOOL lost = FALSE;
+  WideCharToMultiByte(CP_ACP, 0, name.c_str(), -1, nullptr, 0, nullptr, &lost);
+  ASSERT_TRUE(lost) << "a prefix with a Western code page, ANSI " << GetACP();
+  ASSERT_TRUE(Start(kStored));
+  PostMessageA(panel_, WM_COMMAND, kCmdChannelList, 0);
+  ASSERT_TRUE(WaitList());
+  fs::path folder = fs::path(in_.temp.Path()) / name;
+  fs::create_directories(folder);
+  fs::path file = folder / L"\u0421\u0442\u0430\u043d\u0446\u0438\u0438.m3u";  // "Станции"
+  ASSERT_TRUE(Export(file.wstring()));
+  // The program writes once its dialog has gone: the file is waited for.
+  std::string text;
+  EXPECT_TRUE(WaitFor([&] {
+    std::ifstream in(file, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !text.empty();
+  })) << "nothing in the folder";
+  EXPECT_EQ(text.rfind("#EXTM3U\r\n#EXTINF:-1,Europa+\r\nfm://10290 Europa+\r\n", 0), 0u) << text;
+  PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(process_->WaitExit());
 }
 
 TEST_F(SurveyTest, AWriteThatFailsSaysSoAndLeavesTheOldFile) {
