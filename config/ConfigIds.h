@@ -1,7 +1,7 @@
 #pragma once
 // The configuration pages' ids, one name each: the templates, their
 // controls and the LED icons of the bit-field buttons. The resource scripts
-// (config/win/Config.rc, resources/Etheron.rc) include this header too, so
+// (config/win/Config.rc, app/resources/Etheron.rc) include this header too, so
 // these are macros: a resource compiler reads only the preprocessor.
 
 #define IDD_TUNER_PAGE 107

@@ -21,8 +21,8 @@ for skin in "$src"/skins/*/; do
 done
 # The README as a Windows text file.
 sed 's/\r$//; s/$/\r/' "$src/README.md" >"$stage/program/README.txt"
-cp "$src/resources/Etheron.ini" "$stage/Etheron.ini"
-cp "$src/resources/etheron.ico" "$stage/etheron.ico"
+cp "$src/app/resources/Etheron.ini" "$stage/Etheron.ini"
+cp "$src/app/resources/etheron.ico" "$stage/etheron.ico"
 cp "$plugin" "$stage/plugin/in_etheron.dll"
 for f in "${simcard[@]}"; do cp "$f" "$stage/simcard/"; done
 # What ships carries no debugging information (the static runtime brings

@@ -1,7 +1,7 @@
 #pragma once
 // The program's command and control ids, one name each: buttons,
 // accelerator keys and the remote control all reach the panel as these,
-// and the resource scripts (resources/Etheron.rc) include this header to
+// and the resource scripts (app/resources/Etheron.rc) include this header to
 // name the same controls and keys. They are macros, not constants, since a
 // resource compiler reads only the preprocessor.
 

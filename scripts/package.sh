@@ -2,7 +2,7 @@
 # Builds everything in Release and writes what a Windows user downloads into
 # dist/: Etheron-<version>-setup.exe (NSIS) and Etheron-<version>-portable.zip.
 # The version is the one in the program's version resource
-# (resources/Etheron.rc, "ProductVersion").
+# (app/resources/Etheron.rc, "ProductVersion").
 #   scripts/package.sh
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -23,11 +23,11 @@ run_prepare() {
   cmake --build "$run_build" --target Etheron hwiodrv broadcaster "$@"
 
   mkdir -p "$run_dir"
-  cp "$run_build/panel/win/Etheron.exe" "$run_build/sim/hwiodrv.dll" \
+  cp "$run_build/app/Etheron.exe" "$run_build/sim/hwiodrv.dll" \
     "$run_build/tools/broadcaster/broadcaster.exe" "$run_dir/"
   rm -rf "$run_dir/skins" && cp -r skins "$run_dir/skins" && rm -rf "$run_dir/skins/art"
   # The first run starts from the settings file the installer ships.
-  [ -f "$run_dir/Etheron.ini" ] || cp resources/Etheron.ini "$run_dir/Etheron.ini"
+  [ -f "$run_dir/Etheron.ini" ] || cp app/resources/Etheron.ini "$run_dir/Etheron.ini"
 }
 
 # run_bench_up — the run folder's bench, on the user's display (or, with
