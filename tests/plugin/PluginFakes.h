@@ -203,10 +203,11 @@ class FakeWaveIn : public WaveInDevice {
   }
   bool Start(WaveInHandle) override {
     log_.Add("waveInStart");
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      started_ = true;
-    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    started_ = true;
+    // Made under the lock its thread takes first: a close that a delivered
+    // block sets off on another thread then finds it joinable, never the
+    // moment before the handle is stored.
     if (autoDeliver) thread_ = std::thread([this] { Run(); });
     return true;
   }

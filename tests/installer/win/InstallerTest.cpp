@@ -223,7 +223,7 @@ TEST_F(Installer, SilentInstallIntoAFreshPrefix) {
     EXPECT_TRUE(fs::exists(dir + "\\" + f)) << f;
   EXPECT_FALSE(fs::exists(dir + "\\skins\\art")) << "the bitmap generator is no skin";
   EXPECT_EQ(ReadBytes(dir + "\\Etheron.ini"),
-            ReadBytes(BuildPath(ETHERON_SOURCE_DIR) + "\\resources\\Etheron.ini"));
+            ReadBytes(BuildPath(ETHERON_SOURCE_DIR) + "\\app\\resources\\Etheron.ini"));
   EXPECT_NE(ReadBytes(dir + "\\README.txt").find("Etheron\r\n"), std::string::npos) << "Windows line ends";
   EXPECT_TRUE(IsSimulatedCard(dir + "\\hwiodrv.dll")) << "no real driver here: the simulated card is chosen";
 

@@ -147,13 +147,18 @@ class SurveyTest : public ::testing::Test {
   bool Import(const std::string& path) { return FileDialog(kCmdImportChannels, "Open", fs::path(path).wstring()); }
   bool FileDialog(int command, const char* title, const std::wstring& path) {
     PostMessageA(list_, WM_COMMAND, command, 0);
-    HWND dialog = nullptr;
-    if (!WaitFor([&] { return (dialog = FindProcessWindow(Pid(), "#32770", title)) != nullptr; }))
-      return false;
-    HWND name = GetDlgItem(dialog, 1148);  // the file name box
-    if (HWND edit = name ? FindWindowExA(name, nullptr, "Edit", nullptr) : nullptr) name = edit;
-    if (!name) name = GetDlgItem(dialog, 1152);
-    if (!name) return false;
+    HWND dialog = nullptr, name = nullptr;
+    // The dialog's window comes before its controls: wait for the file name
+    // box itself.
+    auto nameBox = [&] {
+      dialog = FindProcessWindow(Pid(), "#32770", title);
+      if (!dialog) return false;
+      name = GetDlgItem(dialog, 1148);
+      if (HWND edit = name ? FindWindowExA(name, nullptr, "Edit", nullptr) : nullptr) name = edit;
+      if (!name) name = GetDlgItem(dialog, 1152);
+      return name != nullptr;
+    };
+    if (!WaitFor(nameBox)) return false;
     SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
