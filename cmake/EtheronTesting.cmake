@@ -30,6 +30,10 @@ if(ETHERON_WINDOWS)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
   set(ETHERON_GTEST_MAIN GTest::gtest_main GTest::gmock)
   set(ETHERON_TEST_LABEL wine)
+  # Tests keep their standard error from the desktop that Wine may start for
+  # them (see the script).
+  set(ETHERON_WINE_TEST_RUN ${CMAKE_SOURCE_DIR}/tests/support/wine-test-run)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${ETHERON_WINE_TEST_RUN};${ETHERON_BENCH_DIR})
 else()
   find_package(GTest REQUIRED)
   set(ETHERON_GTEST_MAIN GTest::gtest_main GTest::gmock)
@@ -51,7 +55,7 @@ function(etheron_test name)
   add_executable(${name} ${T_SOURCES})
   if(T_BENCH AND NOT T_BENCH STREQUAL "x11" AND ETHERON_WINDOWS)
     set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
-      ${CMAKE_SOURCE_DIR}/scripts/wine-run ${ETHERON_BENCH_DIR} --prefix ${T_BENCH})
+      ${ETHERON_WINE_TEST_RUN} ${ETHERON_BENCH_DIR} --prefix ${T_BENCH})
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBRARIES} ${ETHERON_GTEST_MAIN})
   target_compile_definitions(${name} PRIVATE
