@@ -148,11 +148,12 @@ class SurveyTest : public ::testing::Test {
   bool FileDialog(int command, const char* title, const std::wstring& path) {
     PostMessageA(list_, WM_COMMAND, command, 0);
     HWND dialog = nullptr, name = nullptr;
-    // The dialog's window comes before its controls: wait for the file name
-    // box itself.
+    // The dialog's window comes before its controls, and an OK before its
+    // folder view is shown can be lost: wait for the name box and the view.
     auto nameBox = [&] {
       dialog = FindProcessWindow(Pid(), "#32770", title);
-      if (!dialog) return false;
+      if (!dialog || !IsWindowVisible(dialog) || !FindWindowExA(dialog, nullptr, "SHELLDLL_DefView", nullptr))
+        return false;
       name = GetDlgItem(dialog, 1148);
       if (HWND edit = name ? FindWindowExA(name, nullptr, "Edit", nullptr) : nullptr) name = edit;
       if (!name) name = GetDlgItem(dialog, 1152);
