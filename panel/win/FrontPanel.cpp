@@ -67,8 +67,12 @@ void FrontPanel::MixerSide::ShowHint(const std::string& text, unsigned milliseco
 void FrontPanel::DisplaySide::ShowFrequency(int freqKHz) {
   panel_.frequency_.setValue(freqKHz);
   int n = panel_.radio_.CurrentChannel();
-  panel_.frequency_.setAccessibleName(FrequencyDisplayName(
-      freqKHz / 10, panel_.store_.ReadChannelFrequency(n, 0), panel_.store_.FindChannelName(n)));
+  if (n != namedChannel_) {
+    namedChannel_ = n;
+    namedFrequency_ = panel_.store_.ReadChannelFrequency(n, 0);
+    namedEntry_ = panel_.store_.FindChannelName(n);
+  }
+  panel_.frequency_.setAccessibleName(FrequencyDisplayName(freqKHz / 10, namedFrequency_, namedEntry_));
 }
 
 void FrontPanel::DisplaySide::SetFrequencySlider(Frequency frequency) {

@@ -25,7 +25,8 @@ TEST(FrequencyDisplayName, TheChannelIsNamedOnlyOnItsOwnFrequency) {
                {10295, {true, std::string("Europa+")}, "102.95 megahertz"},
                {10290, {true, std::nullopt}, "102.90 megahertz"},
                {10290, {false, std::nullopt}, "102.90 megahertz"}};
-  for (const auto& c : cases) EXPECT_EQ(FrequencyDisplayName(c.tuned, 10290, c.channel), c.spoken) << c.spoken;
+  for (const auto& c : cases)
+    EXPECT_EQ(FrequencyDisplayName(c.tuned, 10290, c.channel), c.spoken) << c.spoken;
 }
 
 TEST(ButtonHintFor, ColourCycleAndRestore) {

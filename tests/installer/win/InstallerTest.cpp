@@ -343,7 +343,8 @@ TEST_F(Installer, FmLinksAreOptionalAndTheChoiceIsKept) {
     EXPECT_EQ(KeyExists(HKEY_LOCAL_MACHINE, kUrlKey), std::string(c.first).empty());
     ASSERT_EQ(RunSetup(c.upgrade), 0u);
     EXPECT_EQ(KeyExists(HKEY_LOCAL_MACHINE, kUrlKey), c.registered);
-    if (c.registered) EXPECT_EQ(ReadReg(HKEY_LOCAL_MACHINE, kUrlCommandKey, "").Text(), UrlCommand(ProgramFilesFolder()));
+    if (c.registered)
+      EXPECT_EQ(ReadReg(HKEY_LOCAL_MACHINE, kUrlCommandKey, "").Text(), UrlCommand(ProgramFilesFolder()));
     ASSERT_EQ(RunUninstall(), 0u);
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUrlKey));
   }
