@@ -144,13 +144,17 @@ class SurveyTest : public ::testing::Test {
   bool Import(const std::string& path) { return FileDialog(kCmdImportChannels, "Open", path); }
   bool FileDialog(int command, const char* title, const std::string& path) {
     PostMessageA(list_, WM_COMMAND, command, 0);
-    HWND dialog = nullptr;
-    if (!WaitFor([&] { return (dialog = FindProcessWindow(Pid(), "#32770", title)) != nullptr; }))
+    HWND dialog = nullptr, name = nullptr;
+    // The dialog is shown before all its items are made: wait for the name box.
+    if (!WaitFor([&] {
+          dialog = FindProcessWindow(Pid(), "#32770", title);
+          if (!dialog) return false;
+          name = GetDlgItem(dialog, 1148);  // the file name box
+          if (HWND edit = name ? FindWindowExA(name, nullptr, "Edit", nullptr) : nullptr) name = edit;
+          if (!name) name = GetDlgItem(dialog, 1152);
+          return name != nullptr;
+        }))
       return false;
-    HWND name = GetDlgItem(dialog, 1148);  // the file name box
-    if (HWND edit = name ? FindWindowExA(name, nullptr, "Edit", nullptr) : nullptr) name = edit;
-    if (!name) name = GetDlgItem(dialog, 1152);
-    if (!name) return false;
     SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
