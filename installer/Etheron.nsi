@@ -5,7 +5,7 @@
 ; the installer put down.
 ;
 ; Silent use:  Etheron-<version>-setup.exe /S [/SIMCARD=0|1] [/PLUGIN=0|1]
-;              [/PLAYERDIR=<media player folder>] [/D=<folder>]
+;              [/PLAYERDIR=<media player folder>] [/URL=0|1] [/D=<folder>]
 ;              Uninstall.exe /S   (keeps Etheron.ini)
 
 Unicode true
@@ -36,6 +36,11 @@ SetCompressor /SOLID lzma
 !define EVENT_MODIFY_STATE 0x0002
 ; The broadcaster's stop event on the card every installed program uses.
 !define BROADCASTER_STOP "EtheronSimCard.BroadcasterStop"
+; The "fm" URL protocol: a link "fm://10290" opens the radio on that station.
+; The radio takes a link as its only argument and parses it strictly.
+!define URL_KEY "Software\Classes\fm"
+!define URL_COMMAND_KEY "${URL_KEY}\shell\open\command"
+!define URL_COMMAND '"$INSTDIR\Etheron.exe" "%1"'
 ; The Users group, by its SID, whatever the system's language.
 !define USERS_SID "*S-1-5-32-545"
 
@@ -445,6 +450,52 @@ Section "Simulated card" SecSimCard
   !endif
 SectionEnd
 
+; UrlOwner: what holds the "fm" protocol now: "ours" when its command starts
+; the Etheron.exe of $INSTDIR (or of PREVIOUS on the stack, the folder of the
+; installation this one replaces), "free" when there is no key, else
+; "other": another program's, which is left alone.
+!macro UrlOwner un
+Function ${un}UrlOwner
+  Exch $0  ; previous folder
+  Push $1
+  Push $2
+  ReadRegStr $1 HKLM "${URL_COMMAND_KEY}" ""
+  ClearErrors
+  EnumRegKey $2 HKLM "${URL_KEY}" 0
+  ${If} ${Errors}
+    StrCpy $0 "free"
+  ${ElseIf} $1 == '${URL_COMMAND}'
+    StrCpy $0 "ours"
+  ${ElseIf} $0 != ""
+  ${AndIf} $1 == '"$0\Etheron.exe" "%1"'
+    StrCpy $0 "ours"
+  ${Else}
+    StrCpy $0 "other"
+  ${EndIf}
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+!macroend
+!insertmacro UrlOwner ""
+!insertmacro UrlOwner "un."
+
+Section "fm:// links" SecUrl
+  Push $PreviousDir
+  Call UrlOwner
+  Pop $0
+  ${If} $0 == "other"
+    ReadRegStr $1 HKLM "${URL_COMMAND_KEY}" ""
+    DetailPrint "fm:// links stay with the program that has them: $1"
+  ${Else}
+    DeleteRegKey HKLM "${URL_KEY}"
+    WriteRegStr HKLM "${URL_KEY}" "" "URL:Etheron FM station"
+    WriteRegStr HKLM "${URL_KEY}" "URL Protocol" ""
+    WriteRegStr HKLM "${URL_KEY}\DefaultIcon" "" "$INSTDIR\Etheron.exe,0"
+    WriteRegStr HKLM "${URL_COMMAND_KEY}" "" '${URL_COMMAND}'
+  ${EndIf}
+SectionEnd
+
 Section "Player plug-in" SecPlugin
   ; What Setup makes here goes with the uninstall, and nothing else.
   StrCpy $PluginFoldersMade 0
@@ -489,6 +540,18 @@ Section "-Register"
   ${IfNot} ${SectionIsSelected} ${SecSimCard}
     !insertmacro EtheronSimCardRemove ""
     Delete "${STATIONS_ENTRY}"
+  ${EndIf}
+
+  ${If} ${SectionIsSelected} ${SecUrl}
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "UrlProtocol" 1
+  ${Else}
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "UrlProtocol" 0
+    Push $PreviousDir
+    Call UrlOwner
+    Pop $0
+    ${If} $0 == "ours"
+      DeleteRegKey HKLM "${URL_KEY}"
+    ${EndIf}
   ${EndIf}
 
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "PluginFile"
@@ -576,6 +639,25 @@ Function .onInit
       !insertmacro UnselectSection ${SecPlugin}
     ${EndIf}
   ${EndIf}
+  ; An installation from before the links were offered recorded nothing:
+  ; the default stands.
+  ${If} $PreviousDir != ""
+    ClearErrors
+    ReadRegDWORD $R1 HKLM "${UNINSTALL_KEY}" "UrlProtocol"
+    ${IfNot} ${Errors}
+    ${AndIf} $R1 = 0
+      !insertmacro UnselectSection ${SecUrl}
+    ${EndIf}
+  ${EndIf}
+  ClearErrors
+  ${GetOptions} $R0 "/URL=" $R1
+  ${IfNot} ${Errors}
+    ${If} $R1 = 1
+      !insertmacro SelectSection ${SecUrl}
+    ${Else}
+      !insertmacro UnselectSection ${SecUrl}
+    ${EndIf}
+  ${EndIf}
   ClearErrors
   ${GetOptions} $R0 "/PLAYERDIR=" $R1
   ${IfNot} ${Errors}
@@ -624,6 +706,7 @@ FunctionEnd
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "The radio: Etheron.exe, its two skins, the README and a settings file with the card and tuner profiles. A settings file you already have is kept."
   !insertmacro MUI_DESCRIPTION_TEXT ${SecSimCard} "Play without a TV card: a simulated card with stations on the air. A real card needs its own hardware I/O driver instead, which Etheron does not ship."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecUrl} "Open fm:// links (fm://10290 is 102.90 MHz) from a browser or a document in Etheron, tuned to that station. A program that already opens fm:// links keeps them."
   !insertmacro MUI_DESCRIPTION_TEXT ${SecPlugin} "Play stations in the media player (Winamp): copies in_etheron.dll into the player's Plugins folder."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
@@ -643,6 +726,12 @@ Section "Uninstall"
     Push $0
     Push $1
     Call un.RemovePlugin
+  ${EndIf}
+  Push ""
+  Call un.UrlOwner
+  Pop $0
+  ${If} $0 == "ours"
+    DeleteRegKey HKLM "${URL_KEY}"
   ${EndIf}
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   Delete "${STATIONS_ENTRY}"

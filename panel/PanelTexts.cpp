@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/Host.h"
+#include "prop/AccessibleText.h"
 #include "radio/CommandIds.h"
 
 namespace {
@@ -22,6 +23,40 @@ std::string ChannelLineText(int n, const ChannelEntry& entry) {
   if (!entry.found) return "* * *";
   // The name may be long; build it without a fixed buffer.
   return Format("%d. ", n) + (entry.name ? *entry.name : std::string(" - -"));
+}
+
+std::string FrequencyDisplayName(Frequency tuned, Frequency channelFrequency, const ChannelEntry& channel) {
+  bool onChannel = channel.found && channel.name && tuned == channelFrequency;
+  return SpokenFrequency(tuned, onChannel ? *channel.name : std::string());
+}
+
+std::string ControlFunctionName(int id) {
+  static const struct {
+    int id;
+    const char* name;
+  } kNames[] = {
+      {kCmdChannelList, "Channels"},
+      {kCmdReverbMenu, "Reverb presets"},
+      {kCmdMinimise, "Minimise"},
+      {kCmdNextSkin, "Next skin"},
+      {kCmdClose, "Close"},
+      {kCmdStereo, "Stereo"},
+      {kCmdScanDown, "Scan down"},
+      {kCmdScanUp, "Scan up"},
+      {kCmdPreviousChannel, "Previous channel"},
+      {kCmdNextChannel, "Next channel"},
+      {kCmdAbout, "About"},
+      {kCmdRecord, "Record"},
+      {kFrequencySliderId, "Frequency"},
+      {kVolumeSliderId, "Volume"},
+      {kTrebleSliderId, "Treble"},
+      {kBassSliderId, "Bass"},
+      {kReverbSliderId, "Reverb"},
+  };
+  for (const auto& entry : kNames)
+    if (entry.id == id) return entry.name;
+  if (id >= kCmdPresetFirst && id <= kCmdPresetLast) return Format("Channel %d", id - kCmdPresetFirst);
+  return {};
 }
 
 std::optional<ButtonHint> ButtonHintFor(int buttonId, int notifyCode) {

@@ -12,6 +12,16 @@
 // "5. Europa+" for one with.
 std::string ChannelLineText(int n, const ChannelEntry& entry);
 
+// What a screen reader hears for the frequency display: the tuned
+// frequency in words, with the current channel's name while the channel's own
+// frequency is tuned (a detuned station is not that channel).
+std::string FrequencyDisplayName(Frequency tuned, Frequency channelFrequency, const ChannelEntry& channel);
+
+// The function a screen reader names for a panel control whose skin caption
+// is a glyph or an internal name ("Scan down" for "Scan -", "Volume" for
+// "Sl1"); empty for the rest, which keep their own.
+std::string ControlFunctionName(int id);
+
 // Red, yellow, green, cyan, blue, magenta.
 extern const SkinColor kButtonHintColors[6];
 

@@ -97,6 +97,13 @@ void FrontPanel::MixerSide::ShowHint(const std::string& text, unsigned milliseco
 void FrontPanel::DisplaySide::ShowFrequency(int freqKHz) {
   panel_.frequency_.setValue(freqKHz);
   panel_.UpdateTrayTip();
+  int n = panel_.radio_.CurrentChannel();
+  if (n != namedChannel_) {
+    namedChannel_ = n;
+    namedFrequency_ = panel_.store_.ReadChannelFrequency(n, 0);
+    namedEntry_ = panel_.store_.FindChannelName(n);
+  }
+  panel_.frequency_.setAccessibleName(FrequencyDisplayName(freqKHz / 10, namedFrequency_, namedEntry_));
 }
 
 void FrontPanel::DisplaySide::SetFrequencySlider(Frequency frequency) {
@@ -185,6 +192,9 @@ void FrontPanel::DoDataExchange(DataExchange& dx) {
 
 BOOL FrontPanel::OnInitDialog() {
   CSkinDlg::OnInitDialog();
+  for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (SkinControl* control = SkinControl::FromHandle(child))
+      control->setAccessibleName(ControlFunctionName(GetDlgCtrlID(child)));
   SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
   previousDisplay_ = SetPanelDisplay(&displaySide_);

@@ -165,6 +165,11 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump, private
 
    private:
     FrontPanel& panel_;
+    // The channel the spoken name was read for: a tune within it (a grid
+    // step, a scan) reads the store no more.
+    int namedChannel_ = -1;
+    Frequency namedFrequency_ = 0;
+    ChannelEntry namedEntry_;
   };
 
   // Messages.

@@ -28,21 +28,15 @@ void CLcd::setValue(int value) {
 
 void CLcd::Show(const std::string& shown) {
   if (shown == text) return;
-  bool named = spokenName_.empty();
+  bool named = !HasSpokenName();
   text = shown;
   Invalidate(false);
   if (named) RaiseEvent(EVENT_OBJECT_NAMECHANGE);
 }
 
-void CLcd::setAccessibleName(const std::string& name) {
-  std::string before = AccessibleName();
-  spokenName_ = name;
-  if (AccessibleName() != before) RaiseEvent(EVENT_OBJECT_NAMECHANGE);
-}
-
 LONG CLcd::AccessibleRole() const { return ROLE_SYSTEM_STATICTEXT; }
 
-std::string CLcd::AccessibleName() const { return spokenName_.empty() ? text : spokenName_; }
+std::string CLcd::AccessibleName() const { return text; }
 
 LONG CLcd::AccessibleState(LONG standard) const { return TextState(standard); }
 

@@ -1,8 +1,8 @@
 #pragma once
 // An LCD: text drawn from a strip of glyph cells; WM_GETTEXT returns what
 // it shows. A screen reader reads it as static text named by what it shows,
-// or by the words the program gives it (the frequency display's "102.90
-// megahertz, Europa+").
+// or by the words the program gives it (setAccessibleName: the frequency
+// display's "102.90 megahertz, Europa+").
 
 #include <windows.h>
 
@@ -20,11 +20,6 @@ class CLcd : public SkinControl {
   // Shows a number in the skin's format, with the current separator.
   void setValue(int value);
 
-  // The name a screen reader speaks in place of the shown text; empty
-  // returns to the shown text. It stands until set again. Any change of the
-  // name raises EVENT_OBJECT_NAMECHANGE.
-  void setAccessibleName(const std::string& name);
-
   LONG AccessibleRole() const override;
   std::string AccessibleName() const override;
   LONG AccessibleState(LONG standard) const override;
@@ -41,7 +36,6 @@ class CLcd : public SkinControl {
 
  private:
   void Show(const std::string& shown);
-  std::string spokenName_;
   HBITMAP glyphs_ = nullptr;
   std::string chars_;
   LcdFormat format_;

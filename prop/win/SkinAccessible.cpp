@@ -80,7 +80,7 @@ class SkinAccessible : public IAccessible {
   STDMETHODIMP get_accName(VARIANT child, BSTR* name) override {
     const SkinControl* c = Self(child);
     if (!c || !name) return standard_->get_accName(child, name);
-    *name = ToBstr(c->AccessibleName());
+    *name = ToBstr(c->SpokenName());
     return *name ? S_OK : E_OUTOFMEMORY;
   }
   STDMETHODIMP get_accValue(VARIANT child, BSTR* value) override {

@@ -54,6 +54,14 @@ std::string SkinControl::AccessibleName() const {
   return text;
 }
 
+void SkinControl::setAccessibleName(const std::string& name) {
+  std::string before = SpokenName();
+  spokenName_ = name;
+  if (SpokenName() != before) RaiseEvent(EVENT_OBJECT_NAMECHANGE);
+}
+
+std::string SkinControl::SpokenName() const { return spokenName_.empty() ? AccessibleName() : spokenName_; }
+
 LRESULT SkinControl::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (DesignDrag(msg, wParam, lParam)) return 0;
   if (msg == WM_GETOBJECT)

@@ -37,6 +37,12 @@ class SkinControl : public Control {
   virtual LONG AccessibleRole() const { return 0; }
   // The name; what WM_GETTEXT returns unless a kind knows better.
   virtual std::string AccessibleName() const;
+  // Words a reader speaks in place of that name (a button's function where
+  // its caption is a glyph, the frequency display's "102.90 megahertz");
+  // empty returns to it. A change raises EVENT_OBJECT_NAMECHANGE.
+  void setAccessibleName(const std::string& name);
+  // What a reader is told: the words set, else AccessibleName().
+  std::string SpokenName() const;
   // The value, false for none of the control's own.
   virtual bool AccessibleValue(std::string&) const { return false; }
   // The state, from the standard object's.
@@ -68,10 +74,12 @@ class SkinControl : public Control {
                              const std::string& folder);
   // WM_GETTEXT's answer: text copied into the buffer, truncated to its size.
   static LRESULT CopyText(const std::string& text, WPARAM size, LPARAM buffer);
+  bool HasSpokenName() const { return !spokenName_.empty(); }
 
  private:
   bool DesignDrag(UINT msg, WPARAM wParam, LPARAM lParam);
   bool designDragging_ = false;
   POINT designGrab_{};
   POINT designOrigin_{};
+  std::string spokenName_;
 };

@@ -16,6 +16,19 @@ TEST(ChannelLineText, NumberAndNameAsTheStoreHasThem) {
   EXPECT_EQ(ChannelLineText(12, {true, std::string(600, 'x')}), "12. " + std::string(600, 'x'));
 }
 
+TEST(FrequencyDisplayName, TheChannelIsNamedOnlyOnItsOwnFrequency) {
+  struct {
+    Frequency tuned;
+    ChannelEntry channel;
+    const char* spoken;
+  } cases[] = {{10290, {true, std::string("Europa+")}, "102.90 megahertz, Europa+"},
+               {10295, {true, std::string("Europa+")}, "102.95 megahertz"},
+               {10290, {true, std::nullopt}, "102.90 megahertz"},
+               {10290, {false, std::nullopt}, "102.90 megahertz"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(FrequencyDisplayName(c.tuned, 10290, c.channel), c.spoken) << c.spoken;
+}
+
 TEST(ButtonHintFor, ColourCycleAndRestore) {
   struct {
     int id;

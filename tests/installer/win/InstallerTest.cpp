@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <objbase.h>
+#include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 
@@ -27,6 +28,8 @@ namespace {
 constexpr const char* kProgramKey = "Software\\Nivo\\Etheron";
 constexpr const char* kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Etheron";
 constexpr const char* kPlayerUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Winamp";
+constexpr const char* kUrlKey = "Software\\Classes\\fm";
+constexpr const char* kUrlCommandKey = "Software\\Classes\\fm\\shell\\open\\command";
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -130,6 +133,7 @@ void NothingInstalled() {
   RegDeleteKeyA(HKEY_LOCAL_MACHINE, kPlayerUninstallKey);
   RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Winamp");
   RegDeleteKeyA(HKEY_LOCAL_MACHINE, kProgramKey);
+  RegDeleteTreeA(HKEY_LOCAL_MACHINE, kUrlKey);
   ASSERT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
 }
 
@@ -277,6 +281,87 @@ TEST_F(Installer, StartMenuTargetShowsThePanelOnTheSimulatedCard) {
   RegValue rewritten = ReadReg(HKEY_LOCAL_MACHINE, kProgramKey, "Directory");
   EXPECT_EQ(rewritten.type, recorded.type);
   EXPECT_EQ(rewritten.bytes, recorded.bytes) << "the program writes what the installer wrote";
+}
+
+std::string UrlCommand(const std::string& folder) {
+  return "\"" + folder + "\\Etheron.exe\" \"%1\"";
+}
+
+// The "fm" protocol as a browser finds it: a link opens the installed radio
+// on that station; the uninstall takes the protocol away.
+TEST_F(Installer, FmLinksOpenTheRadioUntilTheUninstall) {
+  const std::string dir = ProgramFilesFolder();
+  ASSERT_EQ(RunSetup(), 0u);
+  EXPECT_EQ(ReadReg(HKEY_LOCAL_MACHINE, kUrlKey, "").Text(), "URL:Etheron FM station");
+  RegValue marker = ReadReg(HKEY_LOCAL_MACHINE, kUrlKey, "URL Protocol");
+  EXPECT_TRUE(marker.found) << "what makes the key a URL protocol";
+  EXPECT_EQ(marker.type, static_cast<DWORD>(REG_SZ));
+  EXPECT_EQ(marker.Text(), "");
+  EXPECT_EQ(ReadReg(HKEY_LOCAL_MACHINE, kUrlCommandKey, "").Text(), UrlCommand(dir))
+      << "both the program and the link quoted";
+  EXPECT_EQ(ReadReg(HKEY_LOCAL_MACHINE, "Software\\Classes\\fm\\DefaultIcon", "").Text(),
+            dir + "\\Etheron.exe,0");
+
+  WatchedCard sim(dir + "\\hwiodrv.dll");
+  SHELLEXECUTEINFOA link{};
+  link.cbSize = sizeof link;
+  link.fMask = SEE_MASK_NOCLOSEPROCESS;
+  link.lpFile = "fm://10470";
+  link.nShow = SW_SHOWNORMAL;
+  ASSERT_TRUE(ShellExecuteExA(&link));
+  ASSERT_TRUE(link.hProcess);
+  DWORD pid = GetProcessId(link.hProcess);
+  HWND panel = nullptr;
+  EXPECT_TRUE(WaitFor([&] { return (panel = FindProcessWindow(pid, "#32770", "Etheron")) != nullptr; }));
+  EXPECT_TRUE(WaitFor([&] { return Near(sim.card->TunedKHz(), 104700) && !sim.card->Muted(); }))
+      << sim.card->TunedKHz();
+  if (panel) ClosePanel(panel);
+  EXPECT_EQ(WaitForSingleObject(link.hProcess, kWaitMs), WAIT_OBJECT_0);
+  CloseHandle(link.hProcess);
+
+  ASSERT_EQ(RunUninstall(), 0u);
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUrlKey));
+}
+
+// An option given now wins, else an upgrade keeps the choice it finds; a
+// component left out takes the protocol away.
+TEST_F(Installer, FmLinksAreOptionalAndTheChoiceIsKept) {
+  struct Case {
+    const char* first;
+    const char* upgrade;
+    bool registered;
+  } cases[] = {
+      {"/URL=0", "", false},
+      {"", "", true},
+      {"/URL=0", "/URL=1", true},
+      {"", "/URL=0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.upgrade);
+    NothingInstalled();
+    ASSERT_EQ(RunSetup(c.first), 0u);
+    EXPECT_EQ(KeyExists(HKEY_LOCAL_MACHINE, kUrlKey), std::string(c.first).empty());
+    ASSERT_EQ(RunSetup(c.upgrade), 0u);
+    EXPECT_EQ(KeyExists(HKEY_LOCAL_MACHINE, kUrlKey), c.registered);
+    if (c.registered)
+      EXPECT_EQ(ReadReg(HKEY_LOCAL_MACHINE, kUrlCommandKey, "").Text(), UrlCommand(ProgramFilesFolder()));
+    ASSERT_EQ(RunUninstall(), 0u);
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUrlKey));
+  }
+}
+
+// Another program that opens fm:// links keeps them: Setup does not take the
+// key over, and the uninstall leaves it.
+TEST_F(Installer, AnotherProgramsFmLinksAreLeftAlone) {
+  const std::string other = "\"C:\\Tuner\\tuner.exe\" \"%1\"";
+  WriteRegText(HKEY_LOCAL_MACHINE, kUrlKey, "", "URL:Tuner");
+  WriteRegText(HKEY_LOCAL_MACHINE, kUrlCommandKey, "", other);
+  ASSERT_EQ(RunSetup("/URL=1"), 0u);
+  EXPECT_EQ(ReadReg(HKEY_LOCAL_MACHINE, kUrlCommandKey, "").Text(), other);
+  EXPECT_EQ(ReadReg(HKEY_LOCAL_MACHINE, kUrlKey, "").Text(), "URL:Tuner");
+  ASSERT_EQ(RunUninstall(), 0u);
+  EXPECT_EQ(ReadReg(HKEY_LOCAL_MACHINE, kUrlCommandKey, "").Text(), other);
+  RegDeleteTreeA(HKEY_LOCAL_MACHINE, kUrlKey);
 }
 
 TEST_F(Installer, PluginGoesWhereThePlayerRecordsItsFolder) {

@@ -189,9 +189,8 @@ TEST_F(SkinnedHost, TheLcdSpeaksTheFrequencyAndEveryChangeIsAnnounced) {
   EXPECT_EQ(Read(volume).value, "77");
 }
 
-// The real panel: what its controls tell from outside, and a tune
-// announced on the frequency display (named by its shown text until the
-// panel gives it the spoken frequency).
+// The real panel: what its controls tell from outside, and every tune
+// announced on the frequency display in words.
 class PanelReader : public Reader {
  protected:
   void SetUp() override {
@@ -204,12 +203,13 @@ class PanelReader : public Reader {
 
 TEST_F(PanelReader, TheFrontPanelReadsAndATuneIsAnnounced) {
   in_.WriteSettings(in_.app,
-                    "[Etheron]\r\nSkin=Graphite\r\nChannel=1\r\n[Channels]\r\nK1=10470 ; Rock Line\r\n");
+                    "[Etheron]\r\nSkin=Graphite\r\nChannel=1\r\n[Channels]\r\nK1=10470 ; Rock Line\r\n"
+                    "K2=10290 ; Europa+\r\n");
   Process process(in_.File("Etheron.exe"), in_.app);
   HWND panel = WaitPanel(process);
   ASSERT_TRUE(panel);
   HWND lcd = GetDlgItem(panel, 2000), line = GetDlgItem(panel, 1012), slider = GetDlgItem(panel, 3000);
-  ASSERT_TRUE(WaitFor([&] { return Read(lcd).name == "104.70"; })) << Read(lcd).name;
+  ASSERT_TRUE(WaitFor([&] { return Read(lcd).name == "104.70 megahertz, Rock Line"; })) << Read(lcd).name;
   EXPECT_EQ(Read(lcd).role, ROLE_SYSTEM_STATICTEXT);
   EXPECT_EQ(Read(line).name, "1. Rock Line");
   Seen frequency = Read(slider);
@@ -220,12 +220,35 @@ TEST_F(PanelReader, TheFrontPanelReadsAndATuneIsAnnounced) {
   EXPECT_EQ((stereo.state & STATE_SYSTEM_CHECKED) != 0,
             SendMessageA(GetDlgItem(panel, 1200), BM_GETCHECK, 0, 0) == BST_CHECKED);
 
+  // Sliders and buttons whose skin captions are internal names or glyphs
+  // ("Sl1", "Scan -", "Mono" for the stereo button) say their function.
+  struct {
+    int id;
+    const char* name;
+  } functions[] = {
+      {3000, "Frequency"},  {3001, "Volume"},          {3002, "Treble"}, {3003, "Bass"},
+      {3004, "Reverb"},     {1201, "Scan down"},       {1202, "Scan up"}, {1203, "Previous channel"},
+      {1204, "Next channel"}, {1200, "Stereo"},        {1001, "Channels"}, {1303, "Channel 3"},
+  };
+  for (const auto& f : functions) {
+    SCOPED_TRACE(f.id);
+    ASSERT_TRUE(GetDlgItem(panel, f.id));
+    EXPECT_EQ(Read(GetDlgItem(panel, f.id)).name, f.name);
+  }
+
   Events events(process.pi.dwProcessId);
   ASSERT_TRUE(events.hook);
+  // Off the channel's frequency the display names no station.
   PostMessageA(panel, WM_KEYDOWN, VK_RIGHT, 1);
   PostMessageA(panel, WM_KEYUP, VK_RIGHT, 0xC0000001);
   EXPECT_TRUE(WaitPumping([&] { return Events::Saw(EVENT_OBJECT_NAMECHANGE, lcd); }));
-  EXPECT_EQ(Read(lcd).name, "104.75");
+  EXPECT_EQ(Read(lcd).name, "104.75 megahertz");
+
+  Events::Got().clear();
+  PostMessageA(panel, WM_COMMAND, MAKEWPARAM(1204, BN_CLICKED), 0);
+  EXPECT_TRUE(WaitPumping([&] { return Events::Saw(EVENT_OBJECT_NAMECHANGE, lcd); }));
+  EXPECT_TRUE(WaitFor([&] { return Read(lcd).name == "102.90 megahertz, Europa+"; })) << Read(lcd).name;
+  EXPECT_EQ(Read(line).name, "2. Europa+");
   ClosePanel(panel);
   EXPECT_TRUE(process.WaitExit());
 }
