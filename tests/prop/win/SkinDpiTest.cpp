@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedSkin.h"
 #include "SkinTestWindow.h"
 #include "TempDir.h"
 #include "prop/win/SkinPaint.h"
@@ -18,23 +19,6 @@
 #include "win/Wait.h"
 
 namespace {
-
-const int kButtons[] = {1205, 1203, 1003, 1310, 1200, 1201, 1100, 1001, 1300};
-const int kSliders[] = {3000, 3001, 3002, 3003, 3004};
-const int kLcds[] = {2000, 2001, 2002};
-const int kLabels[] = {1011, 1012};
-
-void CopySkin(const std::string& name, const TempDir& dir) {
-  std::string from = std::string(ETHERON_SOURCE_DIR) + "/skins/" + name + "/";
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((from + "*").c_str(), &found);
-  ASSERT_NE(h, INVALID_HANDLE_VALUE);
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-      ASSERT_TRUE(CopyFileA((from + found.cFileName).c_str(), dir.File(found.cFileName).c_str(), FALSE));
-  } while (FindNextFileA(h, &found));
-  FindClose(h);
-}
 
 // A skin bitmap as its file holds it, pixel by pixel.
 struct Pixels {
