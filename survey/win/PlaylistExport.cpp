@@ -4,6 +4,7 @@
 #include <commdlg.h>
 
 #include <cctype>
+#include <utility>
 
 #include "common/win/SystemPaths.h"
 #include "common/win/WideText.h"
@@ -48,6 +49,26 @@ void SayDialogFailed(const char* tooLong, const char* failed) {
     ShowAppMessage(failed + std::to_string(error) + ").", kBoxOk | kBoxIconWarning);
 }
 
+// The Open or Save As dialog's record, with room for the longest path the
+// system takes: a shorter buffer would turn a long path into a cancel.
+struct FileDialog {
+  FileDialog(HWND owner, std::wstring filterText, const wchar_t* name, DWORD flags)
+      : path(kLongPathChars, L'\0'), filter(std::move(filterText)) {
+    path.replace(0, wcslen(name), name);
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = &path[0];
+    ofn.nMaxFile = kLongPathChars;
+    ofn.Flags = flags | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
+  }
+  std::string Chosen() const { return Utf8FromWide(path.c_str()); }
+
+  std::wstring path, filter;
+  OPENFILENAMEW ofn{};
+};
+
 }  // namespace
 
 bool WriteChannelList(const std::string& path, ListFormat chosen) {
@@ -58,50 +79,29 @@ bool WriteChannelList(const std::string& path, ListFormat chosen) {
 }
 
 bool ExportPlaylist(HWND owner) {
-  // Room for the longest path the system takes: a shorter buffer would turn
-  // a long path into a cancel.
-  std::wstring path(kLongPathChars, L'\0');
-  path.replace(0, wcslen(kDefaultName), kDefaultName);
-  std::wstring filter = ListFilter(false);
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = owner;
-  ofn.lpstrFilter = filter.c_str();
-  ofn.nFilterIndex = 1;
-  ofn.lpstrFile = &path[0];
-  ofn.nMaxFile = kLongPathChars;
-  ofn.lpstrDefExt = L"m3u";
   // The write itself finds out whether the folder takes the file, and says
   // so in its own words.
-  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_NOTESTFILECREATE;
-  if (!GetSaveFileNameW(&ofn)) {
+  FileDialog dialog(owner, ListFilter(false), kDefaultName, OFN_OVERWRITEPROMPT | OFN_NOTESTFILECREATE);
+  dialog.ofn.lpstrDefExt = L"m3u";
+  if (!GetSaveFileNameW(&dialog.ofn)) {
     SayDialogFailed(kExportPathTooLongText, kExportDialogFailedText);
     return false;
   }
   const auto& types = ListTypes();
-  size_t index = ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= types.size() ? ofn.nFilterIndex - 1 : 0;
-  return WriteChannelList(Utf8FromWide(path.c_str()), types[index].format);
+  DWORD chosen = dialog.ofn.nFilterIndex;
+  size_t index = chosen >= 1 && chosen <= types.size() ? chosen - 1 : 0;
+  return WriteChannelList(dialog.Chosen(), types[index].format);
 }
 
 bool ImportChannelList(HWND owner, const std::vector<FrequencyRange>& fmRanges) {
-  // Room for the longest path the system takes: a shorter buffer would turn
-  // a long path into a cancel.
-  std::wstring path(kLongPathChars, L'\0');
-  std::wstring filter = ListFilter(true) + L"All files (*.*)" + std::wstring(1, L'\0') + L"*.*" +
-                        std::wstring(1, L'\0');
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = owner;
-  ofn.lpstrFilter = filter.c_str();
-  ofn.nFilterIndex = 1;
-  ofn.lpstrFile = &path[0];
-  ofn.nMaxFile = kLongPathChars;
-  ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
-  if (!GetOpenFileNameW(&ofn)) {
+  const std::wstring nul(1, L'\0');
+  FileDialog dialog(owner, ListFilter(true) + L"All files (*.*)" + nul + L"*.*" + nul, L"",
+                    OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
+  if (!GetOpenFileNameW(&dialog.ofn)) {
     SayDialogFailed(kImportPathTooLongText, kImportDialogFailedText);
     return false;
   }
-  ImportOutcome outcome = ImportChannelsFromFile(Utf8FromWide(path.c_str()), fmRanges);
+  ImportOutcome outcome = ImportChannelsFromFile(dialog.Chosen(), fmRanges);
   ShowAppMessage(outcome.message, kBoxOk | (outcome.read ? kBoxIconInformation : kBoxIconWarning));
   return outcome.read;
 }
