@@ -63,6 +63,8 @@ struct FileDialog {
     ofn.nMaxFile = kLongPathChars;
     ofn.Flags = flags | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
   }
+  FileDialog(const FileDialog&) = delete;  // the record points into its own strings
+  FileDialog& operator=(const FileDialog&) = delete;
   std::string Chosen() const { return Utf8FromWide(path.c_str()); }
 
   std::wstring path, filter;
