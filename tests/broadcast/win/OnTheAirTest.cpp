@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Listening.h"
+#include "PlayerOnTheAir.h"
 #include "TempDir.h"
 #include "win/Broadcaster.h"
 
@@ -18,34 +19,9 @@ namespace {
 
 constexpr uint32_t kGpioData = 0x200;
 
-class OnTheAir : public ::testing::Test {
+class OnTheAir : public PlayerOnTheAir {
  protected:
-  void SetUp() override {
-    std::string card = "etheron-air-" + std::to_string(GetCurrentProcessId());
-    SetEnvironmentVariableA("ETHERON_SIM_CARD", card.c_str());
-    CreateDirectoryA(dir.File("control").c_str(), nullptr);
-    ASSERT_TRUE(CopyFileA(HWIODRV_PATH, dir.File("control\\simcard.dll").c_str(), FALSE));
-    sim = std::make_unique<SimCard>(dir.File("control\\simcard.dll"));
-    GiveProgrammes(*sim, {&kEuropa, &kDanceWave, &kTalkRadio});
-    CreateDirectoryA(dir.File("player").c_str(), nullptr);
-    ASSERT_TRUE(CopyFileA(HWIODRV_PATH, dir.File("player\\hwiodrv.dll").c_str(), FALSE));
-    GetCurrentDirectoryA(MAX_PATH, hostDir);
-    ASSERT_TRUE(SetCurrentDirectoryA(dir.File("player").c_str()));
-    std::string error;
-    ASSERT_TRUE(host.Load(IN_ETHERON_PATH, error)) << error;
-    air = std::make_unique<Broadcaster>(BROADCASTER_PATH, dir.File("control\\simcard.dll"));
-    ASSERT_TRUE(air->OnAir()) << air->Output();
-  }
-  void TearDown() override {
-    host.Stop();
-    SetCurrentDirectoryA(hostDir);
-  }
-
-  TempDir dir;
-  std::unique_ptr<SimCard> sim;
-  std::unique_ptr<Broadcaster> air;
-  PlayerHost host;
-  char hostDir[MAX_PATH] = {};
+  OnTheAir() : PlayerOnTheAir("etheron-air-", {&kEuropa, &kDanceWave, &kTalkRadio}) {}
 };
 
 TEST_F(OnTheAir, EachAddressHoldsItsStationsProgramme) {

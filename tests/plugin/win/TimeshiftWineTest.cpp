@@ -11,34 +11,16 @@
 
 #include "TempDir.h"
 #include "tests/broadcast/win/Listening.h"
+#include "tests/broadcast/win/PlayerOnTheAir.h"
 #include "win/Broadcaster.h"
 
 namespace {
 
 constexpr size_t kBytesPerSecond = 176400;
 
-class TimeshiftOnTheAir : public ::testing::Test {
+class TimeshiftOnTheAir : public PlayerOnTheAir {
  protected:
-  void SetUp() override {
-    std::string card = "etheron-shift-" + std::to_string(GetCurrentProcessId());
-    SetEnvironmentVariableA("ETHERON_SIM_CARD", card.c_str());
-    CreateDirectoryA(dir.File("control").c_str(), nullptr);
-    ASSERT_TRUE(CopyFileA(HWIODRV_PATH, dir.File("control\\simcard.dll").c_str(), FALSE));
-    sim = std::make_unique<SimCard>(dir.File("control\\simcard.dll"));
-    GiveProgrammes(*sim, {&kEuropa, &kDanceWave});
-    CreateDirectoryA(dir.File("player").c_str(), nullptr);
-    ASSERT_TRUE(CopyFileA(HWIODRV_PATH, dir.File("player\\hwiodrv.dll").c_str(), FALSE));
-    GetCurrentDirectoryA(MAX_PATH, hostDir);
-    ASSERT_TRUE(SetCurrentDirectoryA(dir.File("player").c_str()));
-    std::string error;
-    ASSERT_TRUE(host.Load(IN_ETHERON_PATH, error)) << error;
-    air = std::make_unique<Broadcaster>(BROADCASTER_PATH, dir.File("control\\simcard.dll"));
-    ASSERT_TRUE(air->OnAir()) << air->Output();
-  }
-  void TearDown() override {
-    host.Stop();
-    SetCurrentDirectoryA(hostDir);
-  }
+  TimeshiftOnTheAir() : PlayerOnTheAir("etheron-shift-", {&kEuropa, &kDanceWave}) {}
   bool WaitForLength(int ms) {
     return WaitFor([&] { return host.Length() >= ms; });
   }
@@ -47,12 +29,6 @@ class TimeshiftOnTheAir : public ::testing::Test {
     size_t first = from / kFrameBytes + static_cast<size_t>(ms) * kFramesPerSecond / 1000;
     return Recorded(host, first, first + kFramesPerSecond);
   }
-
-  TempDir dir;
-  std::unique_ptr<SimCard> sim;
-  std::unique_ptr<Broadcaster> air;
-  PlayerHost host;
-  char hostDir[MAX_PATH] = {};
 };
 
 TEST_F(TimeshiftOnTheAir, PauseUnpauseAndSeeksWithinTheBuffer) {

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "TempDir.h"
+#include "prop/win/PropControls.h"
 
 inline constexpr int kButtons[] = {1205, 1203, 1003, 1310, 1200, 1201, 1100, 1001, 1300};
 inline constexpr int kSliders[] = {3000, 3001, 3002, 3003, 3004};
@@ -26,4 +29,16 @@ inline void CopySkin(const std::string& name, const TempDir& dir) {
     }
   } while (FindNextFileA(h, &found));
   FindClose(h);
+}
+
+// Binds every control the shipped skins place to its skinned kind.
+inline void BindShippedControls(HWND window, std::vector<std::unique_ptr<SkinControl>>& controls) {
+  auto bind = [&](SkinControl* c, int id) {
+    controls.emplace_back(c);
+    EXPECT_TRUE(c->SubclassDlgItem(id, window)) << id;
+  };
+  for (int id : kButtons) bind(new CBMPButton, id);
+  for (int id : kSliders) bind(new CSlider, id);
+  for (int id : kLcds) bind(new CLcd, id);
+  for (int id : kLabels) bind(new CLabel, id);
 }

@@ -61,14 +61,7 @@ void ShowAt192(const char* skinName) {
   HWND hwnd = window.GetSafeHwnd();
   ASSERT_EQ(WindowDpi(hwnd), 192) << "the prefix's LogPixels did not reach the window";
   std::vector<std::unique_ptr<SkinControl>> controls;
-  auto bind = [&](SkinControl* c, int id) {
-    controls.emplace_back(c);
-    EXPECT_TRUE(c->SubclassDlgItem(id, hwnd)) << id;
-  };
-  for (int id : kButtons) bind(new CBMPButton, id);
-  for (int id : kSliders) bind(new CSlider, id);
-  for (int id : kLcds) bind(new CLcd, id);
-  for (int id : kLabels) bind(new CLabel, id);
+  BindShippedControls(hwnd, controls);
   static_cast<CLcd*>(SkinControl::FromHandle(window.GetDlgItem(2000)))->setValue(102900);
   static_cast<CLcd*>(SkinControl::FromHandle(window.GetDlgItem(2001)))->setValue(9150);
   static_cast<CLabel*>(SkinControl::FromHandle(window.GetDlgItem(1012)))->setText("5. Europa+");

@@ -50,14 +50,7 @@ TEST_P(SkinPicture, ControlsStandWhereTheSkinPutsThem) {
   ASSERT_TRUE(window.Create());
   HWND hwnd = window.GetSafeHwnd();
   std::vector<std::unique_ptr<SkinControl>> controls;
-  auto bind = [&](SkinControl* c, int id) {
-    controls.emplace_back(c);
-    EXPECT_TRUE(c->SubclassDlgItem(id, hwnd)) << id;
-  };
-  for (int id : kButtons) bind(new CBMPButton, id);
-  for (int id : kSliders) bind(new CSlider, id);
-  for (int id : kLcds) bind(new CLcd, id);
-  for (int id : kLabels) bind(new CLabel, id);
+  BindShippedControls(hwnd, controls);
   static_cast<CLcd*>(SkinControl::FromHandle(window.GetDlgItem(2000)))->setValue(102900);
   auto* clock = static_cast<CLcd*>(SkinControl::FromHandle(window.GetDlgItem(2001)));
   clock->setValue(9150);
