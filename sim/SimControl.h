@@ -129,6 +129,10 @@ typedef struct SimBusTiming {
 } SimBusTiming;
 SIM_API void SimGetBusTiming(SimBusTiming* timing);
 
+/* Ends the calling process with the given code while it holds the card's
+ * lock, as a process killed in the middle of a register access does. */
+SIM_API void SimExitHoldingLock(uint32_t code);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,5 +1,7 @@
 // The exported C interface over the model; each call holds the card's lock.
 
+#include <cstdlib>
+
 #include "sim/SimCard.h"
 #include "sim/SimControl.h"
 #include "sim/SimStorage.h"
@@ -179,6 +181,11 @@ void SimClearTrace(void) {
 void SimGetBusTiming(SimBusTiming* timing) {
   Access card;
   if (timing) *timing = card.State().busTiming;
+}
+
+void SimExitHoldingLock(uint32_t code) {
+  Access card;
+  std::_Exit(static_cast<int>(code));
 }
 
 }  // extern "C"

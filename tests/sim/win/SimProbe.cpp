@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "tuner/TunerCard.h"
 
@@ -29,12 +28,12 @@ int main(int argc, char** argv) {
     return tuned ? tuned() : -1;
   }
   if (argc == 2 && std::strcmp(argv[1], "die-in-lock") == 0) {
-    // Ends owning the card's lock, as a process killed in a register access.
-    char card[MAX_PATH] = "EtheronSimCard";
-    GetEnvironmentVariableA("ETHERON_SIM_CARD", card, sizeof card);
-    HANDLE lock = OpenMutexA(SYNCHRONIZE, FALSE, (std::string(card) + ".Lock").c_str());
-    if (!lock || WaitForSingleObject(lock, 10000) != WAIT_OBJECT_0) return 1;
-    ExitProcess(0);
+    HMODULE sim = LoadLibraryA(kDriverLibrary);
+    auto exitHolding = reinterpret_cast<void (*)(uint32_t)>(
+        reinterpret_cast<void*>(GetProcAddress(sim, "SimExitHoldingLock")));
+    if (!exitHolding) return 1;
+    exitHolding(0);
+    return 1;
   }
   return 3;
 }
