@@ -1,5 +1,6 @@
 #include "audio/win/AudioWin.h"
 
+#include <memory>
 #include <string>
 
 #include "audio/win/DirectSoundReverb.h"
@@ -49,15 +50,61 @@ Mixer& ProgramMixer() {
   return mixer;
 }
 
+namespace {
+// Opening the sound device starts the system's audio service (75 ms and more
+// under Wine), so it runs on a thread of its own while the panel's window is
+// made; the reverb's first use waits for it.
+class ReverbDevice {
+ public:
+  ~ReverbDevice() { Join(); }  // the process does not end inside the driver's start
+  void Start() {
+    if (thread_ || started_) return;
+    started_ = true;
+    thread_ = CreateThread(nullptr, 0, Open, this, 0, nullptr);
+    if (!thread_) set_ = CreateDirectSoundReverb();
+  }
+  std::unique_ptr<ReverbPropertySet> Take() {
+    Join();
+    return std::move(set_);
+  }
+
+ private:
+  static DWORD WINAPI Open(void* self) {
+    static_cast<ReverbDevice*>(self)->set_ = CreateDirectSoundReverb();
+    return 0;
+  }
+  void Join() {
+    if (!thread_) return;
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    thread_ = nullptr;
+  }
+
+  HANDLE thread_ = nullptr;
+  bool started_ = false;
+  std::unique_ptr<ReverbPropertySet> set_;
+};
+
+ReverbDevice& TheReverbDevice() {
+  static ReverbDevice device;
+  return device;
+}
+}  // namespace
+
 Reverb& ProgramReverb() {
   static Reverb reverb;
+  [[maybe_unused]] static const bool initialised =
+      (reverb.InitReverb(TheReverbDevice().Take(),
+                         [] {
+                           SettingsFile().SetPath(ResolveSettingsPath(CurrentDirectoryPath(),
+                                                                      ModuleFilePath(nullptr), FileExists));
+                         }),
+       true);
   return reverb;
 }
 
 void InitReverb() {
-  ProgramReverb().InitReverb(CreateDirectSoundReverb(), [] {
-    SettingsFile().SetPath(ResolveSettingsPath(CurrentDirectoryPath(), ModuleFilePath(nullptr), FileExists));
-  });
+  TheReverbDevice().Start();
 }
 
 bool ApplyReverb(int level) {

@@ -19,8 +19,10 @@
 Mixer& ProgramMixer();
 Reverb& ProgramReverb();
 
-// Sets up the reverb of the default sound device; resolves the settings
-// path itself (current directory, then beside the executable).
+// Sets up the reverb of the default sound device: opens it on a thread of
+// its own; the first use of ProgramReverb() waits for it, then reads the
+// reverb's settings, resolving the settings path itself (current directory,
+// then beside the executable).
 void InitReverb();
 bool ApplyReverb(int level);
 bool ReverbAvailable();
