@@ -36,8 +36,8 @@ HBITMAP LoadSkinBitmap(const std::string& path, int scale) {
   if (it != cache.end()) return it->second;
   HBITMAP bitmap = nullptr;
   if (scale == 1) {
-    bitmap = static_cast<HBITMAP>(
-        LoadImageW(nullptr, WideFromUtf8(path).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    bitmap = static_cast<HBITMAP>(LoadImageW(nullptr, WideFromUtf8(path).c_str(), IMAGE_BITMAP, 0, 0,
+                                             LR_LOADFROMFILE | LR_CREATEDIBSECTION));
   } else if (HBITMAP original = LoadSkinBitmap(path, 1)) {
     bitmap = Enlarged(original, scale);
   }
@@ -119,20 +119,78 @@ void PaintParentBackground(HWND child, HDC dc) {
   SetWindowOrgEx(dc, old.x, old.y, nullptr);
 }
 
+namespace {
+
+// One back buffer for the paints of the interface's thread, grown to the
+// largest control seen: under Wine making a bitmap like the screen costs
+// about 0.3 ms, more than most controls' drawing, and a scan paints a few
+// controls at every pump.
+class BackBuffer {
+ public:
+  // The buffer's DC holding at least the size, or nullptr when this paint
+  // must make its own (another thread, a paint inside a paint, no memory).
+  HDC Take(HDC like, LONG width, LONG height) {
+    if (busy_ || (thread_ && thread_ != GetCurrentThreadId())) return nullptr;
+    if (!dc_) {
+      dc_ = CreateCompatibleDC(like);
+      if (!dc_) return nullptr;
+      thread_ = GetCurrentThreadId();
+    }
+    if (width > size_.cx || height > size_.cy) {
+      SIZE grown{std::max(width, size_.cx), std::max(height, size_.cy)};
+      HBITMAP bitmap = CreateCompatibleBitmap(like, grown.cx, grown.cy);
+      if (!bitmap) return nullptr;
+      SelectObject(dc_, bitmap);
+      if (bitmap_) DeleteObject(bitmap_);
+      bitmap_ = bitmap;
+      size_ = grown;
+    }
+    busy_ = true;
+    return dc_;
+  }
+  void Give() { busy_ = false; }
+
+ private:
+  DWORD thread_ = 0;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  SIZE size_{0, 0};
+  bool busy_ = false;
+};
+
+BackBuffer& TheBackBuffer() {
+  static BackBuffer buffer;
+  return buffer;
+}
+
+}  // namespace
+
 void PaintBuffered(HWND hwnd, const std::function<void(HDC, const RECT&)>& draw) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
   RECT client;
   GetClientRect(hwnd, &client);
   if (client.right > 0 && client.bottom > 0) {
-    HDC mem = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
-    HGDIOBJ old = SelectObject(mem, bitmap);
-    draw(mem, client);
-    BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteObject(bitmap);
-    DeleteDC(mem);
+    BackBuffer& buffer = TheBackBuffer();
+    if (HDC mem = buffer.Take(dc, client.right, client.bottom)) {
+      // The buffer is larger than the control: nothing is drawn beyond it,
+      // and what one control's drawing left in the DC's state is undone.
+      int saved = SaveDC(mem);
+      IntersectClipRect(mem, 0, 0, client.right, client.bottom);
+      draw(mem, client);
+      RestoreDC(mem, saved);
+      BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
+      buffer.Give();
+    } else {
+      HDC own = CreateCompatibleDC(dc);
+      HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+      HGDIOBJ old = SelectObject(own, bitmap);
+      draw(own, client);
+      BitBlt(dc, 0, 0, client.right, client.bottom, own, 0, 0, SRCCOPY);
+      SelectObject(own, old);
+      DeleteObject(bitmap);
+      DeleteDC(own);
+    }
   }
   EndPaint(hwnd, &ps);
 }
@@ -148,13 +206,19 @@ void TransparentLayer::Reset() {
   key_.clear();
 }
 
-void TransparentLayer::Update(HDC like, SIZE size, const std::string& key, const std::function<void(HDC)>& draw) {
-  if (bitmap_ && size.cx == size_.cx && size.cy == size_.cy && key == key_) return;
-  Reset();
-  if (size.cx <= 0 || size.cy <= 0) return;
-  bitmap_ = CreateCompatibleBitmap(like, size.cx, size.cy);
-  if (!bitmap_) return;
-  size_ = size;
+void TransparentLayer::Update(HDC like, SIZE size, const std::string& key,
+                              const std::function<void(HDC)>& draw) {
+  const bool sameSize = bitmap_ && size.cx == size_.cx && size.cy == size_.cy;
+  if (sameSize && key == key_) return;
+  // A new text on the same face (the LCD at every tune) is drawn again on
+  // the bitmap it has: making one costs more than the drawing.
+  if (!sameSize) {
+    Reset();
+    if (size.cx <= 0 || size.cy <= 0) return;
+    bitmap_ = CreateCompatibleBitmap(like, size.cx, size.cy);
+    if (!bitmap_) return;
+    size_ = size;
+  }
   key_ = key;
   HDC mem = CreateCompatibleDC(like);
   HGDIOBJ old = SelectObject(mem, bitmap_);
