@@ -7,8 +7,14 @@ namespace {
 class ShiftedClock : public Clock {
  public:
   explicit ShiftedClock(TestClockShift* shift) : shift_(shift) {}
-  LocalTime Now() override { return FromWallSeconds(WallSeconds(SystemClock().Now()) + Read(&shift_->wallSeconds)); }
-  int64_t TickMs() override { return SystemClock().TickMs() + Read(&shift_->tickMs); }
+  LocalTime Now() override {
+    int64_t wall = Read(&shift_->wallSeconds);
+    return FromWallSeconds(Stopped() ? wall : WallSeconds(SystemClock().Now()) + wall);
+  }
+  int64_t TickMs() override {
+    int64_t tick = Read(&shift_->tickMs);
+    return Stopped() ? tick : SystemClock().TickMs() + tick;
+  }
 
  private:
   // A 64-bit value is two reads on this processor: one interlocked read
@@ -16,6 +22,7 @@ class ShiftedClock : public Clock {
   static int64_t Read(int64_t* value) {
     return InterlockedCompareExchange64(reinterpret_cast<volatile LONGLONG*>(value), 0, 0);
   }
+  bool Stopped() const { return Read(&shift_->stopped) != 0; }
   TestClockShift* shift_;
 };
 
@@ -25,7 +32,8 @@ Clock* OpenProgramClock() {
   if (n == 0 || n >= sizeof name) return &SystemClock();
   // Write access for the interlocked read; the section stays mapped for the process.
   HANDLE section = OpenFileMappingA(FILE_MAP_WRITE | FILE_MAP_READ, FALSE, name);
-  void* view = section ? MapViewOfFile(section, FILE_MAP_WRITE | FILE_MAP_READ, 0, 0, sizeof(TestClockShift)) : nullptr;
+  void* view = section ? MapViewOfFile(section, FILE_MAP_WRITE | FILE_MAP_READ, 0, 0, sizeof(TestClockShift))
+                       : nullptr;
   if (!view) return &SystemClock();
   static ShiftedClock shifted(static_cast<TestClockShift*>(view));
   return &shifted;

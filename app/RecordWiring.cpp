@@ -5,6 +5,7 @@
 #include <deque>
 #include <string>
 
+#include "app/ProgramClock.h"
 #include "common/Settings.h"
 #include "panel/win/FrontPanel.h"
 #include "radio/ChannelStore.h"
@@ -14,35 +15,6 @@
 #include "ui/MessageBox.h"
 
 namespace {
-
-// The test bench's clock: ETHERON_BENCH_CLOCK names a file mapping where a
-// test sets the wall time (seconds, Calendar.h) and the tick, so that a day
-// of timers runs in seconds. Only a test sets the variable; the simulated
-// card cannot carry it, since the program knows nothing of the simulation.
-class BenchClock : public Clock {
- public:
-  explicit BenchClock(volatile LONG64* cells) : cells_(cells) {}
-  LocalTime Now() override { return FromWallSeconds(Read(0)); }
-  int64_t TickMs() override { return Read(1); }
-
- private:
-  int64_t Read(int i) { return InterlockedCompareExchange64(cells_ + i, 0, 0); }
-  volatile LONG64* cells_;
-};
-
-Clock& ProgramClock() {
-  static Clock* clock = [] {
-    char name[128];
-    DWORD n = GetEnvironmentVariableA("ETHERON_BENCH_CLOCK", name, sizeof name);
-    if (n == 0 || n >= sizeof name) return &SystemClock();
-    HANDLE mapping = OpenFileMappingA(FILE_MAP_READ | FILE_MAP_WRITE, FALSE, name);
-    void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, 0) : nullptr;
-    if (!view) return &SystemClock();
-    static BenchClock bench(static_cast<volatile LONG64*>(view));
-    return static_cast<Clock*>(&bench);
-  }();
-  return *clock;
-}
 
 // The recording beside the settings file in use now.
 class ProgramRecorder : public PanelRecorder {
@@ -78,8 +50,10 @@ class PanelTimers : public TimerRadio {
   }
   std::string StartRecording() override { return panel ? panel->StartRecording() : kNoRecorderText; }
   void StopRecording() override {
-    if (panel) panel->StopRecording();
-    else recorder.Stop();
+    if (panel)
+      panel->StopRecording();
+    else
+      recorder.Stop();
   }
   void ShowTimerMessage(const std::string& text) override { pending.push_back(text); }
 
@@ -121,8 +95,8 @@ void TickTimers(FrontPanel& panel) {
 void OpenTimers(FrontPanel& panel) {
   Clock& clock = ProgramClock();
   TimersDialog dialog(panel.GetSafeHwnd(), SettingsFile(), clock);
-  dialog.proposal =
-      ProposedTimer(WallSeconds(clock.Now()), panel.Radio().CurrentChannel(), panel.Radio().CurrentFrequency());
+  dialog.proposal = ProposedTimer(WallSeconds(clock.Now()), panel.Radio().CurrentChannel(),
+                                  panel.Radio().CurrentFrequency());
   dialog.DoModal();
 }
 

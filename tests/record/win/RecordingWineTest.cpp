@@ -16,6 +16,7 @@
 #include "EtheronDriver.h"
 #include "Listening.h"
 #include "WavReader.h"
+#include "app/ProgramClock.h"
 #include "common/Clock.h"
 #include "radio/CommandIds.h"
 #include "win/Broadcaster.h"
@@ -82,7 +83,7 @@ class Recording : public ::testing::Test {
     air = std::make_unique<Broadcaster>(BuildPath(BROADCASTER_EXE), in.temp.File("control\\simcard.dll"));
     ASSERT_TRUE(air->OnAir()) << air->Output();
   }
-  void TearDown() override { SetEnvironmentVariableA("ETHERON_BENCH_CLOCK", nullptr); }
+  void TearDown() override { SetEnvironmentVariableA(kTestClockVariable, nullptr); }
 
   HWND StartProgram(const std::string& settings = "") {
     in.WriteSettings(in.app, "[Etheron]\r\nSkin=Graphite\r\nChannel=1\r\n" + settings +
@@ -228,32 +229,35 @@ TEST_F(Recording, AFolderThatCannotBeMadeIsSaidAndNothingRecords) {
   EXPECT_FALSE(RecLit(panel));
 }
 
-// The program's clock set by the test: wall seconds and tick in a mapping
-// that ETHERON_BENCH_CLOCK names.
+// The program's clock stopped and set by the test: wall seconds and tick in
+// the section that ETHERON_TEST_CLOCK names.
 struct BenchClock {
   HANDLE mapping = nullptr;
-  volatile LONG64* cells = nullptr;
+  TestClockShift* cells = nullptr;
   explicit BenchClock(const std::string& name) {
-    mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, name.c_str());
-    cells = static_cast<volatile LONG64*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
-    SetEnvironmentVariableA("ETHERON_BENCH_CLOCK", name.c_str());
+    mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(TestClockShift),
+                                 name.c_str());
+    cells = static_cast<TestClockShift*>(
+        MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(TestClockShift)));
+    InterlockedExchange64(&cells->stopped, 1);
+    SetEnvironmentVariableA(kTestClockVariable, name.c_str());
   }
   ~BenchClock() {
-    UnmapViewOfFile(const_cast<LONG64*>(cells));
+    UnmapViewOfFile(cells);
     CloseHandle(mapping);
   }
   void Set(const LocalTime& t, int64_t tickMs) {
-    InterlockedExchange64(cells + 1, tickMs);
-    InterlockedExchange64(cells, WallSeconds(t));
+    InterlockedExchange64(&cells->tickMs, tickMs);
+    InterlockedExchange64(&cells->wallSeconds, WallSeconds(t));
   }
   // Time moves on by 100 ms, never past `limitTickMs`: the recorder brings
   // the file's sizes up to date once a second of the clock.
   void Step(int64_t limitTickMs) {
-    int64_t tick = InterlockedCompareExchange64(cells + 1, 0, 0);
+    int64_t tick = InterlockedCompareExchange64(&cells->tickMs, 0, 0);
     if (tick + 100 > limitTickMs) return;
-    int64_t wall = InterlockedCompareExchange64(cells, 0, 0);
-    InterlockedExchange64(cells + 1, tick + 100);
-    if ((tick + 100) / 1000 != tick / 1000) InterlockedExchange64(cells, wall + 1);
+    int64_t wall = InterlockedCompareExchange64(&cells->wallSeconds, 0, 0);
+    InterlockedExchange64(&cells->tickMs, tick + 100);
+    if ((tick + 100) / 1000 != tick / 1000) InterlockedExchange64(&cells->wallSeconds, wall + 1);
   }
 };
 
