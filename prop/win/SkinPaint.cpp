@@ -27,6 +27,79 @@ HBITMAP Enlarged(HBITMAP bitmap, int scale) {
   return big;
 }
 
+// The transparent copy as two plain copies, the classic way: a monochrome
+// mask that is 1 where the picture has the transparent colour, and the
+// picture with that colour made black. TransparentBlt does the same with
+// bitmaps it makes for every call, 0.4 ms a call under Wine, and a skinned
+// button's nine pieces are nine calls.
+void MakeMask(HDC picture, HBITMAP mask, SIZE size) {
+  HDC m = CreateCompatibleDC(picture);
+  HGDIOBJ old = SelectObject(m, mask);
+  COLORREF back = SetBkColor(picture, kSkinTransparent);
+  BitBlt(m, 0, 0, size.cx, size.cy, picture, 0, 0, SRCCOPY);
+  SetBkColor(picture, back);
+  SelectObject(m, old);
+  DeleteDC(m);
+}
+
+void BlackenTransparent(HDC picture, HBITMAP mask, SIZE size) {
+  HDC m = CreateCompatibleDC(picture);
+  HGDIOBJ old = SelectObject(m, mask);
+  COLORREF back = SetBkColor(picture, RGB(0, 0, 0)), text = SetTextColor(picture, RGB(255, 255, 255));
+  BitBlt(picture, 0, 0, size.cx, size.cy, m, 0, 0, SRCAND);
+  SetBkColor(picture, back);
+  SetTextColor(picture, text);
+  SelectObject(m, old);
+  DeleteDC(m);
+}
+
+// As TransparentBlt, which stretches as COLORONCOLOR does.
+void MaskedCopy(HDC dc, int x, int y, int w, int h, HDC mask, HDC picture, int sx, int sy, int sw, int sh) {
+  COLORREF back = SetBkColor(dc, RGB(255, 255, 255)), text = SetTextColor(dc, RGB(0, 0, 0));
+  int mode = SetStretchBltMode(dc, COLORONCOLOR);
+  StretchBlt(dc, x, y, w, h, mask, sx, sy, sw, sh, SRCAND);
+  StretchBlt(dc, x, y, w, h, picture, sx, sy, sw, sh, SRCPAINT);
+  SetStretchBltMode(dc, mode);
+  SetBkColor(dc, back);
+  SetTextColor(dc, text);
+}
+
+// The mask and the blackened copy of a skin's bitmap, made at its first
+// transparent copy and kept as long as the bitmap (the skins' cache keeps
+// every bitmap for the program's life).
+struct MaskedBitmap {
+  HBITMAP mask = nullptr;
+  HBITMAP picture = nullptr;
+};
+
+const MaskedBitmap& Masked(HBITMAP bitmap) {
+  static std::map<HBITMAP, MaskedBitmap> cache;
+  auto it = cache.find(bitmap);
+  if (it != cache.end()) return it->second;
+  MaskedBitmap made;
+  SIZE size = BitmapSize(bitmap);
+  HDC screen = GetDC(nullptr);
+  made.mask = CreateBitmap(size.cx, size.cy, 1, 1, nullptr);
+  made.picture = CreateCompatibleBitmap(screen, size.cx, size.cy);
+  ReleaseDC(nullptr, screen);
+  if (made.mask && made.picture) {
+    HDC src = CreateCompatibleDC(nullptr), dst = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldSrc = SelectObject(src, bitmap), oldDst = SelectObject(dst, made.picture);
+    BitBlt(dst, 0, 0, size.cx, size.cy, src, 0, 0, SRCCOPY);
+    MakeMask(src, made.mask, size);
+    BlackenTransparent(dst, made.mask, size);
+    SelectObject(src, oldSrc);
+    SelectObject(dst, oldDst);
+    DeleteDC(src);
+    DeleteDC(dst);
+  } else {
+    if (made.mask) DeleteObject(made.mask);
+    if (made.picture) DeleteObject(made.picture);
+    made = {};
+  }
+  return cache[bitmap] = made;
+}
+
 }  // namespace
 
 HBITMAP LoadSkinBitmap(const std::string& path, int scale) {
@@ -66,8 +139,10 @@ void DrawNineSlice(HDC dc, const RECT& dst, HBITMAP bitmap, int frame, int frame
   // A border never takes more than half of the source or of the target.
   int l = std::min({edges.left, fw / 2, dw / 2}), r = std::min({edges.right, fw / 2, dw / 2});
   int t = std::min({edges.top, sh / 2, dh / 2}), b = std::min({edges.bottom, sh / 2, dh / 2});
-  HDC src = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(src, bitmap);
+  const MaskedBitmap& masked = Masked(bitmap);
+  if (!masked.mask) return;
+  HDC mask = CreateCompatibleDC(dc), picture = CreateCompatibleDC(dc);
+  HGDIOBJ oldMask = SelectObject(mask, masked.mask), oldPicture = SelectObject(picture, masked.picture);
   // Columns and rows: border, middle, border, in source and destination.
   int sxs[3] = {sx, sx + l, sx + fw - r}, sws[3] = {l, fw - l - r, r};
   int sys[3] = {0, t, sh - b}, shs[3] = {t, sh - t - b, b};
@@ -78,10 +153,12 @@ void DrawNineSlice(HDC dc, const RECT& dst, HBITMAP bitmap, int frame, int frame
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col)
       if (sws[col] > 0 && shs[row] > 0 && dws[col] > 0 && dhs[row] > 0)
-        TransparentBlt(dc, dxs[col], dys[row], dws[col], dhs[row], src, sxs[col], sys[row], sws[col],
-                       shs[row], kSkinTransparent);
-  SelectObject(src, old);
-  DeleteDC(src);
+        MaskedCopy(dc, dxs[col], dys[row], dws[col], dhs[row], mask, picture, sxs[col], sys[row], sws[col],
+                   shs[row]);
+  SelectObject(mask, oldMask);
+  SelectObject(picture, oldPicture);
+  DeleteDC(mask);
+  DeleteDC(picture);
 }
 
 HFONT SkinFont(const std::string& face, int pixelHeight, bool bold) {
@@ -201,7 +278,9 @@ TransparentLayer::~TransparentLayer() {
 
 void TransparentLayer::Reset() {
   if (bitmap_) DeleteObject(bitmap_);
+  if (mask_) DeleteObject(mask_);
   bitmap_ = nullptr;
+  mask_ = nullptr;
   size_ = {0, 0};
   key_.clear();
 }
@@ -216,7 +295,11 @@ void TransparentLayer::Update(HDC like, SIZE size, const std::string& key,
     Reset();
     if (size.cx <= 0 || size.cy <= 0) return;
     bitmap_ = CreateCompatibleBitmap(like, size.cx, size.cy);
-    if (!bitmap_) return;
+    mask_ = CreateBitmap(size.cx, size.cy, 1, 1, nullptr);
+    if (!bitmap_ || !mask_) {
+      Reset();
+      return;
+    }
     size_ = size;
   }
   key_ = key;
@@ -227,15 +310,19 @@ void TransparentLayer::Update(HDC like, SIZE size, const std::string& key,
   FillRect(mem, &all, clear);
   DeleteObject(clear);
   draw(mem);
+  MakeMask(mem, mask_, size);
+  BlackenTransparent(mem, mask_, size);
   SelectObject(mem, old);
   DeleteDC(mem);
 }
 
 void TransparentLayer::Show(HDC dc, int x, int y) const {
   if (!bitmap_) return;
-  HDC mem = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(mem, bitmap_);
-  TransparentBlt(dc, x, y, size_.cx, size_.cy, mem, 0, 0, size_.cx, size_.cy, kSkinTransparent);
-  SelectObject(mem, old);
-  DeleteDC(mem);
+  HDC mask = CreateCompatibleDC(dc), picture = CreateCompatibleDC(dc);
+  HGDIOBJ oldMask = SelectObject(mask, mask_), oldPicture = SelectObject(picture, bitmap_);
+  MaskedCopy(dc, x, y, size_.cx, size_.cy, mask, picture, 0, 0, size_.cx, size_.cy);
+  SelectObject(mask, oldMask);
+  SelectObject(picture, oldPicture);
+  DeleteDC(mask);
+  DeleteDC(picture);
 }

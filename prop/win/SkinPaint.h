@@ -17,7 +17,9 @@ constexpr COLORREF kSkinTransparent = RGB(255, 0, 255);
 HBITMAP LoadSkinBitmap(const std::string& path, int scale = 1);
 SIZE BitmapSize(HBITMAP bitmap);
 // Draws frame `frame` of `frames` side-by-side frames of `bitmap` into dst,
-// keeping `edge` pixels of each border unstretched.
+// keeping `edge` pixels of each border unstretched; the transparent colour
+// leaves dst as it was. The bitmap's mask is kept for the program's life:
+// pass only bitmaps that live as long (LoadSkinBitmap's).
 void DrawNineSlice(HDC dc, const RECT& dst, HBITMAP bitmap, int frame, int frames, int edge);
 // The same with each border's own width (a window frame's edge images).
 struct SliceEdges {
@@ -38,9 +40,10 @@ void PaintParentBackground(HWND child, HDC dc);
 void PaintBuffered(HWND hwnd, const std::function<void(HDC, const RECT&)>& draw);
 
 // A picture kept between paints: drawn once on a canvas of the transparent
-// colour, then shown with a single transparent copy, so that a face made of
-// many pieces (a nine-slice track, a row of LCD glyphs) costs one call per
-// paint. It is drawn again when its size or key changes.
+// colour, then shown with a single transparent copy (a mask and the picture,
+// both made when it is drawn), so that a face made of many pieces (a
+// nine-slice track, a row of LCD glyphs) costs one copy per paint. It is
+// drawn again when its size or key changes.
 class TransparentLayer {
  public:
   TransparentLayer() = default;
@@ -53,7 +56,8 @@ class TransparentLayer {
   void Reset();
 
  private:
-  HBITMAP bitmap_ = nullptr;
+  HBITMAP bitmap_ = nullptr;  // the picture, its transparent colour made black
+  HBITMAP mask_ = nullptr;    // 1 where the picture is transparent
   SIZE size_{0, 0};
   std::string key_;
 };
