@@ -196,7 +196,8 @@ void SkinWindow::BeginDrag(LPARAM point) {
 void SkinWindow::Drag(LPARAM point) {
   if (!dragging_ || GetCapture() != hwnd_) return;
   POINT at = OnScreen(point);
-  SetWindowPos(hwnd_, nullptr, at.x - grab_.x, at.y - grab_.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd_, nullptr, at.x - grab_.x, at.y - grab_.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void SkinWindow::EndDrag() {

@@ -66,7 +66,9 @@ TEST_F(ChannelListWindowTest, OpensBesideThePanelWithThePaddedSortedChannels) {
   GetWindowRect(panel_, &panel);
   GetWindowRect(list_, &list);
   GUITHREADINFO input{sizeof input};
-  auto capture = [&] { return GetGUIThreadInfo(process_->pi.dwThreadId, &input) ? input.hwndCapture : panel_; };
+  auto capture = [&] {
+    return GetGUIThreadInfo(process_->pi.dwThreadId, &input) ? input.hwndCapture : panel_;
+  };
   PostMessageA(panel_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 8));
   EXPECT_TRUE(WaitFor([&] { return capture() == panel_; })) << "the press takes the mouse";
   PostMessageA(panel_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(230, 48));
