@@ -58,6 +58,9 @@ function(etheron_test name)
       ${ETHERON_WINE_TEST_RUN} ${ETHERON_BENCH_DIR} --prefix ${T_BENCH})
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBRARIES} ${ETHERON_GTEST_MAIN})
+  if(ETHERON_WINDOWS)
+    target_link_libraries(${name} PRIVATE etheron_test_watcher)
+  endif()
   target_compile_definitions(${name} PRIVATE
     ETHERON_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ETHERON_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name}

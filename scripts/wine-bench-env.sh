@@ -18,7 +18,12 @@ export PULSE_SERVER="unix:$bench_runtime/native"
 export PULSE_COOKIE="$bench_runtime/cookie"
 # WINE_BENCH_PREFIX=NAME gives a test a prefix of its own (prefix-NAME): its
 # own wineserver, so its own desktop, foreground, named objects and registry.
-# Both together: a prefix of its own on the virtual display.
+# Both together: a prefix of its own on the virtual display, which a name
+# x11-NAME always is: a test's discovery runs without the display setting
+# its cases get, and the first run to use a prefix makes it for good.
+case ${WINE_BENCH_PREFIX:-} in
+  x11-*) export WINE_BENCH_DISPLAY=x11 ;;
+esac
 if [ -n "${WINE_BENCH_PREFIX:-}" ]; then
   export WINEPREFIX="$bench/prefix-$WINE_BENCH_PREFIX"
   [ "${WINE_BENCH_DISPLAY:-null}" = x11 ] || unset DISPLAY

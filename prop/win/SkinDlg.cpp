@@ -25,8 +25,8 @@ void CSkinDlg::OnLButtonDown(UINT, POINT point) {
   skin_.BeginDrag(MAKELPARAM(point.x, point.y));
 }
 
-void CSkinDlg::OnMouseMove(UINT, POINT) {
-  skin_.Drag();
+void CSkinDlg::OnMouseMove(UINT, POINT point) {
+  skin_.Drag(MAKELPARAM(point.x, point.y));
 }
 
 void CSkinDlg::OnLButtonUp(UINT, POINT) {

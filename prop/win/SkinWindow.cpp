@@ -186,17 +186,27 @@ LRESULT SkinWindow::HitTest(LPARAM point) const {
   return HTCLIENT;
 }
 
+POINT SkinWindow::OnScreen(LPARAM point) const {
+  // The message's own point, not the cursor's: the cursor may have moved on
+  // since, and it is one for the whole desktop.
+  POINT at{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+  ClientToScreen(hwnd_, &at);
+  return at;
+}
+
 void SkinWindow::BeginDrag(LPARAM point) {
+  RECT r;
+  GetWindowRect(hwnd_, &r);
+  POINT at = OnScreen(point);
   dragging_ = true;
-  grab_ = {GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+  grab_ = {at.x - r.left, at.y - r.top};
   SetCapture(hwnd_);
 }
 
-void SkinWindow::Drag() {
+void SkinWindow::Drag(LPARAM point) {
   if (!dragging_ || GetCapture() != hwnd_) return;
-  POINT cursor;
-  GetCursorPos(&cursor);
-  SetWindowPos(hwnd_, nullptr, cursor.x - grab_.x, cursor.y - grab_.y, 0, 0,
+  POINT at = OnScreen(point);
+  SetWindowPos(hwnd_, nullptr, at.x - grab_.x, at.y - grab_.y, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -235,7 +245,7 @@ bool SkinWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& 
       result = 0;
       return true;
     case WM_MOUSEMOVE:
-      Drag();
+      Drag(lParam);
       return false;
     case WM_LBUTTONUP:
       EndDrag();

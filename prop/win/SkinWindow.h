@@ -26,9 +26,11 @@ class SkinWindow {
   void Apply(HWND hwnd);
   // The window's messages that the skin answers; true when handled.
   bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
-  // Dragging by the body (client coordinates in lParam form).
+  // Dragging by the body: each mouse message's point (client coordinates
+  // in lParam form) places the window, so that the grabbed point stays
+  // under it.
   void BeginDrag(LPARAM point);
-  void Drag();
+  void Drag(LPARAM point);
   void EndDrag();
   bool Dragging() const { return dragging_; }
   // Remembers the window's place (and size, when resizable) in the skin file.
@@ -48,6 +50,7 @@ class SkinWindow {
   void ChangeDpi(int dpi, const RECT& suggested);
   void PaintBackground(HDC dc) const;
   LRESULT HitTest(LPARAM point) const;
+  POINT OnScreen(LPARAM point) const;
 
   CDlgProp& prop_;
   bool resizable_;
@@ -59,6 +62,6 @@ class SkinWindow {
   COLORREF backColor_ = RGB(32, 32, 32);
   std::vector<std::unique_ptr<CBMPButton>> skinButtons_;
   bool dragging_ = false;
-  POINT grab_{};
+  POINT grab_{};  // the grabbed point, from the window's top left corner
   int placing_ = 0;
 };

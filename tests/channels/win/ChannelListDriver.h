@@ -71,12 +71,15 @@ class ChannelListWindowTest : public ::testing::Test {
     PostMessageA(panel_, WM_COMMAND, 1001, 0);
     return WaitList();
   }
+  // The edit dialog once it shows: its window has its caption before its
+  // initialisation fills the fields, and it is shown only after that.
   HWND WaitEditDialog() {
     HWND found = nullptr;
     WaitFor([&] {
-      return (found = FindProcessWindow(process_->pi.dwProcessId, "#32770", "Edit Channel")) != nullptr;
+      found = FindProcessWindow(process_->pi.dwProcessId, "#32770", "Edit Channel");
+      return found && IsWindowVisible(found);
     });
-    return found;
+    return found && IsWindowVisible(found) ? found : nullptr;
   }
   // Sends a list command, types into the edit dialog it opens and ends it.
   std::vector<std::string> EditThrough(int command, const char* number, const char* frequency,

@@ -59,16 +59,20 @@ TEST_F(ChannelListWindowTest, OpensBesideThePanelWithThePaddedSortedChannels) {
   Settle();
   EXPECT_EQ(GetWindow(list_, GW_HWNDNEXT), panel_);
 
-  // Dragging the panel by its body takes the docked list along.
+  // Dragging the panel by its body takes the docked list along, and the
+  // release stores where it went. Each message carries its own point in the
+  // panel's client coordinates of its time, as a mouse gives them: the
+  // release comes over the grabbed point, which has moved with the panel.
   GetWindowRect(panel_, &panel);
   GetWindowRect(list_, &list);
-  POINT grab{panel.left + 200, panel.top + 8};
-  SetCursorPos(grab.x, grab.y);
+  GUITHREADINFO input{sizeof input};
+  auto capture = [&] {
+    return GetGUIThreadInfo(process_->pi.dwThreadId, &input) ? input.hwndCapture : panel_;
+  };
   PostMessageA(panel_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 8));
-  Settle();
-  SetCursorPos(grab.x + 30, grab.y + 40);
+  EXPECT_TRUE(WaitFor([&] { return capture() == panel_; })) << "the press takes the mouse";
   PostMessageA(panel_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(230, 48));
-  PostMessageA(panel_, WM_LBUTTONUP, 0, MAKELPARAM(230, 48));
+  PostMessageA(panel_, WM_LBUTTONUP, 0, MAKELPARAM(200, 8));
   Settle();
   RECT movedPanel, movedList;
   GetWindowRect(panel_, &movedPanel);
@@ -77,6 +81,9 @@ TEST_F(ChannelListWindowTest, OpensBesideThePanelWithThePaddedSortedChannels) {
   EXPECT_EQ(movedPanel.top - panel.top, 40);
   EXPECT_EQ(movedList.left - list.left, 30);
   EXPECT_EQ(movedList.top - list.top, 40);
+  EXPECT_EQ(ReadIni(in_.SkinFile("Graphite"), "xy"),
+            std::to_string(movedPanel.left) + "," + std::to_string(movedPanel.top));
+  EXPECT_EQ(capture(), nullptr) << "the release lets the mouse go";
 
   // The Close button: "Hide" 1, the Preset button dark, the list stays
   // closed at the next start.

@@ -183,7 +183,9 @@ class SurveyTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(SurveyTest, FindsTheStationsIntoTheListWhileTheTimerAndTheRemoteWork) {
+// One survey, a sweep of the whole band, serves the list, the band view and
+// the playlist: each of them would cost seven seconds of the bus again.
+TEST_F(SurveyTest, FindsTheStationsForTheListTheBandViewAndAPlaylistThePlayerTunesEachInTurn) {
   ASSERT_TRUE(Start(kStored, "[AverMedia TV-Phone]\r\nUseRemote=1\r\n"));
   // The key on the panel opens the list and fills it.
   Key(panel_, VK_F3);
@@ -224,21 +226,36 @@ TEST_F(SurveyTest, FindsTheStationsIntoTheListWhileTheTimerAndTheRemoteWork) {
                             "K11=9515 ; FM 95.15", "K12=9870 ; FM 98.70", "K13=11000 ; FM 110.00"}));
   // The survey gave back the frequency it started on.
   EXPECT_EQ(sim_->TunedKHz(), 102900);
-  PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
-  ASSERT_TRUE(process_->WaitExit());
-}
 
-TEST_F(SurveyTest, TheBandViewShowsTheSurveyAndTheChannelsAndAClickTunes) {
-  ASSERT_TRUE(Start(kStored));
-  PostMessageA(panel_, WM_COMMAND, kCmdChannelList, 0);
-  ASSERT_TRUE(WaitList());
-  // From the list's menu commands: the survey, then the band view.
-  PostMessageA(list_, WM_COMMAND, kCmdFindStations, 0);
-  ASSERT_TRUE(SurveyEnded("12 stations found")) << SurveyLine();
+  // The rows exported as both playlists.
+  std::string m3u = in_.temp.File("radio.m3u"), pls = in_.temp.File("radio.pls");
+  ASSERT_TRUE(Export(m3u));
+  ASSERT_TRUE(Export(pls));
+  std::string expected = "#EXTM3U\r\n";
+  std::vector<int> order;
+  for (const std::string& row : kMergedRows) {
+    std::string f = row.substr(3, 5), name = row.substr(9);
+    int frequency = std::stoi(f);
+    order.push_back(frequency);
+    expected += "#EXTINF:-1," + name + "\r\nfm://" + std::to_string(frequency) + " " + name + "\r\n";
+  }
+  // The program writes once its dialog has gone: the files are waited for.
+  EXPECT_TRUE(WaitFor([&] { return in_.temp.Exists("radio.m3u") && in_.temp.Read("radio.m3u") == expected; }))
+      << (in_.temp.Exists("radio.m3u") ? in_.temp.Read("radio.m3u") : "no file");
+  std::string plsText;
+  EXPECT_TRUE(WaitFor(
+      [&] { return in_.temp.Exists("radio.pls") && !(plsText = in_.temp.Read("radio.pls")).empty(); }));
+  EXPECT_EQ(plsText.rfind("[playlist]\r\nFile1=fm://10290 Europa+\r\nTitle1=Europa+\r\nLength1=-1\r\n", 0),
+            0u)
+      << plsText;
+  EXPECT_NE(plsText.find("File13=fm://11000 FM 110.00\r\n"), std::string::npos);
+  EXPECT_NE(plsText.find("NumberOfEntries=13\r\n"), std::string::npos);
+
+  // The band view, from the list's menu command: the survey's stations,
+  // stereo ones lit, and the channels.
   PostMessageA(list_, WM_COMMAND, kCmdBandView, 0);
   HWND view = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (view = BandView()) != nullptr && IsWindowVisible(view); }));
-
   std::vector<std::string> stations, channels;
   HWND mono = nullptr;
   for (HWND mark : Children(view, "EtheronBandMark")) {
@@ -256,13 +273,12 @@ TEST_F(SurveyTest, TheBandViewShowsTheSurveyAndTheChannelsAndAClickTunes) {
     }
     if (text == "95.15") mono = mark;
   }
-  std::vector<std::string> expected;
-  for (const Station& s : kStations) expected.push_back(s.frequency);
-  EXPECT_EQ(stations, expected);
+  std::vector<std::string> expectedStations;
+  for (const Station& s : kStations) expectedStations.push_back(s.frequency);
+  EXPECT_EQ(stations, expectedStations);
   EXPECT_EQ(channels, (std::vector<std::string>{"02 64.00", "04 66.90", "05 70.00", "06 70.10", "07 70.25",
                                                 "08 77.00", "09 90.05", "10 95.00", "11 95.15", "03 98.53",
                                                 "12 98.70", "01 102.90", "13 110.00"}));
-
   // A click on a station tunes the radio to it.
   ASSERT_TRUE(mono);
   PostMessageA(mono, BM_CLICK, 0, 0);
@@ -271,6 +287,36 @@ TEST_F(SurveyTest, TheBandViewShowsTheSurveyAndTheChannelsAndAClickTunes) {
   EXPECT_TRUE(WaitFor([&] { return ReadIni(in_.File("Etheron.ini"), "Freq") == "9515"; }));
   PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
   ASSERT_TRUE(process_->WaitExit());
+
+  // The player host plays each entry of the exported playlist in turn; the
+  // card's trace shows the frequency each entry left tuned when the player
+  // stopped it.
+  sim_->ClearTrace();
+  std::string cmd = "\"" + BuildPath(PLAYER_HOST_EXE) + "\" \"" + BuildPath(IN_ETHERON_DLL) + "\" \"" + m3u +
+                    "\" \"" + in_.temp.File("out.wav") + "\" 200";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(
+      CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, in_.app.c_str(), &si, &pi));
+  DWORD code = 999;
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, kSurveyWaitMs), WAIT_OBJECT_0);
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  EXPECT_EQ(code, 0u);
+  std::vector<uint32_t> played;
+  uint32_t divider = 0;
+  for (const SimTraceEntry& e : sim_->Trace()) {
+    if (e.offset == 0x110 && (e.value >> 24) == 0xC2 && !((e.value >> 16) & 0x80))
+      divider = (e.value >> 8) & 0x7FFF;
+    bool mute = e.offset == 0x200 && (e.value & 0xF) == 0x2;  // GPIO_DATA to the mute setting
+    if (mute && divider && (played.empty() || played.back() != divider)) played.push_back(divider);
+  }
+  // Each entry on its own frequency, to the nearest step.
+  ASSERT_EQ(played.size(), order.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    EXPECT_NEAR(TunedKHz(played[i]), order[i] * 10, 25) << "entry " << i << ", divider " << played[i];
 }
 
 TEST_F(SurveyTest, EscapeOrASecondFindStopsItPartwayAndKeepsWhatItFound) {
@@ -282,7 +328,11 @@ TEST_F(SurveyTest, EscapeOrASecondFindStopsItPartwayAndKeepsWhatItFound) {
     ASSERT_TRUE(Start("[Channels]\r\n"));
     PostMessageA(panel_, WM_COMMAND, kCmdChannelList, 0);
     ASSERT_TRUE(WaitList());
-    Key(list_, VK_F3);
+    // Started by its key and by the menu's command alike.
+    if (escape)
+      Key(list_, VK_F3);
+    else
+      PostMessageA(list_, WM_COMMAND, kCmdFindStations, 0);
     ASSERT_TRUE(WaitFor([&] { return Channels().size() >= 3; }, kSurveyWaitMs));
     if (escape)
       Key(list_, VK_ESCAPE);
@@ -327,66 +377,6 @@ TEST_F(SurveyTest, WithoutACardTheHintSaysSoAndNothingHappens) {
   EXPECT_FALSE(FindProcessWindow(Pid(), "#32770", "Channels")) << "no list opened for nothing";
   PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
   ASSERT_TRUE(process_->WaitExit());
-}
-
-TEST_F(SurveyTest, TheExportedPlaylistPlayedThroughThePlayerTunesEachChannelInTurn) {
-  ASSERT_TRUE(Start(kStored));
-  Key(panel_, VK_F3);
-  ASSERT_TRUE(WaitList());
-  ASSERT_TRUE(SurveyEnded("12 stations found")) << SurveyLine();
-  std::string m3u = in_.temp.File("radio.m3u"), pls = in_.temp.File("radio.pls");
-  ASSERT_TRUE(Export(m3u));
-  ASSERT_TRUE(Export(pls));
-  std::string expected = "#EXTM3U\r\n";
-  std::vector<int> order;
-  for (const std::string& row : kMergedRows) {
-    std::string f = row.substr(3, 5), name = row.substr(9);
-    int frequency = std::stoi(f);
-    order.push_back(frequency);
-    expected += "#EXTINF:-1," + name + "\r\nfm://" + std::to_string(frequency) + " " + name + "\r\n";
-  }
-  // The program writes once its dialog has gone: the files are waited for.
-  EXPECT_TRUE(WaitFor([&] { return in_.temp.Exists("radio.m3u") && in_.temp.Read("radio.m3u") == expected; }))
-      << (in_.temp.Exists("radio.m3u") ? in_.temp.Read("radio.m3u") : "no file");
-  std::string plsText;
-  EXPECT_TRUE(WaitFor(
-      [&] { return in_.temp.Exists("radio.pls") && !(plsText = in_.temp.Read("radio.pls")).empty(); }));
-  EXPECT_EQ(plsText.rfind("[playlist]\r\nFile1=fm://10290 Europa+\r\nTitle1=Europa+\r\nLength1=-1\r\n", 0),
-            0u)
-      << plsText;
-  EXPECT_NE(plsText.find("File13=fm://11000 FM 110.00\r\n"), std::string::npos);
-  EXPECT_NE(plsText.find("NumberOfEntries=13\r\n"), std::string::npos);
-  PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
-  ASSERT_TRUE(process_->WaitExit());
-
-  // The player host plays each entry in turn; the card's trace shows the
-  // frequency each entry left tuned when the player stopped it.
-  sim_->ClearTrace();
-  std::string cmd = "\"" + BuildPath(PLAYER_HOST_EXE) + "\" \"" + BuildPath(IN_ETHERON_DLL) + "\" \"" + m3u +
-                    "\" \"" + in_.temp.File("out.wav") + "\" 200";
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(
-      CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, in_.app.c_str(), &si, &pi));
-  DWORD code = 999;
-  EXPECT_EQ(WaitForSingleObject(pi.hProcess, kSurveyWaitMs), WAIT_OBJECT_0);
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  EXPECT_EQ(code, 0u);
-  std::vector<uint32_t> played;
-  uint32_t divider = 0;
-  for (const SimTraceEntry& e : sim_->Trace()) {
-    if (e.offset == 0x110 && (e.value >> 24) == 0xC2 && !((e.value >> 16) & 0x80))
-      divider = (e.value >> 8) & 0x7FFF;
-    bool mute = e.offset == 0x200 && (e.value & 0xF) == 0x2;  // GPIO_DATA to the mute setting
-    if (mute && divider && (played.empty() || played.back() != divider)) played.push_back(divider);
-  }
-  // Each entry on its own frequency, to the nearest step.
-  ASSERT_EQ(played.size(), order.size());
-  for (size_t i = 0; i < order.size(); ++i)
-    EXPECT_NEAR(TunedKHz(played[i]), order[i] * 10, 25) << "entry " << i << ", divider " << played[i];
 }
 
 // A folder the ANSI code page cannot name: the chosen path reaches the
