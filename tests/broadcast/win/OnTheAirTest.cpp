@@ -52,8 +52,11 @@ TEST_F(OnTheAir, OffTheStationHissGrowsAndBetweenStationsHissAlone) {
     const char* address;
     double shareAbove, shareBelow;  // of Europa+'s tones in the left channel's power
   } cases[] = {
-      {"fm://10290", 0.99, 1.01},  // clean on the station
-      {"fm://10300", 0.3, 0.95},   // 100 kHz off: the programme through hiss (about 0.75)
+      // Clean on the station: above 0.99 on a quiet machine, 0.97 seen with
+      // the broadcaster late in every block under a load of 20, still far
+      // from the hiss 100 kHz off.
+      {"fm://10290", 0.95, 1.01},
+      {"fm://10300", 0.3, 0.9},  // 100 kHz off: the programme through hiss (about 0.75)
       {"fm://10000", 0.0, 0.03},   // no station within reach: hiss alone
   };
   double lastHiss = -1;
