@@ -101,12 +101,15 @@ class FrontPanelTest : public ::testing::Test {
 
   // Waits for done, with pressed_ holding the controls of the panel pressed
   // since the wait began (a press reaches the button before its click acts).
+  // The presses are read after done: read before it, a press and its act
+  // could both come between the two reads.
   bool WatchPresses(const std::function<bool()>& done, DWORD ms = kWaitMs) {
     LONG from = presses_->Count();
     return WaitFor(
         [&] {
+          bool finished = done();
           pressed_ = presses_->PressedSince(from, panel_);
-          return done();
+          return finished;
         },
         ms);
   }
