@@ -17,18 +17,9 @@ namespace {
 constexpr int kRuns = 7;
 constexpr const char* kShown = "104.70";
 
-std::string Text(HWND w) {
-  char buf[64] = {};
-  DWORD_PTR got = 0;
-  SendMessageTimeoutA(w, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_NORMAL, 1000, &got);
-  std::string s = buf;
-  size_t first = s.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : s.substr(first);
-}
-
 bool Painted(HWND panel) {
   HWND lcd = GetDlgItem(panel, 2000);
-  return lcd && Text(lcd) == kShown && !GetUpdateRect(panel, nullptr, FALSE) &&
+  return lcd && ShownText(lcd) == kShown && !GetUpdateRect(panel, nullptr, FALSE) &&
          !GetUpdateRect(lcd, nullptr, FALSE);
 }
 

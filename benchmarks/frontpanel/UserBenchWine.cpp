@@ -36,15 +36,6 @@ double Ms(Clock::time_point from, Clock::time_point to = Clock::now()) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-std::string Text(HWND w) {
-  char buf[64] = {};
-  DWORD_PTR got = 0;
-  SendMessageTimeoutA(w, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_NORMAL, 10000, &got);
-  std::string s = buf;
-  size_t first = s.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : s.substr(first);
-}
-
 bool Clean(HWND w) {
   return !GetUpdateRect(w, nullptr, FALSE);
 }
@@ -54,7 +45,7 @@ bool Clean(HWND w) {
 bool Painted(HWND panel, const char* shown) {
   HWND lcd = GetDlgItem(panel, 2000);
   HWND slider = GetDlgItem(panel, 3000);
-  return lcd && Clean(panel) && Clean(lcd) && (!slider || Clean(slider)) && Text(lcd) == shown;
+  return lcd && Clean(panel) && Clean(lcd) && (!slider || Clean(slider)) && ShownText(lcd) == shown;
 }
 
 bool WaitPainted(HWND panel, const char* shown, const Process& p, double boundMs = 20000) {
@@ -338,7 +329,7 @@ int main(int argc, char** argv) {
   Command(panel, kScanUpCommand);
   double minimisedMs = Ms(t0);
   Row("the same scan, panel minimised", minimisedMs, sim.Transfers(), kScanSettleMs, CpuMs(host) - cpu0);
-  if (Text(GetDlgItem(panel, 2000)) != "107.90") {
+  if (ShownText(GetDlgItem(panel, 2000)) != "107.90") {
     std::printf("the minimised scan did not end on 107.90\n");
     return 1;
   }

@@ -118,6 +118,23 @@ inline std::wstring RegisteredDirectory() {
   return r == ERROR_SUCCESS && type == REG_SZ ? value : L"<none>";
 }
 
+// A control's text through WM_GETTEXT itself (GetWindowText does not ask
+// another process's control), "" when the program does not answer within
+// the suite's wait.
+inline std::string ControlText(HWND w) {
+  char buf[1024] = {};
+  SendMessageTimeoutA(w, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_NORMAL, kWaitMs,
+                      nullptr);
+  return buf;
+}
+
+// The same without the spaces a right-aligned display (the LCD) pads with.
+inline std::string ShownText(HWND w) {
+  std::string s = ControlText(w);
+  size_t first = s.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : s.substr(first);
+}
+
 struct Search {
   DWORD pid;
   const char* cls;

@@ -15,14 +15,6 @@
 
 namespace {
 
-std::string Text(HWND w) {
-  char buf[256] = {};
-  SendMessageA(w, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf));
-  std::string s = buf;
-  size_t first = s.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : s.substr(first);
-}
-
 TEST(HeldSettings, AGridStepWhileAnotherProgramHoldsTheFileLosesNothing) {
   SetEnvironmentVariableA("ETHERON_SIM_CARD", "EtheronHeldSettings");
   SimCard sim("hwiodrv.dll");
@@ -34,7 +26,7 @@ TEST(HeldSettings, AGridStepWhileAnotherProgramHoldsTheFileLosesNothing) {
   Process etheron(in.File("Etheron.exe"), in.app);
   HWND panel = WaitPanel(etheron);
   ASSERT_TRUE(panel);
-  ASSERT_TRUE(WaitFor([&] { return Text(GetDlgItem(panel, 2000)) == "106.50"; }));
+  ASSERT_TRUE(WaitFor([&] { return ShownText(GetDlgItem(panel, 2000)) == "106.50"; }));
 
   const char* lcds[] = {"106.55", "106.60", "106.65"};
   for (int step = 0; step < 3; ++step) {
@@ -51,7 +43,7 @@ TEST(HeldSettings, AGridStepWhileAnotherProgramHoldsTheFileLosesNothing) {
     // The other program's moment with the file: the step falls inside it.
     Sleep(300);
     CloseHandle(held);
-    ASSERT_TRUE(WaitFor([&] { return Text(GetDlgItem(panel, 2000)) == lcds[step]; }));
+    ASSERT_TRUE(WaitFor([&] { return ShownText(GetDlgItem(panel, 2000)) == lcds[step]; }));
   }
   // The last step's value reaches the file once the holder has let go.
   EXPECT_TRUE(WaitFor([&] { return ReadIni(ini, "Freq") == "10665"; })) << ReadIni(ini, "Freq");

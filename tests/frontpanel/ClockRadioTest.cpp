@@ -18,12 +18,6 @@
 
 namespace {
 
-std::string Text(HWND w) {
-  char buf[1024] = {};
-  SendMessageA(w, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf));
-  return buf;
-}
-
 constexpr const char* kChannels =
     "[Channels]\r\nK1=10470 ; Rock Line\r\nK2=10650\r\nK3=9850 ; Dance Wave\r\n";
 constexpr int64_t kMinuteMs = 60000;
@@ -71,7 +65,7 @@ class ClockRadioTest : public ::testing::Test {
   }
   std::string Tip() const {
     HWND record = FindWindowA("EtheronTray", nullptr);
-    return record ? Text(record) : "<no icon>";
+    return record ? ControlText(record) : "<no icon>";
   }
 
   std::unique_ptr<SimCard> sim_;
@@ -97,14 +91,14 @@ TEST_F(ClockRadioTest, SleepTimerFadesThenMutesAndCloses) {
   // An upper bound of the time the timer has run when the clock is moved.
   DWORD pressed = GetTickCount();
   Key('S');
-  EXPECT_TRUE(WaitFor([&] { return Text(Item(kHintLineId)) == "Sleep: 15 min"; })) << Text(Item(kHintLineId));
+  EXPECT_TRUE(WaitFor([&] { return ControlText(Item(kHintLineId)) == "Sleep: 15 min"; })) << ControlText(Item(kHintLineId));
 
   HWND old = panel_;
   PostMessageA(panel_, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(40, 40));
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(old); }));
   panel_ = WaitPanel(*process_, old);
   ASSERT_TRUE(panel_) << "the next skin";
-  EXPECT_TRUE(WaitFor([&] { return Text(Item(kHintLineId)) == "Sleep: 15 min"; })) << "kept across the skin";
+  EXPECT_TRUE(WaitFor([&] { return ControlText(Item(kHintLineId)) == "Sleep: 15 min"; })) << "kept across the skin";
   Process second(in_.File("Etheron.exe"), in_.app);
   ASSERT_TRUE(second.WaitExit()) << "the first instance takes over";
   // Set on this panel: the bench's mixer reads back 0 to a new panel.
@@ -136,13 +130,13 @@ TEST_F(ClockRadioTest, TrayTipMenuAndRestore) {
   EXPECT_EQ(Tip().find("Dance Wave \x97 98."), 0u) << Tip();
 
   Key('S');
-  ASSERT_TRUE(WaitFor([&] { return Text(Item(kHintLineId)) == "Sleep: 15 min"; })) << Text(Item(kHintLineId));
+  ASSERT_TRUE(WaitFor([&] { return ControlText(Item(kHintLineId)) == "Sleep: 15 min"; })) << ControlText(Item(kHintLineId));
   PostMessageA(panel_, kTrayCallbackMessage, 1, WM_RBUTTONUP);
   HWND record = FindWindowA("EtheronTray", nullptr);
   ASSERT_TRUE(record);
   HWND menu = GetDlgItem(record, 1);
-  EXPECT_TRUE(WaitFor([&] { return !Text(menu).empty(); }));
-  EXPECT_EQ(Text(menu),
+  EXPECT_TRUE(WaitFor([&] { return !ControlText(menu).empty(); }));
+  EXPECT_EQ(ControlText(menu),
             "1. Rock Line\r\n2.\r\n* 3. Dance Wave\r\n-\r\nMute\r\n* Sleep (15 min)\r\nAlarm...\r\n-\r\nRestore\r\nExit");
   // The menu, if the shell shows one, closes on Escape.
   PostMessageA(panel_, WM_KEYDOWN, VK_ESCAPE, 1);
@@ -233,10 +227,10 @@ TEST_F(ClockRadioTest, AlarmWakesThePanelInTheTrayAndSnoozes) {
     return IsWindowVisible(panel_) && !IsIconic(panel_) && sim_->TunedKHz() == 98500 && !sim_->Muted() &&
            Volume() == half;
   })) << IsWindowVisible(panel_) << " " << sim_->TunedKHz() << " " << sim_->Muted() << " " << Volume();
-  EXPECT_EQ(Text(Item(kHintLineId)).rfind("Alarm ", 0), 0u) << Text(Item(kHintLineId));
+  EXPECT_EQ(ControlText(Item(kHintLineId)).rfind("Alarm ", 0), 0u) << ControlText(Item(kHintLineId));
 
   Key('Z');
-  EXPECT_TRUE(WaitFor([&] { return sim_->Muted() && Text(Item(kHintLineId)) == "Snooze: 9 min"; }));
+  EXPECT_TRUE(WaitFor([&] { return sim_->Muted() && ControlText(Item(kHintLineId)) == "Snooze: 9 min"; }));
   MoveTick(9 * kMinuteMs);
   EXPECT_TRUE(WaitFor([&] { return !sim_->Muted(); })) << "it sounds again";
 
@@ -245,10 +239,10 @@ TEST_F(ClockRadioTest, AlarmWakesThePanelInTheTrayAndSnoozes) {
   auto trayMenu = [&] {
     SetWindowTextA(menu, "");
     PostMessageA(panel_, kTrayCallbackMessage, 1, WM_RBUTTONUP);
-    WaitFor([&] { return !Text(menu).empty(); });
+    WaitFor([&] { return !ControlText(menu).empty(); });
     PostMessageA(panel_, WM_KEYDOWN, VK_ESCAPE, 1);
     PostMessageA(panel_, WM_KEYUP, VK_ESCAPE, 0xC0000001);
-    return Text(menu);
+    return ControlText(menu);
   };
   EXPECT_NE(trayMenu().find("\r\nSnooze\r\n"), std::string::npos);
   Command(kCmdNextChannel);
@@ -263,8 +257,8 @@ TEST_F(ClockRadioTest, AlarmWakesThePanelInTheTrayAndSnoozes) {
 TEST_F(ClockRadioTest, AHotKeyTakenByAnotherProgramIsNamed) {
   ASSERT_TRUE(RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, VK_RIGHT));
   ASSERT_TRUE(Start("Channel=1\r\n[HotKeys]\r\nOn=1\r\nNextChannel=Ctrl+Alt+Right\r\nMute=Ctrl+Alt+M\r\n"));
-  EXPECT_TRUE(WaitFor([&] { return Text(Item(kHintLineId)) == "Hot key Ctrl+Alt+Right is taken by another program"; }))
-      << Text(Item(kHintLineId));
+  EXPECT_TRUE(WaitFor([&] { return ControlText(Item(kHintLineId)) == "Hot key Ctrl+Alt+Right is taken by another program"; }))
+      << ControlText(Item(kHintLineId));
   PostMessageA(panel_, WM_HOTKEY, kCmdMute, MAKELPARAM(MOD_CONTROL | MOD_ALT, 'M'));
   EXPECT_TRUE(WaitFor([&] { return sim_->Muted(); }));
   UnregisterHotKey(nullptr, 1);
@@ -278,8 +272,8 @@ TEST_F(ClockRadioTest, AlarmOnAMissingChannelSaysWhy) {
   ASSERT_TRUE(Start("Channel=1\r\n" + AlarmSoon(7)));
   ASSERT_TRUE(WaitFor([&] { return sim_->TunedKHz() == 104700; }));
   MoveWall(3 * 60);
-  EXPECT_TRUE(WaitFor([&] { return Text(Item(kHintLineId)) == "Alarm: channel 7 no longer exists"; }))
-      << Text(Item(kHintLineId));
+  EXPECT_TRUE(WaitFor([&] { return ControlText(Item(kHintLineId)) == "Alarm: channel 7 no longer exists"; }))
+      << ControlText(Item(kHintLineId));
   EXPECT_EQ(sim_->TunedKHz(), 104700);
   Command(kCmdClose);
   ASSERT_TRUE(process_->WaitExit());
@@ -295,15 +289,15 @@ TEST_F(ClockRadioTest, AlarmDialogNamesADamagedSectionAndSavesTheChoice) {
   ASSERT_TRUE(WaitFor([&] { return (box = FindProcessWindow(pid, "#32770", "Etheron", panel_)) != nullptr; }));
   HWND text = nullptr;
   for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    if (Text(child).find("Time=25:99") != std::string::npos) text = child;
+    if (ControlText(child).find("Time=25:99") != std::string::npos) text = child;
   EXPECT_TRUE(text) << "the box names the damaged value";
   PostMessageA(box, WM_COMMAND, IDOK, 0);
 
   HWND dialog = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (dialog = FindProcessWindow(pid, "#32770", "Alarm")) != nullptr; }));
-  EXPECT_TRUE(WaitFor([&] { return Text(GetDlgItem(dialog, 1502)) == "07:00"; })) << "the default time";
+  EXPECT_TRUE(WaitFor([&] { return ControlText(GetDlgItem(dialog, 1502)) == "07:00"; })) << "the default time";
   EXPECT_EQ(SendMessageA(GetDlgItem(dialog, 1503), CB_GETCURSEL, 0, 0), 2) << "Weekdays";
-  EXPECT_EQ(Text(GetDlgItem(dialog, 1505)), "70");
+  EXPECT_EQ(ControlText(GetDlgItem(dialog, 1505)), "70");
   SendMessageA(GetDlgItem(dialog, 1502), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("6:45"));
   SendMessageA(GetDlgItem(dialog, 1504), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("3"));
   PostMessageA(dialog, WM_COMMAND, IDOK, 0);

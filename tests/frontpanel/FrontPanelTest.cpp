@@ -24,14 +24,6 @@
 
 namespace {
 
-std::string Text(HWND w) {
-  char buf[256] = {};
-  SendMessageA(w, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf));
-  std::string s = buf;
-  size_t first = s.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : s.substr(first);
-}
-
 constexpr const char* kChannels =
     "[Channels]\r\nK1=10470 ; Rock Line\r\nK2=10650\r\nK3=9850 ; Dance Wave\r\n";
 
@@ -58,7 +50,7 @@ class FrontPanelTest : public ::testing::Test {
     return panel_;
   }
   HWND Item(int id) const { return GetDlgItem(panel_, id); }
-  std::string Shown(int id) const { return Text(Item(id)); }
+  std::string Shown(int id) const { return ShownText(Item(id)); }
   std::string Setting(const char* key) const { return ReadIni(in_.File("Etheron.ini"), key); }
   void Command(int id) const { PostMessageA(panel_, WM_COMMAND, id, 0); }
   void Key(UINT vk) const {
@@ -611,11 +603,11 @@ TEST_F(FrontPanelTest, AboutBoxShowsTheVersionTexts) {
   // The box can be found before its initialisation has filled the texts.
   ASSERT_TRUE(WaitFor([&] {
     about = FindProcessWindow(process_->pi.dwProcessId, "#32770", "About Etheron");
-    return about && !Text(GetDlgItem(about, 103)).empty();
+    return about && !ShownText(GetDlgItem(about, 103)).empty();
   }));
-  EXPECT_EQ(Text(GetDlgItem(about, 101)), "Etheron FM radio for BT848 TV cards");
-  EXPECT_EQ(Text(GetDlgItem(about, 102)), "Copyright (C) Nivo");
-  EXPECT_EQ(Text(GetDlgItem(about, 103)), "Nivo\r\nSoftware for TV-card radio\r\netheron@nivo.example");
+  EXPECT_EQ(ShownText(GetDlgItem(about, 101)), "Etheron FM radio for BT848 TV cards");
+  EXPECT_EQ(ShownText(GetDlgItem(about, 102)), "Copyright (C) Nivo");
+  EXPECT_EQ(ShownText(GetDlgItem(about, 103)), "Nivo\r\nSoftware for TV-card radio\r\netheron@nivo.example");
   // Modal to the panel: it cannot be opened again underneath.
   EXPECT_EQ(GetWindow(about, GW_OWNER), panel_);
   EXPECT_FALSE(IsWindowEnabled(panel_));

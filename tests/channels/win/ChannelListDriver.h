@@ -22,13 +22,6 @@
 
 constexpr int kList = 1004;
 
-inline std::string Text(HWND w) {
-  char buf[256] = {};
-  SendMessageTimeoutA(w, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_NORMAL, kWaitMs,
-                      nullptr);
-  return buf;
-}
-
 constexpr const char* kStore =
     "[Channels]\r\nK3=9850 ; Dance Wave\r\nK1=10470 ; Rock Line\r\nK12=6680 ; Old Radio\r\nK5=10650\r\n";
 
@@ -91,7 +84,7 @@ class ChannelListWindowTest : public ::testing::Test {
     const char* typed[] = {number, frequency, name};
     for (int i = 0; i < 3; ++i) {
       HWND edit = GetDlgItem(dialog, 1024 + i);
-      shown.push_back(Text(edit));
+      shown.push_back(ControlText(edit));
       if (typed[i]) SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed[i]));
     }
     PostMessageA(dialog, WM_COMMAND, end, 0);
@@ -117,7 +110,7 @@ class ChannelListWindowTest : public ::testing::Test {
     return ReadIni(in_.SkinFile(skin), "Hide", "Channels");
   }
   bool PresetLit() const { return SendMessageA(GetDlgItem(panel_, 1001), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-  std::string ChannelLine() const { return Text(GetDlgItem(panel_, 1012)); }
+  std::string ChannelLine() const { return ControlText(GetDlgItem(panel_, 1012)); }
   void Key(HWND w, UINT vk) const {
     PostMessageA(w, WM_KEYDOWN, vk, 1);
     PostMessageA(w, WM_KEYUP, vk, 0xC0000001);

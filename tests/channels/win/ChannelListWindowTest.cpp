@@ -158,7 +158,7 @@ TEST_F(ChannelListWindowTest, RowsAndPanelFollowEachOther) {
   click();
   EXPECT_TRUE(WaitFor([&] { return sim_->TunedKHz() == 104700; }));
   EXPECT_GT(TunerWrites(), 0);
-  EXPECT_EQ(Text(GetDlgItem(panel_, 1011)), "") << "the offset hint goes";
+  EXPECT_EQ(ControlText(GetDlgItem(panel_, 1011)), "") << "the offset hint goes";
 
   // Escape in the list closes it and then the program; the list comes back
   // at the next start.
@@ -188,9 +188,9 @@ TEST_F(ChannelListWindowTest, AddEditStoreAndDeleteWriteTheStoreAtOnce) {
   PostMessageA(list_, WM_COMMAND, 1027, 0);
   HWND dialog = WaitEditDialog();
   ASSERT_TRUE(dialog);
-  EXPECT_EQ(Text(GetDlgItem(dialog, 1024)), "01");
-  EXPECT_EQ(Text(GetDlgItem(dialog, 1025)), "10290");
-  EXPECT_EQ(Text(GetDlgItem(dialog, 1026)), "");
+  EXPECT_EQ(ControlText(GetDlgItem(dialog, 1024)), "01");
+  EXPECT_EQ(ControlText(GetDlgItem(dialog, 1025)), "10290");
+  EXPECT_EQ(ControlText(GetDlgItem(dialog, 1026)), "");
   GUITHREADINFO info{sizeof info};
   EXPECT_TRUE(WaitFor([&] {
     return GetGUIThreadInfo(process_->pi.dwThreadId, &info) && info.hwndFocus == GetDlgItem(dialog, IDOK);
@@ -214,7 +214,7 @@ TEST_F(ChannelListWindowTest, AddEditStoreAndDeleteWriteTheStoreAtOnce) {
   Key(GetDlgItem(list_, kList), VK_INSERT);
   dialog = WaitEditDialog();
   ASSERT_TRUE(dialog);
-  EXPECT_EQ(Text(GetDlgItem(dialog, 1024)), "08");
+  EXPECT_EQ(ControlText(GetDlgItem(dialog, 1024)), "08");
   PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
 
@@ -254,7 +254,7 @@ TEST_F(ChannelListWindowTest, AddEditStoreAndDeleteWriteTheStoreAtOnce) {
   PostMessageA(lv, WM_LBUTTONUP, 0, at);
   dialog = WaitEditDialog();
   ASSERT_TRUE(dialog);
-  EXPECT_EQ(Text(GetDlgItem(dialog, 1024)), "07");
+  EXPECT_EQ(ControlText(GetDlgItem(dialog, 1024)), "07");
   PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
 
@@ -266,7 +266,7 @@ TEST_F(ChannelListWindowTest, AddEditStoreAndDeleteWriteTheStoreAtOnce) {
   Settle();
   EXPECT_EQ(Setting("K7", "Channels"), "9855 ; Dance Wave");
   EXPECT_EQ(rows_->Cell(1, 1), "09855");
-  EXPECT_EQ(Text(GetDlgItem(panel_, 1011)), "") << "on the channel again";
+  EXPECT_EQ(ControlText(GetDlgItem(panel_, 1011)), "") << "on the channel again";
 
   // Delete (the Delete key): no question, the current channel stays.
   Key(GetDlgItem(list_, kList), VK_DELETE);

@@ -16,13 +16,6 @@
 
 namespace {
 
-// WM_GETTEXT itself: GetWindowText does not ask another process's control.
-std::string Text(HWND w) {
-  char text[512] = {};
-  SendMessageA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
 class TimersDialog : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -63,7 +56,7 @@ class TimersDialog : public ::testing::Test {
     SendMessageA(list, LB_SETCURSEL, row, 0);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kTimersList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
   }
-  std::string Field(int id) { return Text(GetDlgItem(dialog, id)); }
+  std::string Field(int id) { return ControlText(GetDlgItem(dialog, id)); }
   std::string Said() { return Field(kTimersMessage); }
   std::string Timer(const char* key) { return ReadIni(in.File("Etheron.ini"), key, "Timers"); }
   std::vector<std::string> Rows() {

@@ -131,8 +131,8 @@ class SurveyTest : public ::testing::Test {
     PostMessageA(w, WM_KEYDOWN, vk, 1);
     PostMessageA(w, WM_KEYUP, vk, 0xC0000001);
   }
-  std::string Hint() const { return Text(GetDlgItem(panel_, 1011)); }
-  std::string SurveyLine() const { return list_ ? Text(GetDlgItem(list_, kSurveyLine)) : ""; }
+  std::string Hint() const { return ControlText(GetDlgItem(panel_, 1011)); }
+  std::string SurveyLine() const { return list_ ? ControlText(GetDlgItem(list_, kSurveyLine)) : ""; }
   std::vector<std::string> Channels() const { return ChannelEntries(in_.File("Etheron.ini")); }
   HWND BandView() const { return FindProcessWindow(Pid(), "EtheronBandView", "Band"); }
   // Waits for the survey's last word on the list's line.
@@ -197,14 +197,14 @@ TEST_F(SurveyTest, FindsTheStationsForTheListTheBandViewAndAPlaylistThePlayerTun
   auto watch = [&] {
     std::string line = SurveyLine();
     if (lines.empty() || lines.back() != line) lines.push_back(line);
-    std::string clock = Text(GetDlgItem(panel_, 2001));
+    std::string clock = ControlText(GetDlgItem(panel_, 2001));
     if (std::find(clocks.begin(), clocks.end(), clock) == clocks.end()) clocks.push_back(clock);
     return line;
   };
   ASSERT_TRUE(WaitFor([&] { return watch().rfind("Finding stations: 7", 0) == 0; }, kSurveyWaitMs))
       << SurveyLine();         // past 70 MHz
   sim_->HoldRemoteKey(1, 27);  // the "TVPhone" remote's next channel
-  EXPECT_TRUE(WaitFor([&] { return Text(GetDlgItem(panel_, 1012)) != "1. Europa+"; }, kSurveyWaitMs));
+  EXPECT_TRUE(WaitFor([&] { return ControlText(GetDlgItem(panel_, 1012)) != "1. Europa+"; }, kSurveyWaitMs));
   sim_->HoldRemoteKey(1, -1);
   ASSERT_TRUE(WaitFor([&] { return watch().rfind("12 stations found", 0) == 0; }, kSurveyWaitMs))
       << SurveyLine();
@@ -259,7 +259,7 @@ TEST_F(SurveyTest, FindsTheStationsForTheListTheBandViewAndAPlaylistThePlayerTun
   std::vector<std::string> stations, channels;
   HWND mono = nullptr;
   for (HWND mark : Children(view, "EtheronBandMark")) {
-    std::string text = Text(mark);
+    std::string text = ControlText(mark);
     if (text.find(' ') != std::string::npos) {
       channels.push_back(text);
       continue;
@@ -283,7 +283,7 @@ TEST_F(SurveyTest, FindsTheStationsForTheListTheBandViewAndAPlaylistThePlayerTun
   ASSERT_TRUE(mono);
   PostMessageA(mono, BM_CLICK, 0, 0);
   EXPECT_TRUE(WaitFor([&] { return sim_->TunedKHz() == 95150; })) << sim_->TunedKHz();
-  EXPECT_TRUE(WaitFor([&] { return Text(GetDlgItem(panel_, 2000)).find("95.15") != std::string::npos; }));
+  EXPECT_TRUE(WaitFor([&] { return ControlText(GetDlgItem(panel_, 2000)).find("95.15") != std::string::npos; }));
   EXPECT_TRUE(WaitFor([&] { return ReadIni(in_.File("Etheron.ini"), "Freq") == "9515"; }));
   PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
   ASSERT_TRUE(process_->WaitExit());
@@ -450,7 +450,7 @@ BOOL CALLBACK CollectWarning(HWND w, LPARAM lp) {
   GetWindowThreadProcessId(w, &pid);
   if (pid != s->pid || !IsWindowVisible(w)) return TRUE;
   for (HWND c = FindWindowExA(w, nullptr, "Static", nullptr); c; c = FindWindowExA(w, c, "Static", nullptr))
-    if (Text(c).find(" could not be written") != std::string::npos) s->found.push_back(w);
+    if (ControlText(c).find(" could not be written") != std::string::npos) s->found.push_back(w);
   return TRUE;
 }
 std::vector<HWND> WriteWarnings(DWORD pid) {
