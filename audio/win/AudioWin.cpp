@@ -58,7 +58,7 @@ class ReverbDevice {
  public:
   ~ReverbDevice() { Join(); }  // the process does not end inside the driver's start
   void Start() {
-    if (thread_ || started_) return;
+    if (started_) return;
     started_ = true;
     thread_ = CreateThread(nullptr, 0, Open, this, 0, nullptr);
     if (!thread_) set_ = CreateDirectSoundReverb();

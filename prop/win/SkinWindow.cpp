@@ -142,14 +142,8 @@ void SkinWindow::PlaceChildren() {
 void SkinWindow::PaintBackground(HDC dc) const {
   RECT client;
   GetClientRect(hwnd_, &client);
-  // Only what the DC can show: a control paints its piece of the panel
-  // behind it at every change, and the whole panel's fill and copy cost
-  // more than the control's own drawing.
-  RECT area = client, visible;
-  if (GetClipBox(dc, &visible) != ERROR) IntersectRect(&area, &client, &visible);
-  if (IsRectEmpty(&area)) return;
   HBRUSH brush = CreateSolidBrush(backColor_);
-  FillRect(dc, &area, brush);
+  FillRect(dc, &client, brush);
   DeleteObject(brush);
   if (!background_) return;
   if (resizableProp_) {
@@ -158,13 +152,10 @@ void SkinWindow::PaintBackground(HDC dc) const {
                              resizableProp_->bottomEdge});
     return;
   }
-  SIZE size = BitmapSize(background_);
-  RECT bitmap{0, 0, size.cx, size.cy};
-  if (!IntersectRect(&area, &area, &bitmap)) return;
   HDC src = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(src, background_);
-  BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, src, area.left, area.top,
-         SRCCOPY);
+  SIZE size = BitmapSize(background_);
+  BitBlt(dc, 0, 0, size.cx, size.cy, src, 0, 0, SRCCOPY);
   SelectObject(src, old);
   DeleteDC(src);
 }
