@@ -1,7 +1,9 @@
 #include "FileSystem.h"
 
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 std::string TempFileFor(const std::string& path, unsigned long pid) {
@@ -26,6 +28,75 @@ InPlaceEdit EditBetween(const std::string& before, const std::string& after) {
   edit.oldSize = before.size();
   edit.newSize = after.size();
   return edit;
+}
+
+// One per platform: a file opened for in-place edits (a descriptor or a
+// handle; -1 when it did not open), written, closed, and checked against
+// its name: still the file `path` names (not removed or replaced meanwhile)
+// and not made read-only.
+intptr_t OpenForRewrite(const std::string& path, bool waitForReaders);
+bool RewriteOpenFile(intptr_t file, const InPlaceEdit& edit, bool flush);
+bool CloseRewriteFile(intptr_t file);
+bool StillNamedBy(intptr_t file, const std::string& path);
+
+namespace {
+constexpr intptr_t kNoRewriteFile = -1;
+
+struct KeptFile {
+  std::mutex lock;
+  int holders = 0;
+  std::string path;
+  intptr_t file = kNoRewriteFile;
+
+  void Close() {
+    if (file != kNoRewriteFile) CloseRewriteFile(file);
+    file = kNoRewriteFile;
+    path.clear();
+  }
+};
+
+KeptFile& Kept() {
+  static KeptFile kept;
+  return kept;
+}
+}  // namespace
+
+RewrittenFileKeptOpen::RewrittenFileKeptOpen() {
+  KeptFile& kept = Kept();
+  std::lock_guard<std::mutex> guard(kept.lock);
+  ++kept.holders;
+}
+
+RewrittenFileKeptOpen::~RewrittenFileKeptOpen() {
+  KeptFile& kept = Kept();
+  std::lock_guard<std::mutex> guard(kept.lock);
+  if (--kept.holders == 0) kept.Close();
+}
+
+void LetGoOfKeptFile(const std::string& path) {
+  KeptFile& kept = Kept();
+  std::lock_guard<std::mutex> guard(kept.lock);
+  if (kept.path == path) kept.Close();
+}
+
+bool RewriteFileInPlace(const std::string& path, const InPlaceEdit& edit, bool flush, bool waitForReaders) {
+  KeptFile& kept = Kept();
+  std::lock_guard<std::mutex> guard(kept.lock);
+  if (kept.holders == 0) {
+    intptr_t file = OpenForRewrite(path, waitForReaders);
+    if (file == kNoRewriteFile) return false;
+    bool ok = RewriteOpenFile(file, edit, flush);
+    return CloseRewriteFile(file) && ok;
+  }
+  if (kept.file != kNoRewriteFile && (kept.path != path || !StillNamedBy(kept.file, path))) kept.Close();
+  if (kept.file == kNoRewriteFile) {
+    kept.file = OpenForRewrite(path, waitForReaders);
+    if (kept.file == kNoRewriteFile) return false;
+    kept.path = path;
+  }
+  bool ok = RewriteOpenFile(kept.file, edit, flush);
+  if (!ok) kept.Close();
+  return ok;
 }
 
 bool ReplaceFileContent(const std::string& path, const std::string& content, bool waitForReaders) {

@@ -60,6 +60,24 @@ bool InOneBlock(const InPlaceEdit& edit);
 // expects. `flush`: on disk before it returns.
 bool RewriteFileInPlace(const std::string& path, const InPlaceEdit& edit, bool flush, bool waitForReaders = true);
 
+// While one lives, the file an in-place write went into stays open for the
+// next one: a scan writes "Freq" at every step, and under Wine the open and
+// the close were two thirds of such a write, with the bus idle. The file is
+// opened again when the name no longer leads to it (another program replaced
+// or removed it) and before it is replaced, and closed when the last one ends.
+// Other programs still read, write and replace it meanwhile; on Windows a
+// rename over a file that is open can be refused, so another program's
+// replace may have to wait for the sweep's end.
+class RewrittenFileKeptOpen {
+ public:
+  RewrittenFileKeptOpen();
+  ~RewrittenFileKeptOpen();
+  RewrittenFileKeptOpen(const RewrittenFileKeptOpen&) = delete;
+  RewrittenFileKeptOpen& operator=(const RewrittenFileKeptOpen&) = delete;
+};
+// Closes the file kept open when it is `path`: before a replace of it.
+void LetGoOfKeptFile(const std::string& path);
+
 // The file beside `path` that a write by process `pid` goes through.
 std::string TempFileFor(const std::string& path, unsigned long pid);
 // What a write killed half-way leaves: the files TempFileFor names for a

@@ -72,9 +72,12 @@ ReplaceResult TryReplaceFileContent(const std::string& path, const std::string& 
   return ok ? ReplaceResult::Replaced : ReplaceResult::Failed;
 }
 
-bool RewriteFileInPlace(const std::string& path, const InPlaceEdit& edit, bool flush, bool) {
-  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return false;
+intptr_t OpenForRewrite(const std::string& path, bool) {
+  return open(path.c_str(), O_RDWR | O_CLOEXEC);
+}
+
+bool RewriteOpenFile(intptr_t file, const InPlaceEdit& edit, bool flush) {
+  const int fd = static_cast<int>(file);
   struct stat st {};
   bool ok = fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) == edit.oldSize;
   if (ok && !edit.expected.empty()) {
@@ -88,6 +91,15 @@ bool RewriteFileInPlace(const std::string& path, const InPlaceEdit& edit, bool f
          static_cast<ssize_t>(edit.bytes.size());
   if (ok && edit.newSize != edit.oldSize) ok = ftruncate(fd, static_cast<off_t>(edit.newSize)) == 0;
   if (ok && flush) ok = fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
   return ok;
+}
+
+bool CloseRewriteFile(intptr_t file) {
+  return close(static_cast<int>(file)) == 0;
+}
+
+bool StillNamedBy(intptr_t file, const std::string& path) {
+  struct stat held {}, named {};
+  return fstat(static_cast<int>(file), &held) == 0 && held.st_nlink > 0 && stat(path.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino && access(path.c_str(), W_OK) == 0;
 }

@@ -64,7 +64,7 @@ void ScanCommand(int command, ScanRadio& radio, ScanPump& pump, PanelCounters& c
   if (StopScan(counters)) return;
   if (!radio.Ready()) return;
   counters.scanning = 1;
-  WorkInPausesDuring painting(radio, pump);
+  SweepRunning sweep(radio, pump);
   Scan(radio, pump, counters).Run(command == kCmdScanDown ? -kScanSeekStep : kScanSeekStep);
   counters.scanning = 0;
 }

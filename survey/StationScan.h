@@ -4,6 +4,7 @@
 // and also "no station" while seeking). It runs inside its command handler
 // and keeps the window alive through the pump.
 
+#include "common/FileSystem.h"
 #include "radio/PanelInterfaces.h"
 
 constexpr Frequency kScanSeekStep = 10;
@@ -22,17 +23,19 @@ void ScanCommand(int command, ScanRadio& radio, ScanPump& pump,
 // counted across scans and surveys.
 void PumpAfterStep(ScanPump& pump, PanelCounters& counters);
 
-// The pump's work inside the bus's pauses for as long as a sweep runs: the
-// painting that would otherwise wait for the pump with the bus idle.
-class WorkInPausesDuring {
+// For as long as a sweep (a scan, a survey) runs: the pump's work inside the
+// bus's pauses, the painting that would otherwise wait for the pump with the
+// bus idle, and the settings file kept open between the steps' "Freq" writes.
+class SweepRunning {
  public:
-  WorkInPausesDuring(ScanRadio& radio, ScanPump& pump) : radio_(radio) { radio_.RunInPauses(pump.WorkInPauses()); }
-  ~WorkInPausesDuring() { radio_.RunInPauses(nullptr); }
-  WorkInPausesDuring(const WorkInPausesDuring&) = delete;
-  WorkInPausesDuring& operator=(const WorkInPausesDuring&) = delete;
+  SweepRunning(ScanRadio& radio, ScanPump& pump) : radio_(radio) { radio_.RunInPauses(pump.WorkInPauses()); }
+  ~SweepRunning() { radio_.RunInPauses(nullptr); }
+  SweepRunning(const SweepRunning&) = delete;
+  SweepRunning& operator=(const SweepRunning&) = delete;
 
  private:
   ScanRadio& radio_;
+  RewrittenFileKeptOpen settingsOpen_;
 };
 
 // Stops a running scan at its next check; true when one was running.

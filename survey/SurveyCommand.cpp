@@ -47,7 +47,7 @@ void SurveyCommand(PanelRadio& radio, ChannelLookup& channels, PanelView& view, 
   uint32_t failedReads = radio.FailedStatusReads();
   counters.scanning = 1;
   {
-    WorkInPausesDuring painting(radio, pump);
+    SweepRunning sweep(radio, pump);
     SurveyBand(radio, radio.FmRanges(), pump, counters, events);
   }
   if (radio.FailedStatusReads() != failedReads)

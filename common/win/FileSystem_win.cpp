@@ -163,6 +163,8 @@ bool ProcessRunning(unsigned long pid) {
 }
 
 ReplaceResult TryReplaceFileContent(const std::string& path, const std::string& content, bool waitForReaders) {
+  // Windows refuses to rename over a file that is open.
+  LetGoOfKeptFile(path);
   const std::wstring widePath = WideFromUtf8(path);
   DWORD attributes = GetFileAttributesW(widePath.c_str());
   if (ReadOnly(attributes)) return ReplaceResult::Failed;
@@ -208,19 +210,22 @@ ReplaceResult TryReplaceFileContent(const std::string& path, const std::string& 
   return ok ? ReplaceResult::Replaced : ReplaceResult::Failed;
 }
 
-bool RewriteFileInPlace(const std::string& path, const InPlaceEdit& edit, bool flush, bool waitForReaders) {
+intptr_t OpenForRewrite(const std::string& path, bool waitForReaders) {
   const std::wstring widePath = WideFromUtf8(path);
-  if (ReadOnly(GetFileAttributesW(widePath.c_str()))) return false;
+  if (ReadOnly(GetFileAttributesW(widePath.c_str()))) return -1;
   HANDLE h = INVALID_HANDLE_VALUE;
   // Readers that share neither writing (the Windows profile functions while
   // they read) hold the open back for a moment, as they hold a move.
-  if (!MoveWaitingForReaders(waitForReaders, [&] {
-        h = CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
-        return h != INVALID_HANDLE_VALUE;
-      }))
-    return false;
+  MoveWaitingForReaders(waitForReaders, [&] {
+    h = CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return h != INVALID_HANDLE_VALUE;
+  });
+  return reinterpret_cast<intptr_t>(h);
+}
+
+bool RewriteOpenFile(intptr_t file, const InPlaceEdit& edit, bool flush) {
+  HANDLE h = reinterpret_cast<HANDLE>(file);
   auto seek = [&](uint64_t at) {
     LARGE_INTEGER to;
     to.QuadPart = static_cast<LONGLONG>(at);
@@ -242,6 +247,32 @@ bool RewriteFileInPlace(const std::string& path, const InPlaceEdit& edit, bool f
   }
   if (ok && edit.newSize != edit.oldSize) ok = seek(edit.newSize) && SetEndOfFile(h);
   if (ok && flush) ok = FlushFileBuffers(h) != FALSE;
-  ok = CloseHandle(h) && ok;
   return ok;
+}
+
+bool CloseRewriteFile(intptr_t file) {
+  return CloseHandle(reinterpret_cast<HANDLE>(file)) != FALSE;
+}
+
+// Windows gives no file identity by name without opening it; a file put in
+// the name's place differs from the open one in its times or its size, and
+// the open one, once removed or replaced, has no link left. (The handle's
+// information by GetFileInformationByHandle costs a millisecond under Wine,
+// which reads the volume's serial number for it.)
+bool StillNamedBy(intptr_t file, const std::string& path) {
+  HANDLE h = reinterpret_cast<HANDLE>(file);
+  FILE_STANDARD_INFO standard;
+  FILE_BASIC_INFO basic;
+  WIN32_FILE_ATTRIBUTE_DATA named;
+  if (!GetFileInformationByHandleEx(h, FileStandardInfo, &standard, sizeof standard) || standard.NumberOfLinks == 0 ||
+      standard.DeletePending || !GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) ||
+      !GetFileAttributesExW(WideFromUtf8(path).c_str(), GetFileExInfoStandard, &named))
+    return false;
+  auto same = [](FILETIME a, LARGE_INTEGER b) {
+    return a.dwLowDateTime == b.LowPart && static_cast<LONG>(a.dwHighDateTime) == b.HighPart;
+  };
+  return !(named.dwFileAttributes & FILE_ATTRIBUTE_READONLY) &&
+         named.nFileSizeLow == standard.EndOfFile.LowPart &&
+         static_cast<LONG>(named.nFileSizeHigh) == standard.EndOfFile.HighPart &&
+         same(named.ftLastWriteTime, basic.LastWriteTime) && same(named.ftCreationTime, basic.CreationTime);
 }

@@ -6,9 +6,12 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -452,6 +455,74 @@ TEST(ProfileWriteWays, InPlaceWhereItIsSafeOrTheOnlyWayElseReplaced) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "nothing left beside";
     EXPECT_EQ(ini.GetString(c.section, c.key, "gone"), c.written && value ? c.value : (c.written ? "gone" : "10290"));
   }
+}
+
+// Whether the settings file is open in this process, as another program
+// finds out: on Windows an open that shares nothing is refused.
+bool HeldOpenHere(const std::string& path) {
+#ifdef _WIN32
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+  CloseHandle(h);
+  return false;
+#else
+  std::error_code ec;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd"))
+    if (std::filesystem::equivalent(std::filesystem::read_symlink(fd.path(), ec), path, ec)) return true;
+  return false;
+#endif
+}
+
+// A sweep's "Freq" writes go into a file kept open between them; whatever
+// another program or a longer value does to the file meanwhile, each write
+// reaches the file the name leads to, and the file is let go at the end.
+TEST(ProfileWriteWays, AFileKeptOpenForASweepFollowsTheNameAndIsLetGo) {
+  TempDir dir;
+  const std::string path = dir.File("Etheron.ini");
+  const std::string settings = kSettings;
+  auto with = [&](const char* from, const char* to, std::string text) {
+    return text.replace(text.find(from), std::string(from).size(), to);
+  };
+  dir.Write("Etheron.ini", settings);
+  ProfileFile ini(path);
+  {
+    RewrittenFileKeptOpen sweep;
+    ASSERT_TRUE(ini.WriteInt("Etheron", "Freq", 10295));
+    EXPECT_EQ(dir.Read("Etheron.ini"), with("10290", "10295", settings));
+    EXPECT_TRUE(HeldOpenHere(path)) << "kept open between the writes";
+    ASSERT_TRUE(ini.WriteInt("Etheron", "Freq", 10300));
+    EXPECT_EQ(dir.Read("Etheron.ini"), with("10290", "10300", settings));
+
+    // Another program replaces the file with one of the same size.
+    std::string theirs = with("Stereo=0", "Stereo=1", with("10290", "10300", settings));
+    dir.Write("Etheron.ini.theirs", theirs);
+    std::error_code refused;
+    std::filesystem::rename(dir.File("Etheron.ini.theirs"), path, refused);
+#ifdef _WIN32
+    // Windows refuses to rename over a file that is open: that replace has
+    // to wait for the sweep's end.
+    ASSERT_TRUE(refused);
+    std::filesystem::remove(dir.File("Etheron.ini.theirs"));
+    theirs = dir.Read("Etheron.ini");
+#else
+    ASSERT_FALSE(refused) << refused.message();
+#endif
+    ASSERT_TRUE(ini.WriteInt("Etheron", "Freq", 10305));
+    EXPECT_EQ(dir.Read("Etheron.ini"), with("10300", "10305", theirs)) << "written into the file that replaced it";
+
+    // A value whose length changes replaces the file; the next goes in place.
+    ASSERT_TRUE(ini.WriteInt("Etheron", "Freq", 9975));
+    ASSERT_TRUE(ini.WriteInt("Etheron", "Freq", 9980));
+    EXPECT_EQ(dir.Read("Etheron.ini"), with("10300", "9980", theirs));
+
+    // Another program edits it in place, then the next write.
+    std::string edited = with("Skin=Amber", "Skin=Ocean", with("10300", "9980", theirs));
+    dir.Write("Etheron.ini", edited);
+    ASSERT_TRUE(ini.WriteInt("Etheron", "Freq", 9985));
+    EXPECT_EQ(dir.Read("Etheron.ini"), with("9980", "9985", edited));
+  }
+  EXPECT_FALSE(HeldOpenHere(path)) << "let go when the sweep ends";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "nothing left beside";
 }
 
 #ifndef _WIN32
