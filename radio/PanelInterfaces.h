@@ -143,8 +143,11 @@ class ScanPump {
  public:
   virtual ~ScanPump() = default;
   virtual void ProcessMessages() = 0;
-  // What a sweep runs inside the bus's pauses (the painting); null for none.
-  virtual PauseWork* WorkInPauses() { return nullptr; }
+  // A sweep starts: what it runs inside the bus's pauses (the painting);
+  // null for none.
+  virtual PauseWork* SweepStarts() { return nullptr; }
+  // The sweep ended: what waited for the pump is shown.
+  virtual void SweepEnds() {}
 };
 
 // The process-wide counters and flag of the panel: they outlive a panel, so

@@ -28,13 +28,19 @@ void PumpAfterStep(ScanPump& pump, PanelCounters& counters);
 // bus idle, and the settings file kept open between the steps' "Freq" writes.
 class SweepRunning {
  public:
-  SweepRunning(ScanRadio& radio, ScanPump& pump) : radio_(radio) { radio_.RunInPauses(pump.WorkInPauses()); }
-  ~SweepRunning() { radio_.RunInPauses(nullptr); }
+  SweepRunning(ScanRadio& radio, ScanPump& pump) : radio_(radio), pump_(pump) {
+    radio_.RunInPauses(pump.SweepStarts());
+  }
+  ~SweepRunning() {
+    radio_.RunInPauses(nullptr);
+    pump_.SweepEnds();
+  }
   SweepRunning(const SweepRunning&) = delete;
   SweepRunning& operator=(const SweepRunning&) = delete;
 
  private:
   ScanRadio& radio_;
+  ScanPump& pump_;
   RewrittenFileKeptOpen settingsOpen_;
 };
 

@@ -1,8 +1,54 @@
 #include "ui/Control.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 constexpr const char* kControlProp = "Etheron.Control";
+
+struct HeldChanges {
+  int holders = 0;
+  struct Window {
+    HWND hwnd;
+    bool erase;
+  };
+  std::vector<Window> windows;
+  std::vector<std::pair<HWND, std::string>> texts;
+};
+thread_local HeldChanges held;
 }  // namespace
+
+ControlChangesHeld::ControlChangesHeld() {
+  ++held.holders;
+}
+
+ControlChangesHeld::~ControlChangesHeld() {
+  if (--held.holders == 0) ShowHeldChanges();
+}
+
+void SetWindowTextHeld(HWND hwnd, const char* text) {
+  if (held.holders == 0) {
+    SetWindowTextA(hwnd, text);
+    return;
+  }
+  for (auto& waiting : held.texts)
+    if (waiting.first == hwnd) {
+      waiting.second = text;
+      return;
+    }
+  held.texts.emplace_back(hwnd, text);
+}
+
+void ShowHeldChanges() {
+  // A window that went meanwhile refuses both.
+  std::vector<std::pair<HWND, std::string>> texts;
+  texts.swap(held.texts);
+  for (const auto& waiting : texts) SetWindowTextA(waiting.first, waiting.second.c_str());
+  std::vector<HeldChanges::Window> windows;
+  windows.swap(held.windows);
+  for (const HeldChanges::Window& w : windows) InvalidateRect(w.hwnd, nullptr, w.erase);
+}
 
 Control::~Control() {
   Detach();
@@ -35,7 +81,17 @@ void Control::Detach() {
 }
 
 void Control::Invalidate(bool erase) const {
-  if (hwnd_) InvalidateRect(hwnd_, nullptr, erase);
+  if (!hwnd_) return;
+  if (held.holders == 0) {
+    InvalidateRect(hwnd_, nullptr, erase);
+    return;
+  }
+  for (HeldChanges::Window& w : held.windows)
+    if (w.hwnd == hwnd_) {
+      w.erase = w.erase || erase;
+      return;
+    }
+  held.windows.push_back({hwnd_, erase});
 }
 
 Control* Control::FromHandle(HWND hwnd) {

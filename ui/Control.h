@@ -7,6 +7,24 @@
 
 #include <windows.h>
 
+// While one lives on a thread, the invalidations of its controls wait for
+// ShowHeldChanges (or the last one's end): a sweep tunes every 20 ms and
+// paints only at its pump's pace, and under Wine each InvalidateRect is a
+// trip to the server, 0.1 to 0.2 ms with the bus idle.
+class ControlChangesHeld {
+ public:
+  ControlChangesHeld();
+  ~ControlChangesHeld();
+  ControlChangesHeld(const ControlChangesHeld&) = delete;
+  ControlChangesHeld& operator=(const ControlChangesHeld&) = delete;
+};
+// A window's text set, or held as the invalidations are: the last one
+// held for a window is set.
+void SetWindowTextHeld(HWND hwnd, const char* text);
+// Invalidates what waits and sets the texts that wait, before the thread
+// paints.
+void ShowHeldChanges();
+
 class Control {
  public:
   Control() = default;

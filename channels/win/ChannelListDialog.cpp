@@ -199,7 +199,7 @@ BOOL ChannelListDialog::PreTranslateMessage(MSG* msg) {
 
 void ChannelListDialog::ShowSurveyProgress(const SurveyProgress& progress) {
   if (!surveyLine_) return;
-  SetWindowTextA(surveyLine_, SurveyProgressText(progress).c_str());
+  SetWindowTextHeld(surveyLine_, SurveyProgressText(progress).c_str());
   if (!IsWindowVisible(surveyLine_)) {
     ShowWindow(surveyLine_, SW_SHOWNA);
     Layout();

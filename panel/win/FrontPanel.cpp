@@ -516,13 +516,31 @@ void FrontPanel::ShowStatusGlyph(char glyph) {
 // steps. PM_QS_PAINT also keeps messages sent from other threads out.
 void FrontPanel::PausePainting::RunUntil(int64_t busFreeAt) {
   if (ProcessPanelCounters().pumpCalls < kScanStepsPerPump - 1) return;
+  panel_.ShowSweepChanges();
   MSG msg;
   while (busFreeAt - CurrentHost().NowMicroseconds() > kPausePaintGuardMicroseconds &&
          PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE | PM_QS_PAINT))
     DispatchMessageA(&msg);
 }
 
+PauseWork* FrontPanel::SweepStarts() {
+  sweepChanges_.emplace();
+  return &pausePainting_;
+}
+
+void FrontPanel::SweepEnds() {
+  sweepChanges_.reset();
+  ShowSweepChanges();
+}
+
+void FrontPanel::ShowSweepChanges() {
+  ShowHeldChanges();
+  if (!std::exchange(tipDue_, false)) return;
+  if (tray_.Shown()) tray_.SetTip(TrayTip(tipChannel_, radio_.CurrentFrequency()));
+}
+
 void FrontPanel::ProcessMessages() {
+  ShowSweepChanges();
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {

@@ -246,14 +246,22 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump, private
   void SetRecordLit(bool lit) override;
   void ShowRecordHint(const std::string& text) override { SetHintLine(text); }
   void ShowRecordMessage(const std::string& text) override { ShowMessage(text); }
-  PauseWork* WorkInPauses() override { return &pausePainting_; }
+  // While a sweep runs, the display's changes (the controls' invalidations,
+  // the tray's tip) wait for the step whose pump is due.
+  PauseWork* SweepStarts() override;
+  void SweepEnds() override;
+  void ShowSweepChanges();
 
   // Paints what waits to be painted, in any of the thread's windows, while a
   // sweep's bus pause runs, in the step whose pump is due: the window paints
   // as often as the pump lets it, without the bus waiting for it.
   class PausePainting : public PauseWork {
    public:
+    explicit PausePainting(FrontPanel& panel) : panel_(panel) {}
     void RunUntil(int64_t busFreeAtMicroseconds) override;
+
+   private:
+    FrontPanel& panel_;
   };
 
   void ButtonHint(HWND sender, int id, int code);
@@ -291,7 +299,9 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump, private
   DisplaySide displaySide_;
   PanelDisplay* previousDisplay_ = nullptr;
   bool displayInstalled_ = false;
-  PausePainting pausePainting_;
+  PausePainting pausePainting_{*this};
+  std::optional<ControlChangesHeld> sweepChanges_;
+  bool tipDue_ = false;
 
   ClockSide clockSide_;
   TrayIcon tray_;

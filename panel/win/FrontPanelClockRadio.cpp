@@ -113,7 +113,8 @@ void FrontPanel::ChannelChanged() {
 }
 
 void FrontPanel::UpdateTrayTip() {
-  if (tray_.Shown()) tray_.SetTip(TrayTip(tipChannel_, radio_.CurrentFrequency()));
+  tipDue_ = true;
+  if (!sweepChanges_) ShowSweepChanges();
 }
 
 void FrontPanel::OnSleep() {

@@ -128,6 +128,11 @@ TEST_F(ClockRadioTest, TrayTipMenuAndRestore) {
   Key(VK_RIGHT);  // a tune off the channel
   EXPECT_TRUE(WaitFor([&] { return Tip() != "Dance Wave \x97 98.50 MHz"; })) << Tip();
   EXPECT_EQ(Tip().find("Dance Wave \x97 98."), 0u) << Tip();
+  // A scan shows its steps at its pump's pace; its end shows where it stopped.
+  sim_->ClearStations();
+  sim_->SetStation(10050, 1, "Up");
+  Command(kCmdScanUp);
+  EXPECT_TRUE(WaitFor([&] { return Tip() == "Dance Wave \x97 100.50 MHz"; }, 30000)) << Tip();
 
   Key('S');
   ASSERT_TRUE(WaitFor([&] { return ControlText(Item(kHintLineId)) == "Sleep: 15 min"; })) << ControlText(Item(kHintLineId));

@@ -199,7 +199,7 @@ class FakePump : public ScanPump {
     ++passes;
     if (onPass) onPass(passes);
   }
-  PauseWork* WorkInPauses() override { return work; }
+  PauseWork* SweepStarts() override { return work; }
   int passes = 0;
   std::function<void(int pass)> onPass;
   PauseWork* work = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "ui/Button.h"
@@ -84,6 +85,41 @@ TEST_F(ControlTest, EitherSideGoingEndsTheBinding) {
   ASSERT_TRUE(control.Attach(child_));
   DestroyWindow(parent_);
   EXPECT_EQ(control.GetSafeHwnd(), nullptr);
+}
+
+// A sweep's display changes wait for its pump: invalidations and texts held
+// until shown, and what is left shown when the last holder ends.
+TEST_F(ControlTest, HeldChangesWaitUntilShown) {
+  Recorder control;
+  ASSERT_TRUE(control.SubclassDlgItem(kChildId, parent_));
+  ShowWindow(parent_, SW_SHOWNA);
+  ShowWindow(child_, SW_SHOWNA);
+  UpdateWindow(parent_);
+  auto invalid = [&] { return GetUpdateRect(child_, nullptr, FALSE) != FALSE; };
+  auto text = [&] {
+    char shown[16] = "";
+    GetWindowTextA(child_, shown, sizeof shown);
+    return std::string(shown);
+  };
+  ASSERT_FALSE(invalid());
+  {
+    ControlChangesHeld outer;
+    {
+      ControlChangesHeld inner;
+      control.Invalidate(false);
+    }
+    EXPECT_FALSE(invalid()) << "held while a holder lives";
+    ShowHeldChanges();
+    EXPECT_TRUE(invalid());
+    ValidateRect(child_, nullptr);
+    SetWindowTextHeld(child_, "98.50");
+    SetWindowTextHeld(child_, "98.60");
+    EXPECT_EQ(text(), "");
+  }
+  EXPECT_EQ(text(), "98.60") << "the last text, shown at the last holder's end";
+  ValidateRect(child_, nullptr);
+  control.Invalidate(false);
+  EXPECT_TRUE(invalid()) << "no longer held";
 }
 
 }  // namespace
