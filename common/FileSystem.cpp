@@ -31,13 +31,13 @@ InPlaceEdit EditBetween(const std::string& before, const std::string& after) {
 }
 
 // One per platform: a file opened for in-place edits (a descriptor or a
-// handle; -1 when it did not open), written, closed, and checked against
-// its name: still the file `path` names (not removed or replaced meanwhile)
-// and not made read-only.
+// handle; -1 when it did not open), written, closed, and its stamp read
+// through it; false when it has lost its name (removed, or replaced by a
+// rename) or was made read-only.
 intptr_t OpenForRewrite(const std::string& path, bool waitForReaders);
 bool RewriteOpenFile(intptr_t file, const InPlaceEdit& edit, bool flush);
 bool CloseRewriteFile(intptr_t file);
-bool StillNamedBy(intptr_t file, const std::string& path);
+bool StampOpenFile(intptr_t file, FileStamp& stamp);
 
 namespace {
 constexpr intptr_t kNoRewriteFile = -1;
@@ -79,6 +79,15 @@ void LetGoOfKeptFile(const std::string& path) {
   if (kept.path == path) kept.Close();
 }
 
+namespace {
+// Whether the open file is still the one `path` names: the stamp the name
+// gave the writer (or gives now) is the open file's.
+bool StillNamedBy(intptr_t file, const std::string& path, const FileStamp& named) {
+  FileStamp open;
+  return StampOpenFile(file, open) && open == (named.exists ? named : StampFile(path));
+}
+}  // namespace
+
 bool RewriteFileInPlace(const std::string& path, const InPlaceEdit& edit, bool flush, bool waitForReaders) {
   KeptFile& kept = Kept();
   std::lock_guard<std::mutex> guard(kept.lock);
@@ -88,7 +97,7 @@ bool RewriteFileInPlace(const std::string& path, const InPlaceEdit& edit, bool f
     bool ok = RewriteOpenFile(file, edit, flush);
     return CloseRewriteFile(file) && ok;
   }
-  if (kept.file != kNoRewriteFile && (kept.path != path || !StillNamedBy(kept.file, path))) kept.Close();
+  if (kept.file != kNoRewriteFile && (kept.path != path || !StillNamedBy(kept.file, path, edit.stamp))) kept.Close();
   if (kept.file == kNoRewriteFile) {
     kept.file = OpenForRewrite(path, waitForReaders);
     if (kept.file == kNoRewriteFile) return false;

@@ -39,13 +39,15 @@ bool ReplaceFileContent(const std::string& path, const std::string& content, boo
 
 // A change written into the file itself: the file of `oldSize` bytes holds
 // `expected` at `offset`; afterwards it holds `bytes` there and ends at
-// `newSize`.
+// `newSize`. `stamp`: the file's as the writer last saw it by its name, when
+// it has one.
 struct InPlaceEdit {
   uint64_t offset = 0;
   std::string expected;
   std::string bytes;
   uint64_t oldSize = 0;
   uint64_t newSize = 0;
+  FileStamp stamp;
 };
 // The edit that turns `before` into `after`: the stretch between their
 // common head and, when the size stays, their common tail.
@@ -61,13 +63,13 @@ bool InOneBlock(const InPlaceEdit& edit);
 bool RewriteFileInPlace(const std::string& path, const InPlaceEdit& edit, bool flush, bool waitForReaders = true);
 
 // While one lives, the file an in-place write went into stays open for the
-// next one: a scan writes "Freq" at every step, and under Wine the open and
-// the close were two thirds of such a write, with the bus idle. The file is
+// next one: a scan writes "Freq" at every step, and under Wine opening and
+// closing the file were most of such a write, with the bus idle. The file is
 // opened again when the name no longer leads to it (another program replaced
 // or removed it) and before it is replaced, and closed when the last one ends.
-// Other programs still read, write and replace it meanwhile; on Windows a
-// rename over a file that is open can be refused, so another program's
-// replace may have to wait for the sweep's end.
+// Other programs still read and write it meanwhile; Windows refuses a
+// rename over an open file, so another program's replace waits for the
+// sweep's end or fails.
 class RewrittenFileKeptOpen {
  public:
   RewrittenFileKeptOpen();

@@ -54,6 +54,7 @@ bool ProcessRunning(unsigned long pid) {
 }
 
 ReplaceResult TryReplaceFileContent(const std::string& path, const std::string& content, bool) {
+  LetGoOfKeptFile(path);
   std::string temp = TempFileFor(path, CurrentProcessId());
   FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) {
@@ -98,8 +99,12 @@ bool CloseRewriteFile(intptr_t file) {
   return close(static_cast<int>(file)) == 0;
 }
 
-bool StillNamedBy(intptr_t file, const std::string& path) {
-  struct stat held {}, named {};
-  return fstat(static_cast<int>(file), &held) == 0 && held.st_nlink > 0 && stat(path.c_str(), &named) == 0 &&
-         held.st_dev == named.st_dev && held.st_ino == named.st_ino && access(path.c_str(), W_OK) == 0;
+bool StampOpenFile(intptr_t file, FileStamp& stamp) {
+  struct stat st {};
+  if (fstat(static_cast<int>(file), &st) != 0 || st.st_nlink == 0 || !S_ISREG(st.st_mode)) return false;
+  stamp.exists = true;
+  stamp.size = static_cast<uint64_t>(st.st_size);
+  stamp.modifiedTicks = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  stamp.identity = static_cast<uint64_t>(st.st_ino);
+  return true;
 }

@@ -368,6 +368,7 @@ bool ProfileFile::Commit() {
     // good_ is what the file holds: Refresh has just read or confirmed it.
     const bool onDisk = loaded_ && stamp_.exists;
     InPlaceEdit edit = EditBetween(good_, content);
+    edit.stamp = stamp_;
     // A value that keeps its length inside one sector is written into the
     // file: the disk writes the sector whole, so a kill or a power cut
     // leaves the old value or the new one, and nothing else moves. It costs

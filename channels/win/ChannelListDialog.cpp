@@ -166,7 +166,7 @@ void ChannelListDialog::Layout() {
   // A survey's line, once shown, takes the bottom of the frame's inside. A
   // window dragged smaller than its frame leaves the list empty, never
   // inside out.
-  int line = surveyLine_ && IsWindowVisible(surveyLine_) ? owner_.SurveyLineHeight() : 0;
+  int line = surveyLineShown_ ? owner_.SurveyLineHeight() : 0;
   int width = std::max(0, int(client.right) - leftEdge - rightEdge);
   int height = std::max(0, int(client.bottom) - topEdge - bottomEdge - line);
   list_.SetWindowPos(nullptr, leftEdge, topEdge, width, height, SWP_NOZORDER);
@@ -200,7 +200,10 @@ BOOL ChannelListDialog::PreTranslateMessage(MSG* msg) {
 void ChannelListDialog::ShowSurveyProgress(const SurveyProgress& progress) {
   if (!surveyLine_) return;
   SetWindowTextHeld(surveyLine_, SurveyProgressText(progress).c_str());
-  if (!IsWindowVisible(surveyLine_)) {
+  // Shown once, never hidden: asking the window at every step of a survey
+  // costs more than the text.
+  if (!surveyLineShown_) {
+    surveyLineShown_ = true;
     ShowWindow(surveyLine_, SW_SHOWNA);
     Layout();
   }

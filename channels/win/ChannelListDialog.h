@@ -142,6 +142,7 @@ class ChannelListDialog : public CRSkinDlg {
   ChannelListOwner& owner_;
   ModalGuard* modal_ = nullptr;
   HWND surveyLine_ = nullptr;
+  bool surveyLineShown_ = false;
   bool reloading_ = false;
   CBMPButton close_;
   CBMPButton add_;

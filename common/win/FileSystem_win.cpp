@@ -254,25 +254,18 @@ bool CloseRewriteFile(intptr_t file) {
   return CloseHandle(reinterpret_cast<HANDLE>(file)) != FALSE;
 }
 
-// Windows gives no file identity by name without opening it; a file put in
-// the name's place differs from the open one in its times or its size, and
-// the open one, once removed or replaced, has no link left. (The handle's
-// information by GetFileInformationByHandle costs a millisecond under Wine,
-// which reads the volume's serial number for it.)
-bool StillNamedBy(intptr_t file, const std::string& path) {
+// As StampFile gives it by the name. (GetFileInformationByHandle costs a
+// millisecond under Wine, which reads the volume's serial number for it.)
+bool StampOpenFile(intptr_t file, FileStamp& stamp) {
   HANDLE h = reinterpret_cast<HANDLE>(file);
   FILE_STANDARD_INFO standard;
   FILE_BASIC_INFO basic;
-  WIN32_FILE_ATTRIBUTE_DATA named;
   if (!GetFileInformationByHandleEx(h, FileStandardInfo, &standard, sizeof standard) || standard.NumberOfLinks == 0 ||
       standard.DeletePending || !GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) ||
-      !GetFileAttributesExW(WideFromUtf8(path).c_str(), GetFileExInfoStandard, &named))
+      (basic.FileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
     return false;
-  auto same = [](FILETIME a, LARGE_INTEGER b) {
-    return a.dwLowDateTime == b.LowPart && static_cast<LONG>(a.dwHighDateTime) == b.HighPart;
-  };
-  return !(named.dwFileAttributes & FILE_ATTRIBUTE_READONLY) &&
-         named.nFileSizeLow == standard.EndOfFile.LowPart &&
-         static_cast<LONG>(named.nFileSizeHigh) == standard.EndOfFile.HighPart &&
-         same(named.ftLastWriteTime, basic.LastWriteTime) && same(named.ftCreationTime, basic.CreationTime);
+  stamp.exists = true;
+  stamp.size = static_cast<uint64_t>(standard.EndOfFile.QuadPart);
+  stamp.modifiedTicks = basic.LastWriteTime.QuadPart;
+  return true;
 }

@@ -539,10 +539,12 @@ void FrontPanel::ShowSweepChanges() {
   if (tray_.Shown()) tray_.SetTip(TrayTip(tipChannel_, radio_.CurrentFrequency()));
 }
 
+// Everything but paints: those wait for the pauses (PausePainting), where
+// the bus does not wait for them.
 void FrontPanel::ProcessMessages() {
-  ShowSweepChanges();
+  constexpr UINT kAllButPaint = PM_REMOVE | PM_QS_INPUT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageA(&msg, nullptr, 0, 0, kAllButPaint)) {
     if (msg.message == WM_QUIT) {
       // The program is ending: the scan stops, so that the panel can.
       StopScan();
