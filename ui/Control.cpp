@@ -16,6 +16,7 @@ struct HeldChanges {
   std::vector<Window> windows;
   std::vector<std::pair<HWND, std::string>> texts;
 };
+// A thread that holds none (a recording's, a sound device's) invalidates at once.
 thread_local HeldChanges held;
 }  // namespace
 
