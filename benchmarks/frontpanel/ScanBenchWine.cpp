@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TuneBenchSetup.h"
+#include "common/FileSystem.h"
 #include "common/Settings.h"
 #include "harness/Timing.h"
 #include "panel/CardRadio.h"
@@ -116,6 +117,11 @@ void Breakdown() {
          Measure([&] { quick.card.SetFrequency((i++ & 1) ? 10290 : 10295); }, 200, 5));
   Report("  of it the \"Freq\" write",
          Measure([&] { SettingsFile().WriteInt(kMainSection, "Freq", (i++ & 1) ? 10290 : 10295); }, 200, 5));
+  {
+    RewrittenFileKeptOpen sweep;
+    Report("  the same, the file kept open (a sweep's)",
+           Measure([&] { SettingsFile().WriteInt(kMainSection, "Freq", (i++ & 1) ? 10290 : 10295); }, 200, 5));
+  }
   Report("status read, no pause", Measure([&] { quick.card.ReadStatus(); }, 200, 5));
 }
 
