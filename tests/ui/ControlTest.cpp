@@ -95,6 +95,7 @@ TEST_F(ControlTest, HeldChangesWaitUntilShown) {
   ShowWindow(parent_, SW_SHOWNA);
   ShowWindow(child_, SW_SHOWNA);
   UpdateWindow(parent_);
+  ValidateRect(child_, nullptr);
   auto invalid = [&] { return GetUpdateRect(child_, nullptr, FALSE) != FALSE; };
   auto text = [&] {
     char shown[16] = "";
