@@ -518,9 +518,13 @@ void FrontPanel::PausePainting::RunUntil(int64_t busFreeAt) {
   if (ProcessPanelCounters().pumpCalls < kScanStepsPerPump - 1) return;
   panel_.ShowSweepChanges();
   MSG msg;
-  while (busFreeAt - CurrentHost().NowMicroseconds() > kPausePaintGuardMicroseconds &&
-         PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE | PM_QS_PAINT))
+  while (busFreeAt - CurrentHost().NowMicroseconds() > kPausePaintGuardMicroseconds) {
+    if (!PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE | PM_QS_PAINT)) {
+      painted = true;
+      return;
+    }
     DispatchMessageA(&msg);
+  }
 }
 
 PauseWork* FrontPanel::SweepStarts() {
@@ -539,12 +543,15 @@ void FrontPanel::ShowSweepChanges() {
   if (tray_.Shown()) tray_.SetTip(TrayTip(tipChannel_, radio_.CurrentFrequency()));
 }
 
-// Everything but paints: those wait for the pauses (PausePainting), where
-// the bus does not wait for them.
+// Paints are left to the pauses (PausePainting), where the bus does not
+// wait for them, unless the pauses could not paint everything: a pause
+// shorter than a paint, a card without pauses.
 void FrontPanel::ProcessMessages() {
   constexpr UINT kAllButPaint = PM_REMOVE | PM_QS_INPUT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
+  const bool paintHere = !std::exchange(pausePainting_.painted, false);
+  if (paintHere) ShowSweepChanges();
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, kAllButPaint)) {
+  while (PeekMessageA(&msg, nullptr, 0, 0, paintHere ? PM_REMOVE : kAllButPaint)) {
     if (msg.message == WM_QUIT) {
       // The program is ending: the scan stops, so that the panel can.
       StopScan();

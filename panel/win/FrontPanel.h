@@ -259,6 +259,8 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump, private
    public:
     explicit PausePainting(FrontPanel& panel) : panel_(panel) {}
     void RunUntil(int64_t busFreeAtMicroseconds) override;
+    // Everything this pump's step had to paint was painted inside a pause.
+    bool painted = false;
 
    private:
     FrontPanel& panel_;

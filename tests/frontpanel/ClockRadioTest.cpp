@@ -161,6 +161,22 @@ TEST_F(ClockRadioTest, TrayTipMenuAndRestore) {
   ASSERT_TRUE(process_->WaitExit());
 }
 
+// A card without a pause between transfers leaves the sweep no pause to
+// paint in: its pump then shows what the display holds, here while a scan
+// without a station above runs on at the band's top.
+TEST_F(ClockRadioTest, ASweepWithoutPausesStillShowsItsSteps) {
+  ASSERT_TRUE(Start("Channel=1\r\nTVCard=Quick\r\n[Quick]\r\nDelay=0\r\n"));
+  const std::string start = "Rock Line \x97 104.70 MHz";
+  ASSERT_TRUE(WaitFor([&] { return Tip() == start; })) << Tip();
+  sim_->ClearStations();
+  Command(kCmdScanUp);
+  EXPECT_TRUE(WaitFor([&] { return Tip() != start; })) << "the scan's steps never reached the tip";
+  EXPECT_TRUE(process_->Running());
+  Key(VK_ESCAPE);
+  Command(kCmdClose);
+  ASSERT_TRUE(process_->WaitExit());
+}
+
 // The keyboard's media keys, sent where the focus is (a control of the
 // panel): the card steps channels and mutes, the mixer's volume steps.
 TEST_F(ClockRadioTest, MediaKeysReachTheCardAndTheMixer) {
