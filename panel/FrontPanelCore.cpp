@@ -3,13 +3,10 @@
 #include <utility>
 
 #include "common/Settings.h"
-#include "panel/PanelTexts.h"
 #include "panel/StatusTimer.h"
-#include "panel/Tuning.h"
 #include "prop/PropProfile.h"
 #include "radio/CommandIds.h"
-#include "survey/StationScan.h"
-#include "survey/SurveyCommand.h"
+#include "session/Tuning.h"
 
 namespace {
 constexpr const char* kPanelSection = "Etheron";
@@ -17,114 +14,73 @@ constexpr const char* kListSection = "Channels";  // the channel list's section 
 constexpr size_t kSkinNameChars = 300;            // "nextSkin" holds at most 299
 }  // namespace
 
+FrontPanelCore::FrontPanelCore(RadioSession& session, PanelView& view, bool reopenList)
+    : session_(session), view_(view), reopenList_(reopenList) {
+  session_.Listen(this);
+}
+
+FrontPanelCore::~FrontPanelCore() {
+  session_.StopListening(this);
+}
+
 void FrontPanelCore::Start() {
-  radio_.OpenCard();
+  session_.OpenCard();
   if (ReportMissingCard()) return;
-  SelectChannelOnPanel(radio_.CurrentChannel(), 1);
-  view_.SetStereoButtonLit(radio_.Stereo() == 0);
-  bool listAcrossSkins = std::exchange(counters_.listAcrossSkins, 0) != 0;
+  const PanelRadio& radio = session_.Radio();
+  session_.SelectChannel(radio.CurrentChannel(), true);
+  view_.SetStereoButtonLit(radio.Stereo() == 0);
+  bool listAcrossSkins = std::exchange(reopenList_, false);
   if (SkinIniFile::Profile().GetInt(kListSection, "Hide", 1) == 0 || listAcrossSkins)
     view_.PostCommand(kCmdChannelList);
   view_.StartStatusTimer();
 }
 
 void FrontPanelCore::ShowCardState(bool sayMissing) {
-  if (!radio_.Ready()) {
+  if (!session_.Radio().Ready()) {
     if (sayMissing) view_.ShowMessage(kNoCardText);
     return;
   }
-  ShowTunedState();
-  view_.SetStereoButtonLit(radio_.Stereo() == 0);
+  session_.ShowTunedState();
+  view_.SetStereoButtonLit(session_.Radio().Stereo() == 0);
   // A panel that started without a card has no timer yet.
   view_.StartStatusTimer();
 }
 
 bool FrontPanelCore::ReportMissingCard() {
-  if (radio_.Ready()) return false;
+  if (session_.Radio().Ready()) return false;
   view_.ShowMessage(kNoCardText);
   return true;
 }
 
-void FrontPanelCore::SelectChannelOnPanel(int n, int syncList) {
-  radio_.SelectChannel(n);
-  view_.SetHintLine("");
-  if (syncList && view_.ChannelListOpen()) view_.SelectChannelRow(n);
-  view_.SetChannelLine(ChannelLineText(n, channels_.FindChannelName(n)));
-}
-
-void FrontPanelCore::SetFrequencyOnPanel(Frequency f) {
-  radio_.SetFrequency(f);
-  ShowOffsetHint();
-}
-
-void FrontPanelCore::ShowOffsetHint() {
-  Frequency stored = channels_.ReadChannelFrequency(radio_.CurrentChannel(), kDefaultChannelFrequency);
-  // The offset of what was tuned: at the ends of the range the request is
-  // clamped, and the hint must agree with the frequency display.
-  view_.SetHintLine(OffsetHint(radio_.CurrentFrequency(), stored));
-}
-
-void FrontPanelCore::ShowTunedState() {
-  int n = radio_.CurrentChannel();
-  view_.SetChannelLine(ChannelLineText(n, channels_.FindChannelName(n)));
-  ShowOffsetHint();
-}
-
-void FrontPanelCore::OnFrequencySlider(int position) {
-  SetFrequencyOnPanel(position);
-}
-
 bool FrontPanelCore::OnCommand(int id) {
-  if (id >= kCmdPresetFirst && id <= kCmdPresetLast) {
-    SelectChannelOnPanel(id - kCmdPresetFirst, 1);
-    return true;
-  }
+  if (session_.Execute(id)) return true;
   if (id >= kCmdDigitFirst && id <= kCmdDigitLast) {
     Digit(id - kCmdDigitFirst);
     return true;
   }
+  const Frequency tuned = session_.Radio().CurrentFrequency();
   switch (id) {
-    case kCmdPreviousChannel:
-      ChannelStep(false);
-      return true;
-    case kCmdNextChannel:
-      ChannelStep(true);
-      return true;
     case kCmdArrowUp:
       if (view_.ChannelListOpen())
         view_.PostCommand(kCmdPreviousChannel);
       else
-        SetFrequencyOnPanel(OffsetFrequency(radio_.CurrentFrequency(), kArrowStep));
+        session_.Tune(OffsetFrequency(tuned, kArrowStep));
       return true;
     case kCmdArrowDown:
       if (view_.ChannelListOpen())
         view_.PostCommand(kCmdNextChannel);
       else
-        SetFrequencyOnPanel(OffsetFrequency(radio_.CurrentFrequency(), -kArrowStep));
-      return true;
-    case kCmdGridUp:
-    case kCmdGridDown:
-      SetFrequencyOnPanel(GridStep(radio_.CurrentFrequency(), radio_.StepIndex(), id == kCmdGridUp));
+        session_.Tune(OffsetFrequency(tuned, -kArrowStep));
       return true;
     case kCmdStereo:
-      radio_.SetStereo(view_.StereoButtonLit() ? 0 : 1);
+      // The button has lit or gone dark with the click: it says mono.
+      session_.SetStereo(!view_.StereoButtonLit());
       return true;
     case kCmdPressStereo:
       view_.PressControl(kCmdStereo);
       return true;
-    case kCmdMute:
-      radio_.SetMute(radio_.Muted() ? 0 : 1);
-      return true;
-    case kCmdScanDown:
-    case kCmdScanUp:
-      ScanCommand(id, radio_, pump_, counters_);
-      return true;
     case kCmdEscape:
       Escape();
-      return true;
-    case kCmdFindStations:
-      SurveyCommand(radio_, channels_, view_, pump_, counters_,
-                    [this](Frequency f) { SetFrequencyOnPanel(f); });
       return true;
     case kCmdClose:
       if (view_.ChannelListOpen()) view_.SendToChannelList(kCmdCancel);
@@ -134,7 +90,7 @@ bool FrontPanelCore::OnCommand(int id) {
       NextSkin();
       return true;
     case kCmdOk:
-      StopAnyScan();
+      session_.StopSweep();
       view_.EndPanel(kCmdOk);
       return true;
     case kCmdCancel:
@@ -145,10 +101,6 @@ bool FrontPanelCore::OnCommand(int id) {
   }
 }
 
-void FrontPanelCore::ChannelStep(bool next) {
-  SelectChannelOnPanel(ChannelStepTarget(radio_.CurrentChannel(), next, channels_), 1);
-}
-
 void FrontPanelCore::Digit(int digit) {
   int preset = kCmdPresetFirst + digit;
   // A preset button the skin shows is pressed, so that its click is seen.
@@ -156,12 +108,12 @@ void FrontPanelCore::Digit(int digit) {
     view_.PressControl(preset);
     return;
   }
-  SelectChannelOnPanel(digit, 1);
+  session_.SelectChannel(digit, true);
   view_.FocusPanel();
 }
 
+// A running sweep took the Escape already (the session's command).
 void FrontPanelCore::Escape() {
-  if (StopScan(counters_)) return;
   if (view_.ChannelListOpen()) {
     // The list closes itself and posts Escape back, which closes the panel.
     view_.SendToChannelList(kCmdEscape);
@@ -171,10 +123,10 @@ void FrontPanelCore::Escape() {
 }
 
 void FrontPanelCore::OnPanelCancel() {
-  // A scan would otherwise keep the ended panel's handler running.
-  StopAnyScan();
+  // A sweep would otherwise keep the ended panel's handler running.
+  session_.StopSweep();
   if (view_.ChannelListOpen()) view_.SendToChannelList(kCmdCancel);
-  radio_.SetMute(1);
+  session_.SetMute(true);
   view_.EndPanel(kCmdCancel);
 }
 
@@ -185,12 +137,27 @@ void FrontPanelCore::NextSkin() {
   if (next.empty()) return;
   SettingsFile().WriteString(kMainSection, "Skin", next.c_str());
   SetPrivateProfilePoint(kMainSection, "xy", xy, SettingsFile());
-  StopAnyScan();
-  counters_.listAcrossSkins = view_.ChannelListOpen() ? 1 : 0;
+  session_.StopSweep();
+  listAcrossSkins_ = view_.ChannelListOpen();
   if (view_.ChannelListOpen()) view_.SendToChannelList(kCmdCancel);
   view_.EndPanel(4);
 }
 
 void FrontPanelCore::OnTimer() {
-  StatusTimerTick(radio_, view_, counters_);
+  if (session_.Ticks() % 10 == 0) {
+    view_.ShowClock(ClockValue(view_.LocalTime()));
+    view_.SetClockSeparator(NextClockSeparator(view_.ClockSeparator()));
+  }
+  session_.Tick();
+}
+
+void FrontPanelCore::StatusRead(int status) {
+  view_.ShowStatusGlyph(StatusGlyph(status));
+}
+
+void FrontPanelCore::RemoteCommand(int command) {
+  if (view_.HasControl(command))
+    view_.PressControl(command);
+  else
+    view_.PostCommand(command);
 }

@@ -1,17 +1,54 @@
 #pragma once
-// The front panel's behaviour without its window: the two display
-// operations and the commands that act on the card, the channels and the
-// panel's own life. The window binds its controls, forwards its messages
-// here and implements PanelView; the mixer, reverb, about box, channel list
-// and configuration commands stay in the window, which owns those objects.
+// The front panel's own behaviour without its window: its start, the
+// commands that act on the panel and its channel list (digits that press a
+// preset, arrows that walk the open list, Escape's order, the skin change,
+// the panel's end) and the status timer's displays. The radio's commands go
+// to the session, which decides them; the window binds its controls,
+// forwards its messages here and implements PanelView.
 
+#include "radio/CommandIds.h"
 #include "radio/PanelInterfaces.h"
+#include "session/RadioSession.h"
 
-class FrontPanelCore {
+// The panel's window as its core sees it.
+class PanelView {
  public:
-  FrontPanelCore(PanelRadio& radio, ChannelLookup& channels, PanelView& view, ScanPump& pump,
-                 PanelCounters& counters = ProcessPanelCounters())
-      : radio_(radio), channels_(channels), view_(view), pump_(pump), counters_(counters) {}
+  virtual ~PanelView() = default;
+  virtual bool ChannelListOpen() const = 0;
+  // Opens the channel list when it is closed.
+  virtual void ShowChannelList() = 0;
+  virtual void SendToChannelList(int command) = 0;
+
+  // A child window with the id, and whether its window rectangle has width.
+  virtual bool HasControl(int id) const = 0;
+  virtual bool ControlVisible(int id) const = 0;
+  // Button down at the control's (0, 0), 150 ms, button up, focus back.
+  virtual void PressControl(int id) = 0;
+  virtual void PostCommand(int id) = 0;
+  virtual void FocusPanel() = 0;
+  virtual bool StereoButtonLit() const = 0;
+  virtual void SetStereoButtonLit(bool lit) = 0;
+  // The program's message box, with the program's title.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // Starts the status timer unless it runs, and runs it once at once.
+  virtual void StartStatusTimer() = 0;
+  // Ends the modal panel with the code (1 OK, 2 cancel, 4 next skin).
+  virtual void EndPanel(int code) = 0;
+
+  virtual ClockTime LocalTime() const = 0;
+  virtual void ShowClock(int value) = 0;
+  virtual char ClockSeparator() const = 0;
+  virtual void SetClockSeparator(char separator) = 0;
+  // Replaces the status display's text with the one glyph and repaints it.
+  virtual void ShowStatusGlyph(char glyph) = 0;
+};
+
+class FrontPanelCore : private RadioEvents {
+ public:
+  // reopenList: the channel list was open when the panel before this one
+  // changed skin, so this one opens it again whatever its skin remembers.
+  FrontPanelCore(RadioSession& session, PanelView& view, bool reopenList = false);
+  ~FrontPanelCore();
   FrontPanelCore(const FrontPanelCore&) = delete;
   FrontPanelCore& operator=(const FrontPanelCore&) = delete;
 
@@ -28,20 +65,11 @@ class FrontPanelCore {
   // sayMissing is false (its driver has said why already).
   void ShowCardState(bool sayMissing = true);
 
-  // Makes stored channel n current and shows it; syncList also selects its
-  // row in the open channel list (which calls back here with syncList 0).
-  void SelectChannelOnPanel(int n, int syncList);
-  // Tunes to f and shows its offset from the current channel's frequency.
-  void SetFrequencyOnPanel(Frequency f);
-  // Shows the card's channel and the offset of its frequency from the
-  // channel's, without tuning (the frequency display follows every tune).
-  void ShowTunedState();
-
-  // A click (notification code 0) of a command; false when the command is
-  // not one of those handled here.
+  // A click (notification code 0) of a command: the session's first, then
+  // the panel's own; false when it is neither (the window's own commands).
   bool OnCommand(int id);
   // The frequency slider moved to a position.
-  void OnFrequencySlider(int position);
+  void OnFrequencySlider(int position) { session_.Tune(position); }
   // The dialog's cancel (command 2, Alt+F4, the system menu): closes the
   // list, mutes and ends the panel with 2, also when the card is missing.
   void OnPanelCancel();
@@ -50,19 +78,25 @@ class FrontPanelCore {
   void NextSkin();
   // The status timer's run.
   void OnTimer();
+  // The list was open as this panel changed skin.
+  bool ListAcrossSkins() const { return listAcrossSkins_; }
 
  private:
+  // What the session tells the panel's own parts: the status glyph, the
+  // remote's command (a visible press of its control, else posted), the
+  // survey's list, the sleep timer's end (as by Escape) and the boxes.
+  void StatusRead(int status) override;
+  void RemoteCommand(int command) override;
+  void ChannelListWanted() override { view_.ShowChannelList(); }
+  void CloseWanted() override { view_.PostCommand(kCmdEscape); }
+  void MessageDue(const std::string& text) override { view_.ShowMessage(text); }
   // The "no card" decision: true, after saying so, when the card is not open.
   bool ReportMissingCard();
-  void ShowOffsetHint();
-  void ChannelStep(bool next);
   void Digit(int digit);
   void Escape();
-  void StopAnyScan() { counters_.scanning = 0; }
 
-  PanelRadio& radio_;
-  ChannelLookup& channels_;
+  RadioSession& session_;
   PanelView& view_;
-  ScanPump& pump_;
-  PanelCounters& counters_;
+  bool reopenList_;
+  bool listAcrossSkins_ = false;
 };

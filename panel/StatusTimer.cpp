@@ -14,7 +14,6 @@ constexpr GlyphRow kGlyphRows[] = {
     {-1, "/-.00000"},
 };
 
-constexpr int kNoKey = 0xFF;
 
 }  // namespace
 
@@ -33,27 +32,4 @@ int ClockValue(const ClockTime& time) {
 
 char NextClockSeparator(char separator) {
   return separator == ':' ? ';' : ':';
-}
-
-void DeliverRemoteCommand(int command, PanelView& view) {
-  // Checked first: no control may be pressed for a key without a command.
-  if (command == 0) return;
-  if (view.HasControl(command))
-    view.PressControl(command);
-  else
-    view.PostCommand(command);
-}
-
-void StatusTimerTick(PanelRadio& radio, PanelView& view, PanelCounters& counters) {
-  uint32_t tick = counters.ticks++;
-  if (tick % 10 == 0) {
-    view.ShowClock(ClockValue(view.LocalTime()));
-    view.SetClockSeparator(NextClockSeparator(view.ClockSeparator()));
-  }
-  if (!radio.Ready()) return;
-  if (radio.RemoteType() != 0) {
-    int code = radio.ReadRemoteCode() & 0xFF;
-    if (code != kNoKey) DeliverRemoteCommand(radio.RemoteCommandOf(code), view);
-  }
-  view.ShowStatusGlyph(StatusGlyph(radio.ReadStatus()));
 }

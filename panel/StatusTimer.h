@@ -1,6 +1,6 @@
 #pragma once
-// The panel's 50 ms status timer: the clock with its blinking separator, the
-// remote control's keys turned into commands, and the status glyph.
+// The panel's 50 ms status timer: the clock with its blinking separator and
+// the status glyph (the session reads the card and the remote's keys).
 
 #include "radio/PanelInterfaces.h"
 
@@ -13,10 +13,3 @@ char StatusGlyph(int status);
 int ClockValue(const ClockTime& time);
 // A colon becomes a semicolon, anything else a colon.
 char NextClockSeparator(char separator);
-
-// A remote command reaches the panel's control of that id as a visible
-// press, else as a posted command; 0 (a key without a command) does nothing.
-void DeliverRemoteCommand(int command, PanelView& view);
-
-// One run of the timer handler.
-void StatusTimerTick(PanelRadio& radio, PanelView& view, PanelCounters& counters = ProcessPanelCounters());

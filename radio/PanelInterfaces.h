@@ -1,7 +1,6 @@
 #pragma once
-// What the front panel's logic asks of the card, the channel store and the
-// panel's window. The window implements PanelView; the card and the store
-// reach the logic through adapters, so that it runs natively on fakes.
+// What the radio's logic asks of the card and the channel store. Both reach
+// it through adapters, so that it runs natively on fakes.
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +27,17 @@ class ScanRadio {
   virtual int ReadStatus() = 0;
   // Work the card runs inside the pauses it waits for; null for none.
   virtual void RunInPauses(PauseWork* work) { (void)work; }
+};
+
+// Told of each tune as the card makes it, and of a status read it did not
+// answer; the radio session listens and tells the windows.
+class TuneListener {
+ public:
+  virtual void FrequencyChosen(Frequency f) = 0;
+  virtual void CardFailed(const std::string& text) = 0;
+
+ protected:
+  ~TuneListener() = default;
 };
 
 // Everything else the panel does with the card. No operation throws: the
@@ -57,6 +67,8 @@ class PanelRadio : public ScanRadio {
   // the card did not answer.
   virtual uint32_t CardOpens() const = 0;
   virtual uint32_t FailedStatusReads() const = 0;
+  // Null for none.
+  virtual void SetTuneListener(TuneListener* listener) { (void)listener; }
 };
 
 struct ChannelEntry {
@@ -97,46 +109,6 @@ struct ClockTime {
   int minute = 0;
 };
 
-// The panel's window as the logic sees it.
-class PanelView {
- public:
-  virtual ~PanelView() = default;
-  virtual void SetHintLine(const std::string& text) = 0;
-  virtual void SetChannelLine(const std::string& text) = 0;
-
-  virtual bool ChannelListOpen() const = 0;
-  // Opens the channel list when it is closed.
-  virtual void ShowChannelList() = 0;
-  virtual void SelectChannelRow(int n) = 0;
-  virtual void SendToChannelList(int command) = 0;
-  // The survey's progress, and a channel it stored (a new row).
-  virtual void ShowSurveyProgress(const SurveyProgress& progress) = 0;
-  virtual void ChannelStored(int n) = 0;
-
-  // A child window with the id, and whether its window rectangle has width.
-  virtual bool HasControl(int id) const = 0;
-  virtual bool ControlVisible(int id) const = 0;
-  // Button down at the control's (0, 0), 150 ms, button up, focus back.
-  virtual void PressControl(int id) = 0;
-  virtual void PostCommand(int id) = 0;
-  virtual void FocusPanel() = 0;
-  virtual bool StereoButtonLit() const = 0;
-  virtual void SetStereoButtonLit(bool lit) = 0;
-  // The program's message box, with the program's title.
-  virtual void ShowMessage(const std::string& text) = 0;
-  // Starts the status timer unless it runs, and runs it once at once.
-  virtual void StartStatusTimer() = 0;
-  // Ends the modal panel with the code (1 OK, 2 cancel, 4 next skin).
-  virtual void EndPanel(int code) = 0;
-
-  virtual ClockTime LocalTime() const = 0;
-  virtual void ShowClock(int value) = 0;
-  virtual char ClockSeparator() const = 0;
-  virtual void SetClockSeparator(char separator) = 0;
-  // Replaces the status display's text with the one glyph and repaints it.
-  virtual void ShowStatusGlyph(char glyph) = 0;
-};
-
 // Processes the thread's waiting messages while a scan runs (accelerators,
 // dispatch, piled-up timer messages dropped, a quit passed on).
 class ScanPump {
@@ -150,15 +122,9 @@ class ScanPump {
   virtual void SweepEnds() {}
 };
 
-// The process-wide counters and flag of the panel: they outlive a panel, so
-// a skin change keeps them.
-struct PanelCounters {
-  int scanning = 0;    // 1 while a scan runs; clearing it stops the scan
-  int pumpCalls = 0;   // pump calls since messages were last processed
-  uint32_t ticks = 0;  // status timer runs, never reset
-  // The channel list was open when the panel changed skin: the next panel
-  // opens it again, whatever the new skin's file remembers.
-  int listAcrossSkins = 0;
+// Where the sweeps stand: one for the radio, so that a scan, a survey and
+// whatever stops them agree.
+struct SweepState {
+  int scanning = 0;   // 1 while a sweep runs; clearing it stops the sweep
+  int pumpCalls = 0;  // pump calls since messages were last processed
 };
-
-PanelCounters& ProcessPanelCounters();

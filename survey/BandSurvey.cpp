@@ -28,7 +28,7 @@ Place PlaceOf(int status) {
 
 class Survey {
  public:
-  Survey(PanelRadio& radio, ScanPump& pump, PanelCounters& counters, const SurveyEvents& events)
+  Survey(PanelRadio& radio, ScanPump& pump, SweepState& counters, const SurveyEvents& events)
       : radio_(radio),
         pump_(pump),
         counters_(counters),
@@ -104,7 +104,7 @@ class Survey {
 
   PanelRadio& radio_;
   ScanPump& pump_;
-  PanelCounters& counters_;
+  SweepState& counters_;
   const SurveyEvents& events_;
   const uint32_t opens_;
   const uint32_t failedReads_;
@@ -115,7 +115,7 @@ class Survey {
 }  // namespace
 
 std::vector<FoundStation> SurveyBand(PanelRadio& radio, const std::vector<FrequencyRange>& ranges,
-                                     ScanPump& pump, PanelCounters& counters, const SurveyEvents& events) {
+                                     ScanPump& pump, SweepState& counters, const SurveyEvents& events) {
   int stereo = radio.Stereo();
   if (stereo == 0) radio.SetStereo(1);
   std::vector<FoundStation> found = Survey(radio, pump, counters, events).Run(ranges);

@@ -29,7 +29,7 @@ struct SurveyEvents {
 // last frequency tuned. It sweeps in stereo, since a mono band byte hides
 // the stereo bit, and gives the user's mono choice back at the end.
 std::vector<FoundStation> SurveyBand(PanelRadio& radio, const std::vector<FrequencyRange>& ranges,
-                                     ScanPump& pump, PanelCounters& counters,
+                                     ScanPump& pump, SweepState& counters,
                                      const SurveyEvents& events = {});
 
 // "Finding stations: 98.50 MHz, 5 found" while it runs; "12 stations found,

@@ -7,7 +7,7 @@ namespace {
 
 class Scan {
  public:
-  Scan(ScanRadio& radio, ScanPump& pump, PanelCounters& counters)
+  Scan(ScanRadio& radio, ScanPump& pump, SweepState& counters)
       : radio_(radio), pump_(pump), counters_(counters) {}
 
   void Run(Frequency seekStep) {
@@ -41,26 +41,26 @@ class Scan {
 
   ScanRadio& radio_;
   ScanPump& pump_;
-  PanelCounters& counters_;
+  SweepState& counters_;
   int reading_ = 4;
 };
 
 }  // namespace
 
-void PumpAfterStep(ScanPump& pump, PanelCounters& counters) {
+void PumpAfterStep(ScanPump& pump, SweepState& counters) {
   int calls = counters.pumpCalls++;
   if (calls < kScanStepsPerPump - 1) return;
   counters.pumpCalls = 0;
   pump.ProcessMessages();
 }
 
-bool StopScan(PanelCounters& counters) {
+bool StopScan(SweepState& counters) {
   bool running = counters.scanning != 0;
   counters.scanning = 0;
   return running;
 }
 
-void ScanCommand(int command, ScanRadio& radio, ScanPump& pump, PanelCounters& counters) {
+void ScanCommand(int command, ScanRadio& radio, ScanPump& pump, SweepState& counters) {
   if (StopScan(counters)) return;
   if (!radio.Ready()) return;
   counters.scanning = 1;

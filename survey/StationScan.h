@@ -17,11 +17,11 @@ constexpr int kScanStepsPerPump = 12;
 // A card that did not open is not scanned (no reading would ever stop the
 // seek), and a scan stops when the card fails during one.
 void ScanCommand(int command, ScanRadio& radio, ScanPump& pump,
-                 PanelCounters& counters = ProcessPanelCounters());
+                 SweepState& counters);
 
 // The pump of one step: messages are processed after every twelfth step,
 // counted across scans and surveys.
-void PumpAfterStep(ScanPump& pump, PanelCounters& counters);
+void PumpAfterStep(ScanPump& pump, SweepState& counters);
 
 // For as long as a sweep (a scan, a survey) runs: the pump's work inside the
 // bus's pauses, the painting that would otherwise wait for the pump with the
@@ -45,4 +45,4 @@ class SweepRunning {
 };
 
 // Stops a running scan at its next check; true when one was running.
-bool StopScan(PanelCounters& counters = ProcessPanelCounters());
+bool StopScan(SweepState& counters);

@@ -3,12 +3,12 @@
 #include "survey/BandSurvey.h"
 #include "survey/StationScan.h"
 
-void SurveyCommand(PanelRadio& radio, ChannelLookup& channels, PanelView& view, ScanPump& pump,
-                   PanelCounters& counters, const std::function<void(Frequency)>& tuneBack) {
+void SurveyCommand(PanelRadio& radio, ChannelLookup& channels, SurveyView& view, ScanPump& pump,
+                   SweepState& counters, const std::function<void(Frequency)>& tuneBack) {
   // A second press stops it, as it stops a scan.
   if (StopScan(counters)) return;
   if (!radio.Ready()) {
-    view.SetHintLine(kNoCardText);
+    view.ShowHint(kNoCardText);
     return;
   }
   view.ShowChannelList();
@@ -64,5 +64,5 @@ void SurveyCommand(PanelRadio& radio, ChannelLookup& channels, PanelView& view, 
   // ending, and must stay muted then).
   if (completed) tuneBack(start);
   view.ShowSurveyProgress(progress);
-  view.SetHintLine(SurveyProgressText(progress));
+  view.ShowHint(SurveyProgressText(progress));
 }

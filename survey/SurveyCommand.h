@@ -7,10 +7,23 @@
 // progress and the end go to the list, the band view and the hint line.
 
 #include <functional>
+#include <string>
 
 #include "radio/PanelInterfaces.h"
 
+// What the survey shows as it runs.
+class SurveyView {
+ public:
+  virtual void ShowHint(const std::string& text) = 0;
+  virtual void ShowChannelList() = 0;
+  virtual void ShowSurveyProgress(const SurveyProgress& progress) = 0;
+  virtual void ChannelStored(int n) = 0;
+
+ protected:
+  ~SurveyView() = default;
+};
+
 // tuneBack is the panel's own tuning (it shows the offset hint): a completed
 // survey gives the user back the station it started on through it.
-void SurveyCommand(PanelRadio& radio, ChannelLookup& channels, PanelView& view, ScanPump& pump,
-                   PanelCounters& counters, const std::function<void(Frequency)>& tuneBack);
+void SurveyCommand(PanelRadio& radio, ChannelLookup& channels, SurveyView& view, ScanPump& pump,
+                   SweepState& counters, const std::function<void(Frequency)>& tuneBack);

@@ -15,7 +15,7 @@
 #include "common/FileSystem.h"
 #include "common/Settings.h"
 #include "harness/Timing.h"
-#include "panel/CardRadio.h"
+#include "session/CardRadio.h"
 #include "sim/SimControl.h"
 #include "survey/StationScan.h"
 
@@ -140,7 +140,7 @@ int main() {
   Bind<int (*)(int32_t, int32_t, const char*)>("SimSetStation")(10790, 1, "Top");
   CardRadio radio(card);
   NoPump pump;
-  PanelCounters counters;
+  SweepState counters;
 
   for (bool raised : {false, true}) {
     if (raised) timeBeginPeriod(1);

@@ -1,47 +1,50 @@
-// The status timer's own work per run, beside its 50 ms period: on fakes
-// (the panel logic alone) and on the TunerCard over the simulated card with
+// The status timer's own work per run, beside its 50 ms period (the panel's
+// displays and the session's tick: remote, status, recording, timers, sleep
+// and alarm): on fakes (the logic alone) and on the TunerCard over the simulated card with
 // the I2C pause left out (logic, register accesses and the settings it
 // touches), with and without a remote; and one run with the real 10 ms pause
 // for scale.
 #include <benchmark/benchmark.h>
 
 #include "TuneBenchSetup.h"
-#include "panel/CardRadio.h"
-#include "panel/StatusTimer.h"
+#include "session/CardRadio.h"
+#include "common/Settings.h"
+#include "panel/FrontPanelCore.h"
 
 namespace {
 
 // What a window's displays cost at least: the values kept, nothing drawn.
 class NullView : public PanelView {
  public:
-  void SetHintLine(const std::string&) override {}
-  void SetChannelLine(const std::string&) override {}
   bool ChannelListOpen() const override { return false; }
   void ShowChannelList() override {}
-  void SelectChannelRow(int) override {}
   void SendToChannelList(int) override {}
-  void ShowSurveyProgress(const SurveyProgress&) override {}
-  void ChannelStored(int) override {}
   bool HasControl(int) const override { return false; }
   bool ControlVisible(int) const override { return false; }
   void PressControl(int) override {}
-  void PostCommand(int id) override { posted = id; }
+  void PostCommand(int) override { ++posted; }
   void FocusPanel() override {}
   bool StereoButtonLit() const override { return false; }
   void SetStereoButtonLit(bool) override {}
   void ShowMessage(const std::string&) override {}
   void StartStatusTimer() override {}
   void EndPanel(int) override {}
-  ClockTime LocalTime() const override { return {21, 15}; }
+  ClockTime LocalTime() const override { return {12, 0}; }
   void ShowClock(int value) override { clock = value; }
   char ClockSeparator() const override { return separator; }
   void SetClockSeparator(char c) override { separator = c; }
   void ShowStatusGlyph(char g) override { glyph = g; }
-
   int posted = 0;
   int clock = 0;
   char separator = ':';
   char glyph = ' ';
+};
+
+class NoChannels : public ChannelLookup {
+ public:
+  Frequency ReadChannelFrequency(int, Frequency fallback) override { return fallback; }
+  ChannelEntry FindChannelName(int) override { return {}; }
+  StoreResult StoreFoundStation(Frequency) override { return {StoreStatus::AlreadyStored}; }
 };
 
 class StillRadio : public PanelRadio {
@@ -68,9 +71,11 @@ class StillRadio : public PanelRadio {
 
 void TickOnFakes(benchmark::State& state) {
   StillRadio radio;
+  NoChannels channels;
   NullView view;
-  PanelCounters counters;
-  for (auto _ : state) StatusTimerTick(radio, view, counters);
+  RadioSession session(radio, channels, SettingsFile(), SystemClock());
+  FrontPanelCore panel(session, view);
+  for (auto _ : state) panel.OnTimer();
   benchmark::DoNotOptimize(view.glyph);
 }
 
@@ -80,9 +85,11 @@ void TickOnSimulatedCard(benchmark::State& state) {
   bench.card.cardProfile.UseRemote = static_cast<int32_t>(state.range(1));
   bench.card.SetFrequency(10290);
   CardRadio radio(bench.card);
+  NoChannels channels;
   NullView view;
-  PanelCounters counters;
-  for (auto _ : state) StatusTimerTick(radio, view, counters);
+  RadioSession session(radio, channels, SettingsFile(), SystemClock());
+  FrontPanelCore panel(session, view);
+  for (auto _ : state) panel.OnTimer();
   benchmark::DoNotOptimize(view.glyph);
 }
 

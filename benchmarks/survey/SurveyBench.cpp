@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TuneBenchSetup.h"
-#include "panel/CardRadio.h"
+#include "session/CardRadio.h"
 #include "sim/SimControl.h"
 #include "survey/BandSurvey.h"
 #include "survey/StationScan.h"
@@ -48,7 +48,7 @@ F Sim(const char* name) {
 // and stops a scan that has left the range.
 class CountingPump : public ScanPump {
  public:
-  CountingPump(TunerCard& card, PanelCounters& counters) : card_(card), counters_(counters) {}
+  CountingPump(TunerCard& card, SweepState& counters) : card_(card), counters_(counters) {}
   void ProcessMessages() override {
     Collect();
     if (card_.frequency > top) StopScan(counters_);
@@ -66,7 +66,7 @@ class CountingPump : public ScanPump {
 
  private:
   TunerCard& card_;
-  PanelCounters& counters_;
+  SweepState& counters_;
 };
 
 struct Figure {
@@ -81,7 +81,7 @@ using Clock = std::chrono::steady_clock;
 Figure Survey() {
   BenchCard bench(true);
   CardRadio radio(bench.card);
-  PanelCounters counters;
+  SweepState counters;
   CountingPump pump(bench.card, counters);
   pump.Collect();
   counters.scanning = 1;
@@ -100,7 +100,7 @@ Figure Survey() {
 Figure ScanWalk() {
   BenchCard bench(true);
   CardRadio radio(bench.card);
-  PanelCounters counters;
+  SweepState counters;
   CountingPump pump(bench.card, counters);
   unsigned scans = 0;
   size_t stations = 0;

@@ -1,5 +1,5 @@
 // The panel's logic on the real TunerCard and the simulated card.
-#include "panel/CardRadio.h"
+#include "session/CardRadio.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,7 @@ TEST_F(CardRadioTest, WithoutACardCommandsRunAndThePanelCloses) {
   Open();
   ASSERT_FALSE(card.IsOpen());
   SIM(*sim, SimClearTrace)();
-  panel.SelectChannelOnPanel(1, 1);
+  session.SelectChannel(1, true);
   for (int command : {kCmdArrowUp, kCmdGridUp, kCmdNextChannel, kCmdStereo, kCmdMute, kCmdDigitFirst + 3,
                       kCmdScanUp, kCmdScanDown})
     EXPECT_TRUE(panel.OnCommand(command)) << command;

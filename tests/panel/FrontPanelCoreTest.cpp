@@ -4,6 +4,7 @@
 
 #include "PanelFakes.h"
 #include "TempDir.h"
+#include "TestClock.h"
 #include "common/Settings.h"
 #include "prop/PropProfile.h"
 #include "radio/CommandIds.h"
@@ -19,6 +20,8 @@ class FrontPanelCoreTest : public testing::Test {
     channels.Store(3, 8750, "Jazz");
     SettingsFile().SetPath(dir.File("Etheron.ini"));
     SkinIniFile::iniFile = dir.File("skin.ini");
+    session.Listen(&view);
+    session.SetPump(&pump);
   }
   ~FrontPanelCoreTest() override {
     SettingsFile().SetPath("");
@@ -31,8 +34,10 @@ class FrontPanelCoreTest : public testing::Test {
   FakeChannels channels;
   FakeView view;
   FakePump pump;
-  PanelCounters counters;
-  FrontPanelCore panel{radio, channels, view, pump, counters};
+  TestClock clock{LocalTime{2026, 12, 25, 12, 0, 0}};
+  RadioSession session{radio, channels, SettingsFile(), clock};
+  SweepState& counters = session.Sweeps();
+  FrontPanelCore panel{session, view};
 };
 
 }  // namespace
@@ -44,7 +49,7 @@ TEST_F(FrontPanelCoreTest, SelectChannelShowsItsLine) {
   } cases[] = {{1, "1. Europa+"}, {2, "2.  - -"}, {7, "* * *"}};
   for (const auto& c : cases) {
     view.hint = "+0.15";
-    panel.SelectChannelOnPanel(c.n, 1);
+    session.SelectChannel(c.n, true);
     EXPECT_EQ(radio.channel, c.n);
     EXPECT_EQ(view.channelLine, c.line);
     EXPECT_EQ(view.hint, "");
@@ -54,13 +59,13 @@ TEST_F(FrontPanelCoreTest, SelectChannelShowsItsLine) {
 
 TEST_F(FrontPanelCoreTest, SelectChannelSyncsTheOpenListOnlyWhenAsked) {
   view.listOpen = true;
-  panel.SelectChannelOnPanel(3, 1);
-  panel.SelectChannelOnPanel(2, 0);
+  session.SelectChannel(3, true);
+  session.SelectChannel(2, false);
   EXPECT_EQ(view.listRows, (std::vector<int>{3}));
 }
 
 TEST_F(FrontPanelCoreTest, ArrowsShowTheOffsetFromTheChannel) {
-  panel.SelectChannelOnPanel(1, 1);  // 102.90
+  session.SelectChannel(1, true);  // 102.90
   radio.frequency = 10290;
   struct {
     int command;
@@ -202,10 +207,10 @@ TEST_F(FrontPanelCoreTest, NextSkinCarriesNameAndPoint) {
   EXPECT_EQ(view.listCommands, (std::vector<int>{kCmdCancel}));
   EXPECT_EQ(view.endCodes, (std::vector<int>{4}));
   EXPECT_TRUE(radio.muteCalls.empty());
-  EXPECT_EQ(counters.listAcrossSkins, 1) << "the next panel opens the list again";
+  EXPECT_TRUE(panel.ListAcrossSkins()) << "the next panel opens the list again";
   view.listOpen = false;
   panel.OnCommand(kCmdNextSkin);
-  EXPECT_EQ(counters.listAcrossSkins, 0);
+  EXPECT_FALSE(panel.ListAcrossSkins());
 }
 
 TEST_F(FrontPanelCoreTest, NextSkinWithoutOneDoesNothing) {
@@ -225,7 +230,7 @@ TEST_F(FrontPanelCoreTest, OtherCommandsAreLeftToTheWindow) {
 
 TEST_F(FrontPanelCoreTest, TimerRunsTheStatusTick) {
   panel.OnTimer();
-  EXPECT_EQ(counters.ticks, 1u);
+  EXPECT_EQ(session.Ticks(), 1u);
   EXPECT_EQ(view.glyphs, "0");
 }
 
@@ -261,12 +266,12 @@ TEST_F(FrontPanelCoreTest, StartOpensTheListTheSkinKeepsOpenOrTheSkinChangeCarri
   EXPECT_EQ(view.posted, (std::vector<int>{kCmdChannelList}));
   dir.Write("skin.ini", "[Channels]\r\nHide=1\r\n");
   view.posted.clear();
-  counters.listAcrossSkins = 1;
-  panel.Start();
+  FrontPanelCore carried(session, view, true);
+  carried.Start();
   EXPECT_EQ(view.posted, (std::vector<int>{kCmdChannelList}));
-  EXPECT_EQ(counters.listAcrossSkins, 0) << "used once";
   view.posted.clear();
-  panel.Start();
+  carried.Start();
+  EXPECT_TRUE(view.posted.empty()) << "used once";
   EXPECT_TRUE(view.posted.empty());
 }
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "common/Host.h"
+#include "panel/FrontPanelCore.h"
+#include "panel/PanelTexts.h"
 #include "radio/PanelInterfaces.h"
 
 class HostRecorder : public Host {
@@ -147,16 +149,22 @@ class FakeChannels : public ChannelLookup {
   std::map<int, ChannelEntry> names;
 };
 
-class FakeView : public PanelView {
+// The panel's window, and what the session tells the windows (the hint and
+// channel lines, the list's rows, the survey's progress).
+class FakeView : public PanelView, public RadioEvents {
  public:
-  void SetHintLine(const std::string& text) override { hint = text; }
-  void SetChannelLine(const std::string& text) override { channelLine = text; }
+  void HintChanged(const std::string& text) override { hint = text; }
+  void ChannelChanged(int n, const ChannelEntry& entry, bool syncList) override {
+    if (syncList && listOpen) listRows.push_back(n);
+    channelLine = ChannelLineText(n, entry);
+  }
+  void SurveyProgressed(const SurveyProgress& p) override { progress.push_back(p); }
+  void ChannelStored(int n) override { storedRows.push_back(n); }
+  void RecordingChanged(bool on) override { recordLit.push_back(on); }
+  void FrequencyChanged(Frequency f) override { shownFrequencies.push_back(f); }
   bool ChannelListOpen() const override { return listOpen; }
   void ShowChannelList() override { listOpen = true; }
-  void SelectChannelRow(int n) override { listRows.push_back(n); }
   void SendToChannelList(int command) override { listCommands.push_back(command); }
-  void ShowSurveyProgress(const SurveyProgress& p) override { progress.push_back(p); }
-  void ChannelStored(int n) override { storedRows.push_back(n); }
   bool HasControl(int id) const override { return controls.count(id) != 0; }
   bool ControlVisible(int id) const override {
     auto it = controls.find(id);
@@ -185,6 +193,8 @@ class FakeView : public PanelView {
   char separator = ' ';
   std::vector<int> listRows, listCommands, presses, posted, endCodes, clockValues, storedRows;
   std::vector<SurveyProgress> progress;
+  std::vector<bool> recordLit;
+  std::vector<Frequency> shownFrequencies;
   std::string glyphs;
   std::vector<std::string> messages;
   int focusCalls = 0;

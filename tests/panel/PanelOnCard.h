@@ -4,7 +4,9 @@
 
 #include "PanelFakes.h"
 #include "SimFixture.h"
-#include "panel/CardRadio.h"
+#include "TestClock.h"
+#include "common/Settings.h"
+#include "session/CardRadio.h"
 #include "panel/FrontPanelCore.h"
 
 class PanelOnCardTest : public SimCardTest {
@@ -22,6 +24,9 @@ class PanelOnCardTest : public SimCardTest {
   StoreChannels channels;
   FakeView view;
   FakePump pump;
-  PanelCounters counters;
-  FrontPanelCore panel{radio, channels, view, pump, counters};
+  TestClock clock{LocalTime{2026, 12, 25, 12, 0, 0}};
+  RadioSession session{radio, channels, SettingsFile(), clock};
+  SweepState& counters = session.Sweeps();
+  FrontPanelCore panel{session, view};
+  bool listening = (session.Listen(&view), session.SetPump(&pump), true);
 };

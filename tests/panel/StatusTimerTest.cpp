@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "PanelFakes.h"
+#include "TempDir.h"
+#include "TestClock.h"
+#include "common/Settings.h"
 
 TEST(StatusGlyph, ByGroupAndMember) {
   struct {
@@ -22,14 +25,21 @@ TEST(ClockValue, HoursAndMinutesTimesTen) {
 }
 
 namespace {
+// The panel's timer runs through the panel's core and the session.
 class StatusTimerTest : public testing::Test {
  protected:
+  StatusTimerTest() { SettingsFile().SetPath(dir.File("Etheron.ini")); }
+  ~StatusTimerTest() override { SettingsFile().SetPath(""); }
   void Ticks(int n) {
-    for (int i = 0; i < n; ++i) StatusTimerTick(radio, view, counters);
+    for (int i = 0; i < n; ++i) panel.OnTimer();
   }
+  TempDir dir;
   FakeRadio radio;
+  FakeChannels channels;
   FakeView view;
-  PanelCounters counters;
+  TestClock clock{LocalTime{2026, 12, 25, 12, 0, 0}};
+  RadioSession session{radio, channels, SettingsFile(), clock};
+  FrontPanelCore panel{session, view};
 };
 }  // namespace
 
@@ -44,13 +54,14 @@ TEST_F(StatusTimerTest, ClockEveryTenthRunWithABlinkingSeparator) {
   EXPECT_EQ(view.clockValues, (std::vector<int>{0, 0, 0, 0}));
   EXPECT_EQ(separators.substr(0, 1), ":");  // shown at once on the first run
   EXPECT_EQ(separators, std::string(10, ':') + std::string(10, ';') + std::string(10, ':') + ";");
-  EXPECT_EQ(counters.ticks, 31u);
+  EXPECT_EQ(session.Ticks(), 31u);
 }
 
 TEST_F(StatusTimerTest, TickCountOutlivesAPanel) {
   Ticks(8);
   FakeView nextPanel;  // a skin change builds a new panel; the counter stays
-  for (int i = 0; i < 3; ++i) StatusTimerTick(radio, nextPanel, counters);
+  FrontPanelCore next(session, nextPanel);
+  for (int i = 0; i < 3; ++i) next.OnTimer();
   EXPECT_EQ(nextPanel.clockValues.size(), 1u);
 }
 

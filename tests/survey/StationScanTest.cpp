@@ -23,7 +23,7 @@ class StationScanTest : public testing::Test {
   HostRecorder host;
   FakeRadio radio;
   FakePump pump;
-  PanelCounters counters;
+  SweepState counters;
 };
 
 }  // namespace
@@ -108,17 +108,17 @@ TEST_F(StationScanTest, ProcessesMessagesEveryTwelfthStepAcrossScans) {
 TEST_F(StationScanTest, StopsFromInsideItsOwnPump) {
   struct {
     const char* name;
-    std::function<void(FakeRadio&, PanelCounters&)> duringPump;
+    std::function<void(FakeRadio&, SweepState&)> duringPump;
   } cases[] = {
-      {"second press", [this](FakeRadio& r, PanelCounters& k) { ScanCommand(kCmdScanDown, r, pump, k); }},
-      {"escape", [](FakeRadio&, PanelCounters& k) { StopScan(k); }},
-      {"card lost", [](FakeRadio& r, PanelCounters&) { r.ready = false; }},
+      {"second press", [this](FakeRadio& r, SweepState& k) { ScanCommand(kCmdScanDown, r, pump, k); }},
+      {"escape", [](FakeRadio&, SweepState& k) { StopScan(k); }},
+      {"card lost", [](FakeRadio& r, SweepState&) { r.ready = false; }},
   };
   for (const auto& c : cases) {
     radio = FakeRadio();
     radio.frequency = 10000;
     pump.passes = 0;
-    counters = PanelCounters();
+    counters = SweepState();
     pump.onPass = [&](int pass) {
       if (pass == 3) c.duringPump(radio, counters);
     };

@@ -1,8 +1,9 @@
-#include "panel/CardRadio.h"
+#include "session/CardRadio.h"
 
 #include "radio/ChannelStore.h"
 #include "survey/StationMerge.h"
 #include "tuner/Profiles.h"
+#include "tuner/PanelDisplay.h"
 #include "tuner/Remote.h"
 
 namespace {
@@ -14,6 +15,26 @@ void CardRadio::OpenCard() {
   CardProfile cardProfile = LoadCardProfile(ReadProfileName("TVCard", kDefaultProfile));
   TunerProfile tunerProfile = LoadTunerProfile(ReadProfileName("Tuner", kDefaultProfile));
   card_.Open(&cardProfile, &tunerProfile);
+}
+
+// The card's tune as the listener hears it.
+class CardRadio::Display : public PanelDisplay {
+ public:
+  TuneListener* listener = nullptr;
+  void ShowFrequency(int freqKHz) override {
+    if (listener) listener->FrequencyChosen(freqKHz / 10);
+  }
+  void SetFrequencySlider(Frequency) override {}
+  void ShowHint(const std::string& text, unsigned) override {
+    if (listener) listener->CardFailed(text);
+  }
+};
+
+void CardRadio::SetTuneListener(TuneListener* listener) {
+  static Display display;
+  listener_ = listener;
+  display.listener = listener;
+  SetPanelDisplay(listener ? &display : nullptr);
 }
 
 void CardRadio::SetFrequency(Frequency f) {

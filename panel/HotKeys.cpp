@@ -1,36 +1,10 @@
-#include "panel/ClockRadioShell.h"
+#include "panel/HotKeys.h"
 
 #include <cctype>
-#include <cstdio>
 
 #include "radio/CommandIds.h"
 
 namespace {
-
-// WM_APPCOMMAND's values, named as the system's headers name them.
-constexpr int kAppVolumeMute = 8;
-constexpr int kAppVolumeDown = 9;
-constexpr int kAppVolumeUp = 10;
-constexpr int kAppNextTrack = 11;
-constexpr int kAppPreviousTrack = 12;
-constexpr int kAppStop = 13;
-constexpr int kAppPlayPause = 14;
-constexpr int kAppPlay = 46;
-constexpr int kAppPause = 47;
-
-enum class Mute { Toggle, On, Off, Any };
-struct MediaKey {
-  int appCommand;
-  int command;
-  Mute when;  // for the mute command: which change it asks for
-};
-constexpr MediaKey kMediaKeys[] = {
-    {kAppNextTrack, kCmdNextChannel, Mute::Any},     {kAppPreviousTrack, kCmdPreviousChannel, Mute::Any},
-    {kAppPlayPause, kCmdMute, Mute::Toggle},         {kAppPlay, kCmdMute, Mute::Off},
-    {kAppPause, kCmdMute, Mute::On},                 {kAppStop, kCmdMute, Mute::On},
-    {kAppVolumeUp, kCmdVolumeUp, Mute::Any},         {kAppVolumeDown, kCmdVolumeDown, Mute::Any},
-    {kAppVolumeMute, kCmdMute, Mute::Toggle},
-};
 
 struct KeyName {
   const char* name;
@@ -80,56 +54,6 @@ std::optional<unsigned> KeyOf(const std::string& name) {
 }
 
 }  // namespace
-
-std::string TrayTip(const ChannelEntry& channel, Frequency tuned) {
-  char mhz[32];
-  std::snprintf(mhz, sizeof mhz, "%d.%02d MHz", tuned / 100, tuned % 100);
-  if (!channel.found || !channel.name || channel.name->empty()) return mhz;
-  // The em dash of code pages 1251 and 1252.
-  return *channel.name + " \x97 " + mhz;
-}
-
-std::vector<TrayItem> TrayMenuItems(ChannelLookup& channels, const TrayState& state) {
-  std::vector<TrayItem> items;
-  for (int n = 0; n <= kCmdPresetLast - kCmdPresetFirst; ++n) {
-    ChannelEntry entry = channels.FindChannelName(n);
-    if (!entry.found) continue;
-    std::string text = std::to_string(n) + "." + (entry.name && !entry.name->empty() ? " " + *entry.name : "");
-    items.push_back({kCmdPresetFirst + n, text, n == state.currentChannel});
-  }
-  if (!items.empty()) items.push_back({});
-  items.push_back({kCmdMute, "Mute", state.muted});
-  std::string sleep = state.sleepMinutes ? "Sleep (" + std::to_string(*state.sleepMinutes) + " min)" : "Sleep";
-  items.push_back({kCmdSleep, sleep, state.sleepMinutes.has_value()});
-  if (state.alarmSounding) items.push_back({kCmdSnooze, "Snooze", false});
-  items.push_back({kCmdAlarm, "Alarm...", false});
-  items.push_back({});
-  items.push_back({kCmdRestore, "Restore", false});
-  items.push_back({kCmdClose, "Exit", false});
-  return items;
-}
-
-std::string TrayMenuText(const std::vector<TrayItem>& items) {
-  std::string text;
-  for (const TrayItem& item : items) {
-    if (!text.empty()) text += "\r\n";
-    text += item.command == 0 ? std::string("-") : (item.checked ? "* " : "") + item.text;
-  }
-  return text;
-}
-
-std::optional<int> MediaKeyCommand(int appCommand, bool muted) {
-  for (const MediaKey& key : kMediaKeys) {
-    if (key.appCommand != appCommand) continue;
-    if ((key.when == Mute::On && muted) || (key.when == Mute::Off && !muted)) return 0;
-    return key.command;
-  }
-  return std::nullopt;
-}
-
-bool DismissesAlarm(int command) {
-  return command != kCmdSnooze && command != kCmdRestore && command != kCmdAlarm;
-}
 
 std::optional<HotKey> ParseHotKey(const std::string& text) {
   HotKey key;

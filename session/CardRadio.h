@@ -1,5 +1,5 @@
 #pragma once
-// The panel's card and channel store: PanelRadio over the program's
+// The radio's card and channel store: PanelRadio over the program's
 // TunerCard and ChannelLookup over the channel store. A card that did not
 // open raises CExcept from its operations; here they are absorbed, so that a
 // command, the scan or the panel cancel never ends the program.
@@ -30,9 +30,12 @@ class CardRadio : public PanelRadio {
   int RemoteCommandOf(int code) const override;
   uint32_t CardOpens() const override { return card_.opens; }
   uint32_t FailedStatusReads() const override { return card_.failedStatusReads; }
+  void SetTuneListener(TuneListener* listener) override;
 
  private:
+  class Display;
   TunerCard& card_;
+  TuneListener* listener_ = nullptr;
 };
 
 class StoreChannels : public ChannelLookup {

@@ -1,4 +1,4 @@
-#include "panel/Tuning.h"
+#include "session/Tuning.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "panel/RecordCommand.h"
+#include "session/RecordCommand.h"
 
 void RecordCommand::SetRecorder(PanelRecorder* recorder) {
   recorder_ = recorder;

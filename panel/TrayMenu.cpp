@@ -1,0 +1,42 @@
+#include "panel/TrayMenu.h"
+
+#include <cstdio>
+
+#include "radio/CommandIds.h"
+
+std::string TrayTip(const ChannelEntry& channel, Frequency tuned) {
+  char mhz[32];
+  std::snprintf(mhz, sizeof mhz, "%d.%02d MHz", tuned / 100, tuned % 100);
+  if (!channel.found || !channel.name || channel.name->empty()) return mhz;
+  // The em dash of code pages 1251 and 1252.
+  return *channel.name + " \x97 " + mhz;
+}
+
+std::vector<TrayItem> TrayMenuItems(ChannelLookup& channels, const TrayState& state) {
+  std::vector<TrayItem> items;
+  for (int n = 0; n <= kCmdPresetLast - kCmdPresetFirst; ++n) {
+    ChannelEntry entry = channels.FindChannelName(n);
+    if (!entry.found) continue;
+    std::string text = std::to_string(n) + "." + (entry.name && !entry.name->empty() ? " " + *entry.name : "");
+    items.push_back({kCmdPresetFirst + n, text, n == state.currentChannel});
+  }
+  if (!items.empty()) items.push_back({});
+  items.push_back({kCmdMute, "Mute", state.muted});
+  std::string sleep = state.sleepMinutes ? "Sleep (" + std::to_string(*state.sleepMinutes) + " min)" : "Sleep";
+  items.push_back({kCmdSleep, sleep, state.sleepMinutes.has_value()});
+  if (state.alarmSounding) items.push_back({kCmdSnooze, "Snooze", false});
+  items.push_back({kCmdAlarm, "Alarm...", false});
+  items.push_back({});
+  items.push_back({kCmdRestore, "Restore", false});
+  items.push_back({kCmdClose, "Exit", false});
+  return items;
+}
+
+std::string TrayMenuText(const std::vector<TrayItem>& items) {
+  std::string text;
+  for (const TrayItem& item : items) {
+    if (!text.empty()) text += "\r\n";
+    text += item.command == 0 ? std::string("-") : (item.checked ? "* " : "") + item.text;
+  }
+  return text;
+}

@@ -1,6 +1,0 @@
-#include "radio/PanelInterfaces.h"
-
-PanelCounters& ProcessPanelCounters() {
-  static PanelCounters counters;
-  return counters;
-}

@@ -1,0 +1,242 @@
+#include "session/RadioSession.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "radio/CommandIds.h"
+#include "session/Tuning.h"
+#include "survey/StationScan.h"
+
+namespace {
+
+constexpr int kNoRemoteKeyCode = 0xFF;
+
+// Between two panels: a sweep has nothing to keep alive.
+class NoPump : public ScanPump {
+ public:
+  void ProcessMessages() override {}
+};
+NoPump noPump;
+
+}  // namespace
+
+bool DismissesAlarm(int command) {
+  return command != kCmdSnooze && command != kCmdRestore && command != kCmdAlarm;
+}
+
+RadioSession::RadioSession(PanelRadio& radio, ChannelLookup& channels, ProfileFile& settings, Clock& clock)
+    : radio_(radio),
+      channels_(channels),
+      clock_(clock),
+      record_(radio, channels, *this),
+      sleep_(clock),
+      alarm_(settings, clock),
+      timers_(settings, clock) {
+  radio_.SetTuneListener(this);
+}
+
+RadioSession::~RadioSession() {
+  radio_.SetTuneListener(nullptr);
+}
+
+void RadioSession::Listen(RadioEvents* events) {
+  if (std::find(listeners_.begin(), listeners_.end(), events) == listeners_.end()) listeners_.push_back(events);
+}
+
+void RadioSession::StopListening(RadioEvents* events) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), events), listeners_.end());
+}
+
+bool RadioSession::OpenCard() {
+  radio_.OpenCard();
+  // A new panel says the sleep timer's minutes again at its first tick.
+  sleepShown_.reset();
+  return radio_.Ready();
+}
+
+bool RadioSession::Execute(int id) {
+  if (alarm_.Sounding() && DismissesAlarm(id)) alarm_.Dismiss(*this);
+  if (id >= kCmdPresetFirst && id <= kCmdPresetLast) {
+    SelectChannel(id - kCmdPresetFirst, true);
+    return true;
+  }
+  switch (id) {
+    case kCmdPreviousChannel:
+    case kCmdNextChannel:
+      SelectChannel(ChannelStepTarget(radio_.CurrentChannel(), id == kCmdNextChannel, channels_), true);
+      return true;
+    case kCmdGridUp:
+    case kCmdGridDown:
+      Tune(GridStep(radio_.CurrentFrequency(), radio_.StepIndex(), id == kCmdGridUp));
+      return true;
+    case kCmdMute:
+      SetMute(!radio_.Muted());
+      return true;
+    case kCmdScanDown:
+    case kCmdScanUp:
+      ScanCommand(id, radio_, pump_ ? *pump_ : noPump, sweeps_);
+      record_.Follow(sweeps_.scanning != 0);
+      return true;
+    case kCmdFindStations:
+      SurveyCommand(radio_, channels_, *this, pump_ ? *pump_ : noPump, sweeps_, [this](Frequency f) { Tune(f); });
+      record_.Follow();
+      return true;
+    case kCmdEscape:
+      return StopSweep();
+    case kCmdRecord:
+      record_.Toggle();
+      return true;
+    case kCmdSleep:
+      Hint(sleep_.Cycle(*this));
+      sleepShown_ = sleep_.MinutesLeft();
+      return true;
+    case kCmdSnooze:
+      alarm_.Snooze(*this);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void RadioSession::Tune(Frequency f) {
+  radio_.SetFrequency(f);
+  ShowOffsetHint();
+  record_.Follow(sweeps_.scanning != 0);
+}
+
+void RadioSession::SelectChannel(int n, bool syncList) {
+  radio_.SelectChannel(n);
+  Hint("");
+  ChannelEntry entry = channels_.FindChannelName(n);
+  Tell([&](RadioEvents& e) { e.ChannelChanged(n, entry, syncList); });
+  record_.Follow(sweeps_.scanning != 0);
+}
+
+bool RadioSession::SelectChannel(int n) {
+  if (!channels_.FindChannelName(n).found) return false;
+  SelectChannel(n, true);
+  return true;
+}
+
+void RadioSession::SetStereo(bool stereo) {
+  radio_.SetStereo(stereo ? 1 : 0);
+}
+
+void RadioSession::SetMute(bool on) {
+  radio_.SetMute(on ? 1 : 0);
+}
+
+void RadioSession::ShowOffsetHint() {
+  Frequency stored = channels_.ReadChannelFrequency(radio_.CurrentChannel(), kDefaultChannelFrequency);
+  // The offset of what was tuned: at the ends of the range the request is
+  // clamped, and the hint must agree with the frequency display.
+  Hint(OffsetHint(radio_.CurrentFrequency(), stored));
+}
+
+void RadioSession::ShowTunedState() {
+  int n = radio_.CurrentChannel();
+  ChannelEntry entry = channels_.FindChannelName(n);
+  Tell([&](RadioEvents& e) { e.ChannelChanged(n, entry, false); });
+  ShowOffsetHint();
+}
+
+void RadioSession::ChannelsImported() {
+  Tell([](RadioEvents& e) { e.ChannelsReloaded(); });
+}
+
+bool RadioSession::StopSweep() {
+  return StopScan(sweeps_);
+}
+
+void RadioSession::Tick() {
+  ++ticks_;
+  if (radio_.Ready()) {
+    if (radio_.RemoteType() != 0) {
+      int code = radio_.ReadRemoteCode() & 0xFF;
+      // A key without a command presses nothing.
+      int command = code == kNoRemoteKeyCode ? 0 : radio_.RemoteCommandOf(code);
+      if (command) Tell([&](RadioEvents& e) { e.RemoteCommand(command); });
+    }
+    int status = radio_.ReadStatus();
+    Tell([&](RadioEvents& e) { e.StatusRead(status); });
+  }
+  record_.Follow(sweeps_.scanning != 0);
+  if (!std::exchange(timersStarted_, true)) {
+    std::string missed = timers_.Start();
+    if (!missed.empty()) pending_.push_back(missed);
+  }
+  timers_.Tick(*this);
+  Say("");
+  TickClockRadio();
+}
+
+void RadioSession::TickClockRadio() {
+  sleep_.Tick(*this);
+  std::optional<int> left = sleep_.MinutesLeft();
+  if (left != sleepShown_ && left) Hint("Sleep: " + std::to_string(*left) + " min");
+  sleepShown_ = left;
+  alarm_.Tick(*this);
+}
+
+void RadioSession::Shutdown() {
+  timers_.Shutdown(*this);
+  record_.Stop();
+}
+
+void RadioSession::Hint(const std::string& text) {
+  Tell([&](RadioEvents& e) { e.HintChanged(text); });
+}
+
+void RadioSession::Say(const std::string& text) {
+  if (!text.empty()) pending_.push_back(text);
+  if (saying_) return;
+  saying_ = true;
+  while (!pending_.empty()) {
+    std::string next = pending_.front();
+    pending_.pop_front();
+    Tell([&](RadioEvents& e) { e.MessageDue(next); });
+  }
+  saying_ = false;
+}
+
+void RadioSession::FrequencyChosen(Frequency f) {
+  Tell([&](RadioEvents& e) { e.FrequencyChanged(f); });
+}
+
+void RadioSession::CardFailed(const std::string& text) {
+  Tell([&](RadioEvents& e) { e.ShortHint(text, 2000); });
+}
+
+void RadioSession::SetRecordLit(bool lit) {
+  Tell([&](RadioEvents& e) { e.RecordingChanged(lit); });
+}
+
+void RadioSession::ShowChannelList() {
+  Tell([](RadioEvents& e) { e.ChannelListWanted(); });
+}
+
+void RadioSession::ShowSurveyProgress(const SurveyProgress& progress) {
+  Tell([&](RadioEvents& e) { e.SurveyProgressed(progress); });
+}
+
+void RadioSession::ChannelStored(int n) {
+  Tell([&](RadioEvents& e) { e.ChannelStored(n); });
+}
+
+void RadioSession::SetVolume(int value) {
+  if (sound_) sound_->SetVolume(value);
+}
+
+void RadioSession::BringForward() {
+  Tell([](RadioEvents& e) { e.AlarmSounds(); });
+}
+
+void RadioSession::Beep(unsigned frequencyHz, unsigned durationMs) {
+  if (sound_) sound_->Beep(frequencyHz, durationMs);
+}
+
+void RadioSession::Close() {
+  // As by Escape: a sweep is stopped here, or the Escape would stop only it.
+  StopSweep();
+  Tell([](RadioEvents& e) { e.CloseWanted(); });
+}

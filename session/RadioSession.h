@@ -1,0 +1,157 @@
+#pragma once
+// The radio of the whole program: one object for the process, made by app/
+// before the first panel and kept across skin changes. It owns what is
+// tuned, recorded and muted, the sweeps, the sleep timer, the alarm and the
+// timers, and it is the one place that decides who may change them
+// (docs/ARCHITECTURE.md, "Who may tune, record and mute"). Every source of
+// commands calls Execute or one of the typed calls; the windows only listen
+// (RadioEvents).
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "alarm/Alarm.h"
+#include "alarm/SleepTimer.h"
+#include "record/TimerSchedule.h"
+#include "session/RadioEvents.h"
+#include "session/RecordCommand.h"
+#include "survey/SurveyCommand.h"
+
+// The program's sound as the sleep timer and the alarm use it: the mixer's
+// volume (the Volume slider's control) and the beep.
+class SessionSound {
+ public:
+  virtual int Volume() = 0;
+  virtual int MaxVolume() = 0;
+  virtual void SetVolume(int value) = 0;
+  virtual void Beep(unsigned frequencyHz, unsigned durationMs) = 0;
+
+ protected:
+  ~SessionSound() = default;
+};
+
+// Whether a command the user gives ends a sounding alarm: any but the
+// snooze, or those that only show the panel or the alarm's dialog.
+bool DismissesAlarm(int command);
+
+class RadioSession : private TuneListener,
+                     private RecordView,
+                     private SurveyView,
+                     private ClockRadioPanel,
+                     private TimerRadio {
+ public:
+  RadioSession(PanelRadio& radio, ChannelLookup& channels, ProfileFile& settings, Clock& clock);
+  ~RadioSession() override;
+  RadioSession(const RadioSession&) = delete;
+  RadioSession& operator=(const RadioSession&) = delete;
+
+  void Listen(RadioEvents* events);
+  void StopListening(RadioEvents* events);
+  // The window's pump while a sweep runs, the sound, the recorder: each
+  // null for none (between two panels there is no pump; a sweep never
+  // starts then).
+  void SetPump(ScanPump* pump) { pump_ = pump; }
+  void SetSound(SessionSound* sound) { sound_ = sound; }
+  void SetRecorder(PanelRecorder* recorder) { record_.SetRecorder(recorder); }
+
+  // Opens the card with the profiles the settings name; false when it did
+  // not open. Each panel's start opens it again.
+  bool OpenCard();
+  // A command from any source: true when it is the radio's and ran, false
+  // when it is the caller's own (the panel's windows, the mixer). Every
+  // command first ends a sounding alarm, unless DismissesAlarm says no.
+  bool Execute(int command);
+  // Tunes and shows the offset from the current channel's frequency.
+  void Tune(Frequency f);
+  // Makes stored channel n current; syncList selects its row in the list.
+  void SelectChannel(int n, bool syncList);
+  void SetStereo(bool stereo);
+  void SetMute(bool on) override;
+  // "" when it records (also when it already did), else why not.
+  std::string StartRecording() { return record_.Start(); }
+  void StopRecording() { record_.Stop(); }
+  // The card's channel and the offset of its frequency, without tuning.
+  void ShowTunedState();
+  // Channels came in from a list file: the windows read them again.
+  void ChannelsImported();
+  // Stops a running sweep at its next check; true when one ran.
+  bool StopSweep();
+  // The status timer's run: the remote's key, the status reading, the
+  // recording's cues, the timers, the sleep timer and the alarm.
+  void Tick();
+  // At exit: a timer's recording ends and tunes back, a recording closes.
+  void Shutdown();
+
+  const PanelRadio& Radio() const { return radio_; }
+  ChannelLookup& Channels() { return channels_; }
+  Clock& SessionClock() { return clock_; }
+  SweepState& Sweeps() { return sweeps_; }
+  bool Recording() const { return record_.Recording(); }
+  std::optional<int> SleepMinutesLeft() { return sleep_.MinutesLeft(); }
+  bool AlarmSounding() const { return alarm_.Sounding(); }
+  // Status timer runs so far, never reset.
+  uint32_t Ticks() const { return ticks_; }
+
+ private:
+  template <typename Event>
+  void Tell(Event&& event) {
+    // A listener may stop listening from inside its event.
+    std::vector<RadioEvents*> listeners = listeners_;
+    for (RadioEvents* listener : listeners) event(*listener);
+  }
+  void Hint(const std::string& text);
+  void ShowOffsetHint();
+  // Boxes wait for the one before them to close: its loop runs the status
+  // timer, whose news would otherwise open a box inside the box.
+  void Say(const std::string& text);
+  void TickClockRadio();
+
+  // TuneListener.
+  void FrequencyChosen(Frequency f) override;
+  void CardFailed(const std::string& text) override;
+  // RecordView.
+  void SetRecordLit(bool lit) override;
+  void ShowRecordHint(const std::string& text) override { Hint(text); }
+  void ShowRecordMessage(const std::string& text) override { Say(text); }
+  // SurveyView.
+  void ShowHint(const std::string& text) override { Hint(text); }
+  void ShowChannelList() override;
+  void ShowSurveyProgress(const SurveyProgress& progress) override;
+  void ChannelStored(int n) override;
+  // ClockRadioPanel.
+  int Volume() override { return sound_ ? sound_->Volume() : 0; }
+  int MaxVolume() override { return sound_ ? sound_->MaxVolume() : 0; }
+  void SetVolume(int value) override;
+  bool CardReady() override { return radio_.Ready(); }
+  // The alarm's and the timers' choice: false, and nothing tuned, when
+  // the channel is not stored.
+  bool SelectChannel(int n) override;
+  void BringForward() override;
+  void Beep(unsigned frequencyHz, unsigned durationMs) override;
+  void Close() override;
+  // TimerRadio.
+  int CurrentChannel() override { return radio_.CurrentChannel(); }
+  Frequency CurrentFrequency() override { return radio_.CurrentFrequency(); }
+  void SetFrequency(Frequency f) override { Tune(f); }
+  void ShowTimerMessage(const std::string& text) override { Say(text); }
+
+  PanelRadio& radio_;
+  ChannelLookup& channels_;
+  Clock& clock_;
+  std::vector<RadioEvents*> listeners_;
+  ScanPump* pump_ = nullptr;
+  SessionSound* sound_ = nullptr;
+  SweepState sweeps_;
+  RecordCommand record_;
+  SleepTimer sleep_;
+  AlarmClock alarm_;
+  TimerRunner timers_;
+  bool timersStarted_ = false;
+  std::optional<int> sleepShown_;
+  std::deque<std::string> pending_;
+  bool saying_ = false;
+  uint32_t ticks_ = 0;
+};
