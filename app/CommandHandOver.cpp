@@ -11,7 +11,6 @@
 #include "radio/CommandIds.h"
 #include "common/Text.h"
 #include "common/win/WideText.h"
-#include "survey/win/BandView.h"
 #include "survey/win/PlaylistExport.h"
 
 namespace {
@@ -49,7 +48,8 @@ std::vector<int> StoredNumbers() {
 // The command on the running panel: checked first, so that a refused one
 // leaves the radio as it was.
 Outcome Apply(FrontPanel& panel, const RadioCommand& command) {
-  const PanelRadio& radio = panel.Radio();
+  RadioSession& session = panel.Session();
+  const PanelRadio& radio = session.Radio();
   std::string refusal = CommandRefusal(command, radio.FmRanges(), StoredNumbers());
   if (!refusal.empty()) return {false, refusal};
   HWND window = panel.GetSafeHwnd();
@@ -57,10 +57,10 @@ Outcome Apply(FrontPanel& panel, const RadioCommand& command) {
     case RadioAction::None:
       return {true, ""};
     case RadioAction::Tune:
-      panel.SetFrequencyOnPanel(command.frequency);
+      session.Tune(command.frequency);
       return {true, ""};
     case RadioAction::Channel:
-      panel.SelectChannelOnPanel(command.channel, 1);
+      session.SelectChannel(command.channel, true);
       return {true, ""};
     case RadioAction::Mute:
     case RadioAction::Unmute:
@@ -78,15 +78,12 @@ Outcome Apply(FrontPanel& panel, const RadioCommand& command) {
       PostMessageA(window, WM_COMMAND, kCmdFindStations, 0);
       return {true, ""};
     case RadioAction::Record: {
-      std::string why = panel.StartRecording();
+      std::string why = session.StartRecording();
       return {why.empty(), why};
     }
     case RadioAction::Import: {
       ImportOutcome outcome = ImportChannelsFromFile(command.path, radio.FmRanges());
-      if (outcome.counts.imported > 0) {
-        if (ChannelListWindow* list = panel.ChannelList()) list->ReloadRows();
-        RefreshBandView();
-      }
+      if (outcome.counts.imported > 0) session.ChannelsImported();
       return {outcome.read && !outcome.counts.writeFailed, outcome.message};
     }
   }

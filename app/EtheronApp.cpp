@@ -12,6 +12,7 @@
 #include "common/SettingsPath.h"
 #include "common/win/SystemPaths.h"
 #include "common/win/WideText.h"
+#include "app/PanelWiring.h"
 #include "panel/win/FrontPanel.h"
 #include "prop/PropProfile.h"
 #include "prop/win/SkinProp.h"
@@ -153,6 +154,7 @@ void EtheronApp::RecordProgramDirectory() {
 }
 
 void EtheronApp::RunSkinLoop() {
+  bool listAcrossSkins = false;
   for (;;) {
     std::string skin = SettingsFile().GetString(kMainSection, "Skin", "", kSkinNameChars);
     if (skin.empty()) return;
@@ -161,13 +163,14 @@ void EtheronApp::RunSkinLoop() {
     SkinPoint opening = GetPrivateProfilePoint(kMainSection, "xy", {0, 0}, SettingsFile());
     SetPrivateProfilePoint(kMainSection, "xy", opening, SkinIniFile::Profile());
 
-    auto panel = std::make_unique<FrontPanel>();
+    auto panel = std::make_unique<FrontPanel>(ProgramSession(), listAcrossSkins);
     mainWindow = panel.get();
     INT_PTR code = panel->DoModal();
     if (code == kEndNextSkin) {
       // The main window's end left one WM_QUIT, which would end the next run.
       MSG quit;
       PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+      listAcrossSkins = panel->ListAcrossSkins();
       mainWindow = nullptr;
       panel.reset();
       ResolveSettingsFile();

@@ -1,7 +1,5 @@
 #include "app/PanelWiring.h"
 
-#include "alarm/Alarm.h"
-#include "alarm/SleepTimer.h"
 #include "alarm/win/AlarmDialog.h"
 #include "app/ProgramClock.h"
 #include "common/Settings.h"
@@ -12,6 +10,7 @@
 #include "survey/win/BandView.h"
 #include "survey/win/PlaylistExport.h"
 #include "survey/win/SurveyLine.h"
+#include "session/CardRadio.h"
 
 namespace {
 
@@ -19,25 +18,42 @@ namespace {
 // that last opened its window, which outlives that window (the list closes
 // before its panel ends, the band view is owned by the panel's window).
 
-// The list's view of the panel: its card through the panel's radio, its
-// window, and the survey's parts of the list.
-class ListSide : public ChannelListPanel, public ChannelListOwner {
+// The list's view of the radio and of the panel's window, and the radio's
+// news that the open list shows.
+class ListSide : public ChannelListPanel, public ChannelListOwner, public RadioEvents {
  public:
   FrontPanel* panel = nullptr;
+  ChannelListDialog* list = nullptr;
 
-  Frequency CurrentFrequency() const override { return panel->Radio().CurrentFrequency(); }
-  int CurrentChannel() const override { return panel->Radio().CurrentChannel(); }
-  void SelectChannelOnPanel(int n) override { panel->SelectChannelOnPanel(n, 0); }
+  Frequency CurrentFrequency() const override { return ProgramSession().Radio().CurrentFrequency(); }
+  int CurrentChannel() const override { return ProgramSession().Radio().CurrentChannel(); }
+  void SelectChannelOnPanel(int n) override { ProgramSession().SelectChannel(n, false); }
 
   HWND OwnerWindow() const override { return panel->GetSafeHwnd(); }
-  void ChannelListClosed(bool resetButton) override { panel->OnChannelListClosed(resetButton); }
-  HWND CreateSurveyLine(HWND list) override { return ::CreateSurveyLine(list); }
+  void ChannelListClosed(bool resetButton) override {
+    list = nullptr;
+    panel->OnChannelListClosed(resetButton);
+  }
+  HWND CreateSurveyLine(HWND owner) override { return ::CreateSurveyLine(owner); }
   int SurveyLineHeight() const override { return kSurveyLineHeight; }
-  void ExportPlaylist(HWND list) override { ::ExportPlaylist(list); }
-  bool ImportChannels(HWND list) override {
-    if (!::ImportChannelList(list, panel->Radio().FmRanges())) return false;
+  void ExportPlaylist(HWND owner) override { ::ExportPlaylist(owner); }
+  bool ImportChannels(HWND owner) override {
+    if (!::ImportChannelList(owner, ProgramSession().Radio().FmRanges())) return false;
     RefreshBandView();
     return true;
+  }
+
+  void ChannelChanged(int n, const ChannelEntry&, bool syncList) override {
+    if (syncList && list) list->SelectChannelRow(n);
+  }
+  void SurveyProgressed(const SurveyProgress& progress) override {
+    if (list) list->ShowSurveyProgress(progress);
+  }
+  void ChannelStored(int n) override {
+    if (list) list->ChannelStored(n);
+  }
+  void ChannelsReloaded() override {
+    if (list) list->ReloadRows();
   }
 };
 
@@ -47,23 +63,24 @@ class PanelsList : public ChannelListWindow {
   ChannelListDialog* list = nullptr;
 
   HWND Window() const override { return list->Window(); }
-  void SelectChannelRow(int n) override { list->SelectChannelRow(n); }
   int DockFlags() const override { return list->DockFlags(); }
-  void ShowSurveyProgress(const SurveyProgress& progress) override { list->ShowSurveyProgress(progress); }
-  void ChannelStored(int n) override { list->ChannelStored(n); }
-  void ReloadRows() override { list->ReloadRows(); }
 };
 
-// The band view's view of the panel.
-class BandSide : public BandViewPanel {
+// The band view's view of the radio; it draws the survey and the channels
+// again as they change.
+class BandSide : public BandViewPanel, public RadioEvents {
  public:
   FrontPanel* panel = nullptr;
 
   HWND Window() const override { return panel->GetSafeHwnd(); }
-  Frequency TunedFrequency() const override { return panel->Radio().CurrentFrequency(); }
-  std::vector<FrequencyRange> FmRanges() const override { return panel->Radio().FmRanges(); }
-  void SelectChannel(int n) override { panel->SelectChannelOnPanel(n, 1); }
-  void Tune(Frequency f) override { panel->SetFrequencyOnPanel(f); }
+  Frequency TunedFrequency() const override { return ProgramSession().Radio().CurrentFrequency(); }
+  std::vector<FrequencyRange> FmRanges() const override { return ProgramSession().Radio().FmRanges(); }
+  void SelectChannel(int n) override { ProgramSession().SelectChannel(n, true); }
+  void Tune(Frequency f) override { ProgramSession().Tune(f); }
+
+  void SurveyProgressed(const SurveyProgress&) override { RefreshBandView(); }
+  void ChannelStored(int) override { RefreshBandView(); }
+  void ChannelsReloaded() override { RefreshBandView(); }
 };
 
 ListSide listSide;
@@ -72,7 +89,7 @@ BandSide bandSide;
 
 ChannelListWindow* OpenChannelList(FrontPanel& panel) {
   listSide.panel = &panel;
-  panelsList.list = ChannelListDialog::Open(listSide, listSide);
+  listSide.list = panelsList.list = ChannelListDialog::Open(listSide, listSide);
   return panelsList.list ? &panelsList : nullptr;
 }
 
@@ -97,19 +114,19 @@ void RunPanelsAlarmDialog(FrontPanel& panel) {
 
 }  // namespace
 
+RadioSession& ProgramSession() {
+  static CardRadio radio(TheTunerCard());
+  static StoreChannels channels;
+  static RadioSession session(radio, channels, SettingsFile(), ProgramClock());
+  return session;
+}
+
 void WirePanelWindows() {
   PanelWindows& windows = ThePanelWindows();
   windows.openChannelList = &OpenChannelList;
   windows.runConfigSheet = &RunPanelsConfigSheet;
   windows.openBandView = &OpenPanelsBandView;
-  windows.bandChanged = &RefreshBandView;
   windows.runAlarmDialog = &RunPanelsAlarmDialog;
-
-  // For the process, beside the panel's counters: a skin change keeps them.
-  static SleepTimer sleep(ProgramClock());
-  static AlarmClock alarm(SettingsFile(), ProgramClock());
-  PanelClockRadio& clockRadio = ThePanelClockRadio();
-  clockRadio.clock = &ProgramClock();
-  clockRadio.sleep = &sleep;
-  clockRadio.alarm = &alarm;
+  ProgramSession().Listen(&listSide);
+  ProgramSession().Listen(&bandSide);
 }

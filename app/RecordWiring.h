@@ -1,7 +1,6 @@
 #pragma once
-// The panel's recording and its timers, wired: the line input recorded into
-// "Recordings" beside the settings file, the timer runner ticked from the
-// panel's status timer, the program's clock.
+// The session's recorder, wired: the line input recorded into "Recordings"
+// beside the settings file, on the program's clock; and the "Timers" dialog.
 
 void WireRecording();
 // At exit: a running timer ends, the recording is closed.

@@ -144,11 +144,19 @@ void FrontPanelCore::NextSkin() {
 }
 
 void FrontPanelCore::OnTimer() {
-  if (session_.Ticks() % 10 == 0) {
-    view_.ShowClock(ClockValue(view_.LocalTime()));
-    view_.SetClockSeparator(NextClockSeparator(view_.ClockSeparator()));
-  }
+  ShowClock();
   session_.Tick();
+}
+
+void FrontPanelCore::ShowStatus() {
+  ShowClock();
+  session_.ReadCard();
+}
+
+void FrontPanelCore::ShowClock() {
+  if (session_.Ticks() % 10 != 0) return;
+  view_.ShowClock(ClockValue(view_.LocalTime()));
+  view_.SetClockSeparator(NextClockSeparator(view_.ClockSeparator()));
 }
 
 void FrontPanelCore::StatusRead(int status) {

@@ -76,8 +76,10 @@ class FrontPanelCore : private RadioEvents {
   // "nextSkin" of the skin file: stores it and the panel's point as the
   // settings' "Skin" and "xy" and ends the panel with 4. Nothing without one.
   void NextSkin();
-  // The status timer's run.
+  // The status timer's run; ShowStatus is its first run, at its start (the
+  // clock and the card's reading, not yet the timers and the clock radio).
   void OnTimer();
+  void ShowStatus();
   // The list was open as this panel changed skin.
   bool ListAcrossSkins() const { return listAcrossSkins_; }
 
@@ -92,6 +94,8 @@ class FrontPanelCore : private RadioEvents {
   void MessageDue(const std::string& text) override { view_.ShowMessage(text); }
   // The "no card" decision: true, after saying so, when the card is not open.
   bool ReportMissingCard();
+  // Every tenth run, the first among them.
+  void ShowClock();
   void Digit(int digit);
   void Escape();
 

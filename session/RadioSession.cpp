@@ -149,6 +149,18 @@ bool RadioSession::StopSweep() {
 }
 
 void RadioSession::Tick() {
+  ReadCard();
+  record_.Follow(sweeps_.scanning != 0);
+  if (!std::exchange(timersStarted_, true)) {
+    std::string missed = timers_.Start();
+    if (!missed.empty()) pending_.push_back(missed);
+  }
+  timers_.Tick(*this);
+  Say("");
+  TickClockRadio();
+}
+
+void RadioSession::ReadCard() {
   ++ticks_;
   if (radio_.Ready()) {
     if (radio_.RemoteType() != 0) {
@@ -160,14 +172,6 @@ void RadioSession::Tick() {
     int status = radio_.ReadStatus();
     Tell([&](RadioEvents& e) { e.StatusRead(status); });
   }
-  record_.Follow(sweeps_.scanning != 0);
-  if (!std::exchange(timersStarted_, true)) {
-    std::string missed = timers_.Start();
-    if (!missed.empty()) pending_.push_back(missed);
-  }
-  timers_.Tick(*this);
-  Say("");
-  TickClockRadio();
 }
 
 void RadioSession::TickClockRadio() {

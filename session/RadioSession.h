@@ -79,9 +79,12 @@ class RadioSession : private TuneListener,
   void ChannelsImported();
   // Stops a running sweep at its next check; true when one ran.
   bool StopSweep();
-  // The status timer's run: the remote's key, the status reading, the
-  // recording's cues, the timers, the sleep timer and the alarm.
+  // The status timer's run: ReadCard, then the recording's cues, the
+  // timers, the sleep timer and the alarm.
   void Tick();
+  // The card's part of it alone (the timer's first run, at its start): the
+  // remote's key and the status reading.
+  void ReadCard();
   // At exit: a timer's recording ends and tunes back, a recording closes.
   void Shutdown();
 

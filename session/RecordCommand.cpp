@@ -1,5 +1,7 @@
 #include "session/RecordCommand.h"
 
+#include "common/Settings.h"
+
 void RecordCommand::SetRecorder(PanelRecorder* recorder) {
   recorder_ = recorder;
   // A recording that runs across a skin change lights the new panel's button.
@@ -31,7 +33,7 @@ std::string RecordCommand::Start() {
   if (!recorder_) return kNoRecorderText;
   if (recorder_->Recording()) return "";
   cued_ = OnAir();
-  std::string why = recorder_->Start(cued_);
+  std::string why = recorder_->Start(RecordingsFolder(SettingsFile().Path()), cued_);
   Show(why.empty());
   if (why.empty()) Follow();
   return why;

@@ -3,19 +3,19 @@
 // button, the channel list's menu), the hint line while it records, a cue
 // at every change of station, and the end of a recording whose write
 // failed. The recording itself (line input, WAV file, folder) is behind
-// PanelRecorder, which app/ wires over record/.
+// PanelRecorder (record/win/LineRecorder), which app/ wires.
 
 #include <string>
 
 #include "radio/PanelInterfaces.h"
 #include "record/RecordNames.h"
 
-// What the panel asks of the recording; app/ implements it.
+// What the session asks of the recording.
 class PanelRecorder {
  public:
   virtual ~PanelRecorder() = default;
   // "" when the recording runs, else why not (nothing was recorded).
-  virtual std::string Start(const Station& station) = 0;
+  virtual std::string Start(const std::string& folder, const Station& station) = 0;
   virtual void Retune(const Station& station) = 0;
   // The message of a recording that ended by itself, once; else "".
   virtual std::string Tick() = 0;

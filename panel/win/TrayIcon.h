@@ -2,14 +2,14 @@
 // The panel's icon in the notification area (Shell_NotifyIcon), its tip and
 // its menu. What the shell was last given is kept in a hidden window of
 // class "EtheronTray", as automation reads every window of the program: its
-// text is the tip, its child 1 the menu's lines (panel/ClockRadioShell.h).
+// text is the tip, its child 1 the menu's lines (panel/TrayMenu.h).
 
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-#include "panel/ClockRadioShell.h"
+#include "panel/TrayMenu.h"
 
 class TrayIcon {
  public:

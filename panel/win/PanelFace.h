@@ -1,0 +1,53 @@
+#pragma once
+// The panel's controls as its core and the session see them: the window
+// side of PanelView, and the radio's events drawn (the frequency display,
+// its slider and spoken name, the hint and channel lines, the REC button).
+
+#include <windows.h>
+
+#include "panel/FrontPanelCore.h"
+
+class FrontPanel;
+
+class PanelFace : public PanelView, public RadioEvents {
+ public:
+  explicit PanelFace(FrontPanel& panel) : panel_(panel) {}
+
+  // PanelView.
+  bool ChannelListOpen() const override;
+  void ShowChannelList() override;
+  void SendToChannelList(int command) override;
+  bool HasControl(int id) const override;
+  bool ControlVisible(int id) const override;
+  void PressControl(int id) override;
+  void PostCommand(int id) override;
+  void FocusPanel() override;
+  bool StereoButtonLit() const override;
+  void SetStereoButtonLit(bool lit) override;
+  void ShowMessage(const std::string& text) override;
+  void StartStatusTimer() override;
+  void EndPanel(int code) override;
+  ClockTime LocalTime() const override;
+  void ShowClock(int value) override;
+  char ClockSeparator() const override;
+  void SetClockSeparator(char separator) override;
+  void ShowStatusGlyph(char glyph) override;
+
+  // RadioEvents.
+  void FrequencyChanged(Frequency f) override;
+  void ChannelChanged(int n, const ChannelEntry& entry, bool syncList) override;
+  void HintChanged(const std::string& text) override;
+  void ShortHint(const std::string& text, unsigned durationMs) override;
+  void RecordingChanged(bool recording) override;
+  void AlarmSounds() override;
+
+ private:
+  HWND Window() const;
+
+  FrontPanel& panel_;
+  // The channel the spoken name was read for: a tune within it (a grid
+  // step, a scan) reads the store no more.
+  int namedChannel_ = -1;
+  Frequency namedFrequency_ = 0;
+  ChannelEntry namedEntry_;
+};

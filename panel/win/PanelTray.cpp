@@ -1,0 +1,85 @@
+#include "panel/win/PanelTray.h"
+
+#include <utility>
+
+#include "common/Settings.h"
+#include "panel/TrayMenu.h"
+#include "radio/CommandIds.h"
+
+namespace {
+constexpr const char* kTrayKey = "Tray";
+}  // namespace
+
+void RestoreWindow(HWND window) {
+  ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
+  SetForegroundWindow(window);
+}
+
+PanelTray::PanelTray(RadioSession& session)
+    : session_(session), taskbarCreated_(RegisterWindowMessageA("TaskbarCreated")) {}
+
+void PanelTray::SetUp(HWND panel, HICON icon) {
+  panel_ = panel;
+  if (HMENU system = GetSystemMenu(panel, FALSE)) {
+    AppendMenuA(system, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(system, MF_STRING, kCmdSleep, "Sleep\tS");
+    AppendMenuA(system, MF_STRING, kCmdAlarm, "Alarm...");
+  }
+  toTray_ = SettingsFile().GetInt(kMainSection, kTrayKey, 1) != 0;
+  if (toTray_) tray_.Show(panel, icon, "Etheron");
+}
+
+void PanelTray::End() {
+  tray_.Remove();
+  panel_ = nullptr;
+}
+
+bool PanelTray::Handle(UINT msg, LPARAM lParam) {
+  if (taskbarCreated_ && msg == taskbarCreated_) {
+    tray_.AddAgain();
+    return true;
+  }
+  if (msg != kTrayCallbackMessage) return false;
+  switch (LOWORD(lParam)) {
+    case WM_LBUTTONUP:
+      RestoreWindow(panel_);
+      break;
+    case WM_RBUTTONUP:
+    case WM_CONTEXTMENU: {
+      TrayState state;
+      state.currentChannel = session_.Radio().CurrentChannel();
+      state.muted = session_.Radio().Muted();
+      state.sleepMinutes = session_.SleepMinutesLeft();
+      state.alarmSounding = session_.AlarmSounding();
+      if (int chosen = tray_.RunMenu(TrayMenuItems(session_.Channels(), state)))
+        PostMessageA(panel_, WM_COMMAND, static_cast<WPARAM>(chosen), 0);
+      break;
+    }
+    default:
+      break;
+  }
+  return true;
+}
+
+void PanelTray::Minimised() {
+  if (toTray_ && tray_.Shown()) ShowWindow(panel_, SW_HIDE);
+}
+
+// The channel's name comes with the channel line, read right after the
+// tune; a tune reads no settings, so that a file another program holds for
+// a moment delays only the tune's own write.
+void PanelTray::ChannelChanged(int, const ChannelEntry& entry, bool) {
+  if (!tray_.Shown()) return;
+  tipChannel_ = entry;
+  TipChanged();
+}
+
+void PanelTray::TipChanged() {
+  due_ = true;
+  if (!held_) Flush();
+}
+
+void PanelTray::Flush() {
+  if (!std::exchange(due_, false)) return;
+  if (tray_.Shown()) tray_.SetTip(TrayTip(tipChannel_, session_.Radio().CurrentFrequency()));
+}
