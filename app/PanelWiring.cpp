@@ -4,6 +4,7 @@
 #include "alarm/SleepTimer.h"
 #include "alarm/win/AlarmDialog.h"
 #include "app/ProgramClock.h"
+#include "app/RecordWiring.h"
 #include "common/Settings.h"
 
 #include "channels/win/ChannelListDialog.h"
@@ -107,7 +108,7 @@ void WirePanelWindows() {
 
   // For the process, beside the panel's counters: a skin change keeps them.
   static SleepTimer sleep(ProgramClock());
-  static AlarmClock alarm(SettingsFile(), ProgramClock());
+  static AlarmClock alarm(SettingsFile(), ProgramSchedule());
   PanelClockRadio& clockRadio = ThePanelClockRadio();
   clockRadio.clock = &ProgramClock();
   clockRadio.sleep = &sleep;

@@ -75,9 +75,20 @@ class PanelTimers : public TimerRadio {
 
 PanelTimers timers;
 
+// The timers join the schedule before the alarm does: at a minute they
+// share, the alarm acts after the timer.
+struct ProgramScheduleTimers {
+  Scheduler schedule{ProgramClock()};
+  TimerRunner runner{SettingsFile(), schedule, timers};
+};
+
+ProgramScheduleTimers& ScheduleTimers() {
+  static ProgramScheduleTimers parts;
+  return parts;
+}
+
 TimerRunner& Runner() {
-  static TimerRunner runner(SettingsFile(), ProgramClock());
-  return runner;
+  return ScheduleTimers().runner;
 }
 
 void TickTimers(FrontPanel& panel) {
@@ -88,7 +99,8 @@ void TickTimers(FrontPanel& panel) {
     std::string missed = Runner().Start();
     if (!missed.empty()) timers.pending.push_back(missed);
   }
-  Runner().Tick(timers);
+  // The one tick of the timers and the alarm.
+  ProgramSchedule().Tick();
   timers.ShowPending();
 }
 
@@ -102,6 +114,10 @@ void OpenTimers(FrontPanel& panel) {
 
 }  // namespace
 
+Scheduler& ProgramSchedule() {
+  return ScheduleTimers().schedule;
+}
+
 void WireRecording() {
   PanelWindows& windows = ThePanelWindows();
   windows.recorder = &timers.recorder;
@@ -111,6 +127,6 @@ void WireRecording() {
 
 void EndRecording() {
   timers.panel = nullptr;
-  Runner().Shutdown(timers);
+  Runner().Shutdown();
   timers.recorder.Stop();
 }

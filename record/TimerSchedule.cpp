@@ -206,8 +206,10 @@ std::vector<PlannedEvent> TimerRunner::Plans() {
 }
 
 void TimerRunner::Due(const Occurrence& occurrence) {
-  for (const StoredTimer& timer : planned_) {
-    if (timer.key != occurrence.key) continue;
+  for (const StoredTimer& found : planned_) {
+    if (found.key != occurrence.key) continue;
+    // A copy: a box shown while the timer tunes runs ticks that read the plans again.
+    StoredTimer timer = found;
     std::string text = timer.key + " = " + TimerEntryText(timer.entry);
     if (occurrence.missed)
       radio_.ShowTimerMessage("Timer missed, not recorded late: " + text);

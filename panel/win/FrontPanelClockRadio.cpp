@@ -1,6 +1,6 @@
-// The front panel's clock radio: the sleep timer and the alarm ticked with
-// the status timer, the notification area, the media keys and the global
-// hot keys.
+// The front panel's clock radio: the sleep timer ticked with the status
+// timer, the alarm acting through the panel while it stands, the
+// notification area, the media keys and the global hot keys.
 #include <string>
 
 #include "common/Settings.h"
@@ -67,12 +67,14 @@ void FrontPanel::SetUpClockRadio() {
     AppendMenuA(system, MF_STRING, kCmdSleep, "Sleep\tS");
     AppendMenuA(system, MF_STRING, kCmdAlarm, "Alarm...");
   }
+  if (AlarmClock* alarm = ThePanelClockRadio().alarm) alarm->SetPanel(&clockSide_);
   toTray_ = SettingsFile().GetInt(kMainSection, kTrayKey, 1) != 0;
   if (toTray_) tray_.Show(hwnd_, icon_, "Etheron");
   sleepShown_.reset();
 }
 
 void FrontPanel::EndClockRadio() {
+  if (AlarmClock* alarm = ThePanelClockRadio().alarm) alarm->SetPanel(nullptr);
   tray_.Remove();
   for (int id : hotKeys_) UnregisterHotKey(hwnd_, id);
   hotKeys_.clear();
@@ -100,7 +102,6 @@ void FrontPanel::TickClockRadio() {
     if (left != sleepShown_ && left) SetHintLine("Sleep: " + std::to_string(*left) + " min");
     sleepShown_ = left;
   }
-  if (clockRadio.alarm) clockRadio.alarm->Tick(clockSide_);
 }
 
 // The channel's name is read when the channel line changes, right after the
@@ -130,11 +131,11 @@ void FrontPanel::OnAlarm() {
 
 void FrontPanel::AlarmCommand(int id) {
   AlarmClock* alarm = ThePanelClockRadio().alarm;
-  if (alarm && alarm->Sounding() && DismissesAlarm(id)) alarm->Dismiss(clockSide_);
+  if (alarm && alarm->Sounding() && DismissesAlarm(id)) alarm->Dismiss();
 }
 
 void FrontPanel::OnSnooze() {
-  if (AlarmClock* alarm = ThePanelClockRadio().alarm) alarm->Snooze(clockSide_);
+  if (AlarmClock* alarm = ThePanelClockRadio().alarm) alarm->Snooze();
 }
 
 void FrontPanel::Restore() {

@@ -173,3 +173,11 @@ TEST(AlarmClock, WithoutACardOrChannelItBeepsAndSaysWhy) {
     EXPECT_EQ(panel.beeps, 16);
   }
 }
+
+TEST(AlarmClock, FoundMoreThanAnHourLateItStaysQuiet) {
+  for (int stallSeconds : {3601, 3602}) {
+    Morning m(At(7, 0, AlarmDays::EveryDay), {2026, 12, 25, 5, 59, 59}, {{0, 3600}});
+    m.RunMs(stallSeconds * 1000, stallSeconds * 1000);  // the computer asleep across 07:00
+    EXPECT_EQ(m.alarm.Sounding(), stallSeconds == 3601) << stallSeconds;
+  }
+}
