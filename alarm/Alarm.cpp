@@ -83,10 +83,18 @@ bool SaveAlarm(ProfileFile& s, const AlarmSettings& a) {
   return s.WriteInt(kAlarmSection, "FadeIn", a.fadeInSeconds) && ok;
 }
 
-AlarmClock::AlarmClock(ProfileFile& settings, Clock& clock) : settings_(settings), watch_(clock) {}
+AlarmClock::AlarmClock(ProfileFile& settings, Scheduler& schedule, ClockRadioPanel* panel)
+    : settings_(settings), schedule_(schedule), panel_(panel) {
+  schedule_.Add(*this);
+}
 
-void AlarmClock::Sound(ClockRadioPanel& panel) {
-  soundingSinceMs_ = watch_.Source().TickMs();
+AlarmClock::~AlarmClock() {
+  schedule_.Remove(*this);
+}
+
+void AlarmClock::Sound() {
+  ClockRadioPanel& panel = *panel_;
+  soundingSinceMs_ = schedule_.Source().TickMs();
   nextBeep_ = 0;
   panel.BringForward();
   std::string why;
@@ -105,10 +113,10 @@ void AlarmClock::Sound(ClockRadioPanel& panel) {
   }
   state_ = State::Beeping;
   panel.ShowHint(why);
-  Beeps(panel, soundingSinceMs_);
+  Beeps(soundingSinceMs_);
 }
 
-void AlarmClock::Beeps(ClockRadioPanel& panel, int64_t now) {
+void AlarmClock::Beeps(int64_t now) {
   int64_t since = now - soundingSinceMs_;
   if (since >= kBeepLimitMs) {
     state_ = State::Idle;
@@ -120,49 +128,45 @@ void AlarmClock::Beeps(ClockRadioPanel& panel, int64_t now) {
     if (at > since) return;
     ++nextBeep_;
     int64_t following = nextBeep_ / kBeepsPerCycle * kBeepCycleMs + kBeepOffsetsMs[nextBeep_ % kBeepsPerCycle];
-    if (following > since) panel.Beep(kBeepHz, kBeepMs);
+    if (following > since) panel_->Beep(kBeepHz, kBeepMs);
   }
 }
 
-void AlarmClock::Tick(ClockRadioPanel& panel) {
-  int64_t now = watch_.Source().TickMs();
-  if (state_ == State::Snoozed && now >= snoozeEndMs_) Sound(panel);
-  if (state_ == State::Beeping) Beeps(panel, now);
+void AlarmClock::Advance(int64_t now) {
+  if (!panel_) return;
+  if (state_ == State::Snoozed && now >= snoozeEndMs_) Sound();
+  if (state_ == State::Beeping) Beeps(now);
   if (state_ == State::Radio) {
     int64_t fadeMs = alarm_.fadeInSeconds * 1000LL;
     int64_t since = now - soundingSinceMs_;
     if (since <= fadeMs + 1000) {
-      panel.SetVolume(since >= fadeMs ? targetVolume_ : static_cast<int>(targetVolume_ * since / fadeMs));
+      panel_->SetVolume(since >= fadeMs ? targetVolume_ : static_cast<int>(targetVolume_ * since / fadeMs));
     }
   }
-
-  ClockStep step = watch_.Step();
-  auto minute = [](int64_t wall) { return wall >= 0 ? wall / 60 : (wall - 59) / 60; };
-  if (minute(step.toWall) <= minute(step.fromWall)) return;
-  AlarmSettings alarm = LoadAlarm(settings_);
-  if (!alarm.on) return;
-  std::optional<int64_t> at = LatestOccurrence(PlanOf(alarm), step.fromWall, step.toWall);
-  // The hour a clock change back repeats does not wake anyone twice.
-  if (!at || at == lastFired_) return;
-  lastFired_ = at;
-  if (RealLatenessSeconds(step, *at) > kLateLimitSeconds) return;
-  alarm_ = alarm;
-  if (alarm.days == AlarmDays::Once) {
-    alarm.on = false;
-    settings_.WriteString(kAlarmSection, "On", "0");
-  }
-  Sound(panel);
 }
 
-void AlarmClock::Snooze(ClockRadioPanel& panel) {
-  if (!Sounding()) return;
-  if (state_ == State::Radio) panel.SetMute(true);
+std::vector<PlannedEvent> AlarmClock::Plans() {
+  planned_ = LoadAlarm(settings_);
+  if (!planned_.on) return {};
+  return {{kAlarmSection, PlanOf(planned_), kLateLimitSeconds}};
+}
+
+void AlarmClock::Due(const Occurrence& occurrence) {
+  if (occurrence.missed || !panel_) return;
+  alarm_ = planned_;
+  if (alarm_.days == AlarmDays::Once) settings_.WriteString(kAlarmSection, "On", "0");
+  Sound();
+}
+
+void AlarmClock::Snooze() {
+  if (!Sounding() || !panel_) return;
+  if (state_ == State::Radio) panel_->SetMute(true);
   state_ = State::Snoozed;
-  snoozeEndMs_ = watch_.Source().TickMs() + kSnoozeMs;
-  panel.ShowHint("Snooze: 9 min");
+  snoozeEndMs_ = schedule_.Source().TickMs() + kSnoozeMs;
+  panel_->ShowHint("Snooze: 9 min");
 }
 
-void AlarmClock::Dismiss(ClockRadioPanel& panel) {
-  if (state_ == State::Radio) panel.SetVolume(targetVolume_);
+void AlarmClock::Dismiss() {
+  if (state_ == State::Radio && panel_) panel_->SetVolume(targetVolume_);
   state_ = State::Idle;
 }

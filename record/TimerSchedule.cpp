@@ -128,89 +128,100 @@ bool TimerSchedule::Delete(const std::string& key) {
   return settings_.WriteString(kTimersSection, key.c_str(), nullptr);
 }
 
-TimerRunner::TimerRunner(ProfileFile& settings, Clock& clock)
-    : settings_(settings), schedule_(settings), watch_(clock) {}
+TimerRunner::TimerRunner(ProfileFile& settings, Scheduler& schedule, TimerRadio& radio)
+    : settings_(settings), schedule_(schedule), radio_(radio), entries_(settings) {
+  schedule_.Add(*this);
+}
+
+TimerRunner::~TimerRunner() {
+  schedule_.Remove(*this);
+}
 
 // Only a schedule with entries has anything to miss: without one, a start
 // and an exit leave the settings file as they found it.
-void TimerRunner::WriteSeen() {
-  if (schedule_.Load().entries.empty()) return;
-  settings_.WriteString(kMainSection, kTimersSeenKey, WallStampText(watch_.Wall()).c_str());
+void TimerRunner::WriteSeen(int64_t wall) {
+  if (entries_.Load().entries.empty()) return;
+  settings_.WriteString(kMainSection, kTimersSeenKey, WallStampText(wall).c_str());
 }
 
 std::string TimerRunner::Start() {
-  watch_.Step();
+  int64_t now = WallSeconds(schedule_.Source().Now());
   std::optional<int64_t> seen = ParseWallStamp(settings_.GetString(kMainSection, kTimersSeenKey, ""));
   std::string missed;
   if (seen) {
-    for (const StoredTimer& timer : schedule_.Load().entries) {
-      std::optional<int64_t> at = LatestOccurrence(timer.entry.start, *seen, watch_.Wall());
+    for (const StoredTimer& timer : entries_.Load().entries) {
+      std::optional<int64_t> at = LatestOccurrence(timer.entry.start, *seen, now);
       if (!at) continue;
-      lastStarted_[timer.key] = *at;
+      schedule_.Handled(*this, timer.key, *at);
       missed += "\n" + WallMinuteText(*at) + "  " + timer.key + " = " + TimerEntryText(timer.entry);
     }
   }
-  WriteSeen();
+  WriteSeen(now);
   return missed.empty() ? "" : "Timer recordings missed while Etheron was closed:" + missed;
 }
 
-void TimerRunner::Begin(TimerRadio& radio, const StoredTimer& timer, int64_t lateSeconds) {
-  Run run{timer.key, 0, radio.CurrentChannel(), radio.CurrentFrequency()};
+void TimerRunner::Begin(const StoredTimer& timer, int64_t lateSeconds) {
+  Run run{timer.key, 0, radio_.CurrentChannel(), radio_.CurrentFrequency()};
   if (timer.entry.channel > 0) {
-    if (!radio.SelectChannel(timer.entry.channel)) {
-      radio.ShowTimerMessage("Timer " + timer.key + ": channel " + std::to_string(timer.entry.channel) +
-                             " is not stored; nothing was recorded.");
+    if (!radio_.SelectChannel(timer.entry.channel)) {
+      radio_.ShowTimerMessage("Timer " + timer.key + ": channel " + std::to_string(timer.entry.channel) +
+                              " is not stored; nothing was recorded.");
       return;
     }
   } else {
-    radio.SetFrequency(timer.entry.frequency);
+    radio_.SetFrequency(timer.entry.frequency);
   }
-  std::string refused = radio.StartRecording();
+  std::string refused = radio_.StartRecording();
   if (!refused.empty()) {
-    radio.ShowTimerMessage("Timer " + timer.key + ": " + refused);
+    radio_.ShowTimerMessage("Timer " + timer.key + ": " + refused);
     running_ = run;
-    End(radio);
+    End();
     return;
   }
   // The duration runs on the tick, so a clock change does not stretch it.
-  run.endTickMs = watch_.Source().TickMs() + (timer.entry.durationMinutes * 60 - lateSeconds) * 1000;
+  run.endTickMs = schedule_.Source().TickMs() + (timer.entry.durationMinutes * 60 - lateSeconds) * 1000;
   running_ = run;
-  WriteSeen();
+  WriteSeen(schedule_.Wall());
 }
 
-void TimerRunner::End(TimerRadio& radio) {
+void TimerRunner::End() {
   if (!running_) return;
   Run run = *running_;
   running_.reset();
-  radio.StopRecording();
-  if (run.channelBefore > 0) radio.SelectChannel(run.channelBefore);
-  if (radio.CurrentFrequency() != run.frequencyBefore) radio.SetFrequency(run.frequencyBefore);
-  WriteSeen();
+  radio_.StopRecording();
+  if (run.channelBefore > 0) radio_.SelectChannel(run.channelBefore);
+  if (radio_.CurrentFrequency() != run.frequencyBefore) radio_.SetFrequency(run.frequencyBefore);
+  WriteSeen(schedule_.Wall());
 }
 
-void TimerRunner::Tick(TimerRadio& radio) {
-  if (running_ && watch_.Source().TickMs() >= running_->endTickMs) End(radio);
-  ClockStep step = watch_.Step();
-  // Entries start on whole minutes: a step within one minute passes none.
-  auto minute = [](int64_t wall) { return wall >= 0 ? wall / 60 : (wall - 59) / 60; };
-  if (minute(step.toWall) <= minute(step.fromWall)) return;
-  for (const StoredTimer& timer : schedule_.Load().entries) {
-    std::optional<int64_t> at = LatestOccurrence(timer.entry.start, step.fromWall, step.toWall);
-    // The hour a clock change back repeats brings a start round again: it runs once.
-    if (!at || lastStarted_[timer.key] == *at) continue;
-    lastStarted_[timer.key] = *at;
-    int64_t late = RealLatenessSeconds(step, *at);
+void TimerRunner::Advance(int64_t tickMs) {
+  if (running_ && tickMs >= running_->endTickMs) End();
+}
+
+std::vector<PlannedEvent> TimerRunner::Plans() {
+  planned_ = entries_.Load().entries;
+  std::vector<PlannedEvent> plans;
+  for (const StoredTimer& timer : planned_) plans.push_back({timer.key, timer.entry.start, kGraceSeconds});
+  return plans;
+}
+
+void TimerRunner::Due(const Occurrence& occurrence) {
+  for (const StoredTimer& found : planned_) {
+    if (found.key != occurrence.key) continue;
+    // A copy: a box shown while the timer tunes runs ticks that read the plans again.
+    StoredTimer timer = found;
     std::string text = timer.key + " = " + TimerEntryText(timer.entry);
-    if (late > kGraceSeconds)
-      radio.ShowTimerMessage("Timer missed, not recorded late: " + text);
+    if (occurrence.missed)
+      radio_.ShowTimerMessage("Timer missed, not recorded late: " + text);
     else if (running_)
-      radio.ShowTimerMessage("Timer skipped while " + running_->key + " records: " + text);
+      radio_.ShowTimerMessage("Timer skipped while " + running_->key + " records: " + text);
     else
-      Begin(radio, timer, late);
+      Begin(timer, occurrence.lateSeconds);
+    return;
   }
 }
 
-void TimerRunner::Shutdown(TimerRadio& radio) {
-  End(radio);
-  WriteSeen();
+void TimerRunner::Shutdown() {
+  End();
+  WriteSeen(schedule_.Wall());
 }

@@ -3,17 +3,17 @@
 // (one key an entry, "T1" = "2026-12-25 13:50 ; 90 ; 10290" or
 // "Mon Wed Fri 07:00 ; 60 ; K5": start, minutes, frequency or channel), the
 // refusal of overlapping entries, and the runner that starts an entry when
-// the clock reaches it and reports the ones missed while the program was
-// closed.
+// the program's schedule finds it due and reports the ones missed while the
+// program was closed.
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/Calendar.h"
 #include "common/ProfileFile.h"
+#include "common/Scheduler.h"
 #include "common/Settings.h"
 #include "radio/Frequency.h"
 
@@ -73,20 +73,23 @@ class TimerRadio {
   virtual void ShowTimerMessage(const std::string& text) = 0;
 };
 
-class TimerRunner {
+// The timers' client of the program's one schedule; it acts through `radio`.
+class TimerRunner : private ScheduleClient {
  public:
-  // An entry found later than this after its start is missed, not run late.
+  // A timer's window: an entry found later than this after its start is
+  // missed, not run late.
   static constexpr int64_t kGraceSeconds = 60;
 
-  TimerRunner(ProfileFile& settings, Clock& clock);
+  TimerRunner(ProfileFile& settings, Scheduler& schedule, TimerRadio& radio);
+  ~TimerRunner() override;
+  TimerRunner(const TimerRunner&) = delete;
+  TimerRunner& operator=(const TimerRunner&) = delete;
 
   // At program start: the text that names the entries missed while the
   // program was closed, "" for none.
   std::string Start();
-  // Each status tick.
-  void Tick(TimerRadio& radio);
   // At exit: a running timer ends (and tunes back).
-  void Shutdown(TimerRadio& radio);
+  void Shutdown();
   bool Running() const { return running_.has_value(); }
 
  private:
@@ -96,13 +99,17 @@ class TimerRunner {
     int channelBefore;
     Frequency frequencyBefore;
   };
-  void Begin(TimerRadio& radio, const StoredTimer& timer, int64_t lateSeconds);
-  void End(TimerRadio& radio);
-  void WriteSeen();
+  void Advance(int64_t tickMs) override;
+  std::vector<PlannedEvent> Plans() override;
+  void Due(const Occurrence& occurrence) override;
+  void Begin(const StoredTimer& timer, int64_t lateSeconds);
+  void End();
+  void WriteSeen(int64_t wall);
 
   ProfileFile& settings_;
-  TimerSchedule schedule_;
-  ClockWatch watch_;
-  std::map<std::string, int64_t> lastStarted_;  // key: wall second of its latest start
+  Scheduler& schedule_;
+  TimerRadio& radio_;
+  TimerSchedule entries_;
+  std::vector<StoredTimer> planned_;  // as read for this tick's plans
   std::optional<Run> running_;
 };

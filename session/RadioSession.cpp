@@ -30,8 +30,9 @@ RadioSession::RadioSession(PanelRadio& radio, ChannelLookup& channels, ProfileFi
       clock_(clock),
       record_(radio, channels, *this),
       sleep_(clock),
-      alarm_(settings, clock),
-      timers_(settings, clock) {
+      schedule_(clock),
+      timers_(settings, schedule_, *this),
+      alarm_(settings, schedule_, this) {
   radio_.SetTuneListener(this);
 }
 
@@ -55,7 +56,7 @@ bool RadioSession::OpenCard() {
 }
 
 bool RadioSession::Execute(int id) {
-  if (alarm_.Sounding() && DismissesAlarm(id)) alarm_.Dismiss(*this);
+  if (alarm_.Sounding() && DismissesAlarm(id)) alarm_.Dismiss();
   if (id >= kCmdPresetFirst && id <= kCmdPresetLast) {
     SelectChannel(id - kCmdPresetFirst, true);
     return true;
@@ -91,7 +92,7 @@ bool RadioSession::Execute(int id) {
       sleepShown_ = sleep_.MinutesLeft();
       return true;
     case kCmdSnooze:
-      alarm_.Snooze(*this);
+      alarm_.Snooze();
       return true;
     default:
       return false;
@@ -155,7 +156,8 @@ void RadioSession::Tick() {
     std::string missed = timers_.Start();
     if (!missed.empty()) pending_.push_back(missed);
   }
-  timers_.Tick(*this);
+  // The one tick of the timers and the alarm.
+  schedule_.Tick();
   Say("");
   TickClockRadio();
 }
@@ -179,11 +181,10 @@ void RadioSession::TickClockRadio() {
   std::optional<int> left = sleep_.MinutesLeft();
   if (left != sleepShown_ && left) Hint("Sleep: " + std::to_string(*left) + " min");
   sleepShown_ = left;
-  alarm_.Tick(*this);
 }
 
 void RadioSession::Shutdown() {
-  timers_.Shutdown(*this);
+  timers_.Shutdown();
   record_.Stop();
 }
 

@@ -15,6 +15,7 @@
 
 #include "alarm/Alarm.h"
 #include "alarm/SleepTimer.h"
+#include "common/Scheduler.h"
 #include "record/TimerSchedule.h"
 #include "session/RadioEvents.h"
 #include "session/RecordCommand.h"
@@ -150,8 +151,11 @@ class RadioSession : private TuneListener,
   SweepState sweeps_;
   RecordCommand record_;
   SleepTimer sleep_;
-  AlarmClock alarm_;
+  // The timers join the schedule before the alarm: at a minute they share,
+  // the alarm acts after the timer.
+  Scheduler schedule_;
   TimerRunner timers_;
+  AlarmClock alarm_;
   bool timersStarted_ = false;
   std::optional<int> sleepShown_;
   std::deque<std::string> pending_;

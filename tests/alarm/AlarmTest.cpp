@@ -19,13 +19,14 @@ struct Week {
     EXPECT_TRUE(SaveAlarm(settings, alarm));
     TestClock clock({2026, 10, 18, 22, 0, 0}, CentralEurope2026());
     PanelLog panel(clock);
-    AlarmClock clockRadio(settings, clock);
+    Scheduler schedule(clock);
+    AlarmClock clockRadio(settings, schedule, &panel);
     int64_t soundingFor = 0;
     for (int s = 0; s < 7 * 86400 + 3600; ++s) {
       clock.AdvanceSeconds(1);
-      clockRadio.Tick(panel);
+      schedule.Tick();
       soundingFor = clockRadio.Sounding() ? soundingFor + 1 : 0;
-      if (soundingFor == 60) clockRadio.Dismiss(panel);
+      if (soundingFor == 60) clockRadio.Dismiss();
     }
     return panel.events;
   }
@@ -43,13 +44,14 @@ AlarmSettings At(int hour, int minute, AlarmDays days, uint8_t chosen = 0) {
   return a;
 }
 
-// One alarm saved, the clock at `utc`, the panel and the alarm clock.
+// One alarm saved, the clock at `utc`, the panel, the schedule and the alarm clock.
 struct Morning {
   TempDir dir;
   ProfileFile& settings = SettingsFile();
   TestClock clock;
   PanelLog panel{clock};
-  AlarmClock alarm{settings, clock};
+  Scheduler schedule{clock};
+  AlarmClock alarm{settings, schedule, &panel};
   Morning(const AlarmSettings& a, const LocalTime& utc, std::vector<TestClock::Offset> offsets)
       : clock(utc, std::move(offsets)) {
     settings.SetPath(dir.File("Etheron.ini"));
@@ -58,7 +60,7 @@ struct Morning {
   void RunMs(int ms, int stepMs = 50) {
     for (int t = 0; t < ms; t += stepMs) {
       clock.AdvanceMs(stepMs);
-      alarm.Tick(panel);
+      schedule.Tick();
     }
   }
 };
@@ -137,7 +139,7 @@ TEST(AlarmClock, TunesUnmutesAndFadesInThenSnoozes) {
   run(11000);
   EXPECT_EQ(panel.volume, 65535 * 80 / 100);
   panel.events.clear();
-  alarm.Snooze(panel);
+  alarm.Snooze();
   EXPECT_TRUE(alarm.Snoozed());
   run(9 * 60000 - 100);
   EXPECT_EQ(panel.events, std::vector<std::string>({"12-25 07:00:21 mute", "12-25 07:00:21 Snooze: 9 min"}));
@@ -166,8 +168,16 @@ TEST(AlarmClock, WithoutACardOrChannelItBeepsAndSaysWhy) {
     EXPECT_EQ(panel.events, std::vector<std::string>({"12-25 07:00:00 forward", std::string("12-25 07:00:00 ") + c.hint}));
     EXPECT_EQ(panel.beeps, 16);  // three every two seconds, the sixth round at 10 s
     EXPECT_TRUE(panel.muted);
-    m.alarm.Snooze(panel);
+    m.alarm.Snooze();
     m.RunMs(60000);
     EXPECT_EQ(panel.beeps, 16);
+  }
+}
+
+TEST(AlarmClock, FoundMoreThanAnHourLateItStaysQuiet) {
+  for (int stallSeconds : {3601, 3602}) {
+    Morning m(At(7, 0, AlarmDays::EveryDay), {2026, 12, 25, 5, 59, 59}, {{0, 3600}});
+    m.RunMs(stallSeconds * 1000, stallSeconds * 1000);  // the computer asleep across 07:00
+    EXPECT_EQ(m.alarm.Sounding(), stallSeconds == 3601) << stallSeconds;
   }
 }

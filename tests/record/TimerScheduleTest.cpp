@@ -124,13 +124,14 @@ TEST(TimerRunner, ADayOfTimers) {
   // Local time in UTC+1: 00:00 on Friday 25 December.
   TestClock clock({2026, 12, 24, 23, 0, 0}, {{0, 3600}});
   RadioLog radio(clock);
-  TimerRunner runner(s.file, clock);
+  Scheduler scheduler(clock);
+  TimerRunner runner(s.file, scheduler, radio);
   EXPECT_EQ(runner.Start(), "");
   for (int i = 0; i < 86400 + 1800; ++i) {
     clock.AdvanceSeconds(1);
-    runner.Tick(radio);
+    scheduler.Tick();
   }
-  runner.Shutdown(radio);
+  runner.Shutdown();
   std::vector<std::string> expected = {
       "12-25 06:00:00 K5",    "12-25 06:00:00 record", "12-25 06:30:00 stop", "12-25 06:30:00 K7",
       "12-25 12:00:00 10470", "12-25 12:00:00 record", "12-25 13:30:00 stop", "12-25 13:30:00 K7",
@@ -148,25 +149,27 @@ TEST(TimerRunner, AnEntryMissedWhileClosedIsReportedNotRunLate) {
   ASSERT_EQ(schedule.Save("", Entry("2026-12-25 12:00 ; 90 ; 10470")), "");
   ASSERT_EQ(schedule.Save("", Entry("Sat 08:00 ; 30 ; K5")), "");
   TestClock clock({2026, 12, 25, 9, 0, 0});
+  RadioLog radio(clock);
   {
-    TimerRunner first(s.file, clock);
+    Scheduler scheduler(clock);
+    TimerRunner first(s.file, scheduler, radio);
     EXPECT_EQ(first.Start(), "");
     clock.AdvanceSeconds(60);
     // Killed: no Shutdown.
   }
   clock.AdvanceSeconds(3 * 3600 + 600);  // closed across 12:00; the recording would still run
-  RadioLog radio(clock);
-  TimerRunner second(s.file, clock);
+  Scheduler scheduler(clock);
+  TimerRunner second(s.file, scheduler, radio);
   EXPECT_EQ(second.Start(),
             "Timer recordings missed while Etheron was closed:\n2026-12-25 12:00  T1 = 2026-12-25 12:00 ; 90 ; 10470");
   for (int i = 0; i < 3600; ++i) {
     clock.AdvanceSeconds(1);
-    second.Tick(radio);
+    scheduler.Tick();
   }
   EXPECT_TRUE(radio.events.empty());
   // A program stalled past an entry's start says so instead of recording late.
   clock.AdvanceSeconds(19 * 3600);  // Saturday 08:11
-  second.Tick(radio);
+  scheduler.Tick();
   EXPECT_EQ(radio.events, std::vector<std::string>{"12-26 08:11:00 Timer missed, not recorded late: T2 = Sat 08:00 ; 30 ; K5"});
 }
 
@@ -186,11 +189,12 @@ TEST(TimerRunner, AcrossClockChanges) {
   for (const Case& c : cases) {
     TestClock clock(c.utcStart, CentralEurope2026());
     RadioLog radio(clock);
-    TimerRunner runner(s.file, clock);
+    Scheduler scheduler(clock);
+    TimerRunner runner(s.file, scheduler, radio);
     runner.Start();
     for (int i = 0; i < 5 * 3600; ++i) {
       clock.AdvanceSeconds(1);
-      runner.Tick(radio);
+      scheduler.Tick();
     }
     EXPECT_EQ(radio.events, c.events);
   }
@@ -200,9 +204,10 @@ TEST(TimerRunner, WithNoTimersTheSettingsFileIsLeftAsItWas) {
   Settings s;
   TestClock clock({2026, 12, 24, 23, 0, 0});
   RadioLog radio(clock);
-  TimerRunner runner(s.file, clock);
+  Scheduler scheduler(clock);
+  TimerRunner runner(s.file, scheduler, radio);
   EXPECT_EQ(runner.Start(), "");
-  runner.Tick(radio);
-  runner.Shutdown(radio);
+  scheduler.Tick();
+  runner.Shutdown();
   EXPECT_FALSE(s.dir.Exists("Etheron.ini")) << "no key written for no timer";
 }
