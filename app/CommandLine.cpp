@@ -4,23 +4,16 @@
 #include <cctype>
 #include <cstdio>
 
+#include "common/Text.h"
+#include "radio/StationAddress.h"
+
 namespace {
 
 constexpr const char* kUsage =
     "Etheron takes one of: fm://FREQ (10 kHz units, as fm://10290), /tune MHz (as /tune 102.9), "
     "/channel N, /mute, /unmute, /scan up|down, /survey, /record, /import FILE.";
-constexpr size_t kMaxShown = 40;     // of an argument quoted in a message
-constexpr size_t kMaxUrlDigits = 6;  // a frequency up to 9999.99 MHz
+constexpr size_t kMaxShown = 40;  // of an argument quoted in a message
 constexpr int kMaxChannel = 9999;
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-bool AllDigits(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // An argument as a message quotes it: cut, control characters shown as '?'.
 std::string Shown(const std::string& arg) {
@@ -49,23 +42,14 @@ CommandLineRead Read(RadioCommand command) {
   return read;
 }
 
-// "fm://" and 1 to 6 digits; a browser may add "/" after them, and a link
-// may carry its station's name after a space (or "%20"), which is only a
-// label. Anything else is no address.
+// A link's station name is only a label.
 CommandLineRead ReadAddress(const std::string& arg) {
-  const std::string prefix = "fm://";
-  std::string rest = arg.substr(prefix.size());
-  size_t digits = 0;
-  while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
-  std::string after = rest.substr(digits);
-  if (!after.empty() && after[0] == '/') after.erase(0, 1);
-  bool labelled = after.empty() || after[0] == ' ' || after.compare(0, 3, "%20") == 0;
-  if (digits == 0 || digits > kMaxUrlDigits || !labelled)
+  RadioCommand command;
+  std::string label;
+  if (!ReadStationAddress(arg, command.frequency, label))
     return Refused(Shown(arg) + " is no station address: fm:// takes the frequency in 10 kHz units, as fm://10290 "
                                 "for 102.90 MHz.");
-  RadioCommand command;
   command.action = RadioAction::Tune;
-  command.frequency = std::stoi(rest.substr(0, digits));
   return Read(command);
 }
 
@@ -107,15 +91,15 @@ std::string NumbersText(std::vector<int> numbers) {
 CommandLineRead ReadCommandLine(const std::vector<std::string>& args) {
   if (args.empty()) return Read({});
   const std::string& first = args[0];
-  if (Lower(first.substr(0, 3)) == "fm:") {
+  if (StartsWithNoCase(first, "fm:")) {
     // A link stands alone: whatever a browser hands over is one address.
-    if (args.size() > 1 || first.compare(0, 5, "fm://") != 0)
+    if (args.size() > 1 || !IsStreamAddress(first.c_str()))
       return Refused(Shown(first) + " is no station address: a link is one argument, as fm://10290 Europa+.");
     return ReadAddress(first);
   }
   if (first.size() < 2 || (first[0] != '/' && first[0] != '-'))
     return Refused("Unknown argument " + Shown(first) + ". " + kUsage);
-  std::string option = Lower(first.substr(1));
+  std::string option = LowerAscii(first.substr(1));
   struct Form {
     const char* name;
     RadioAction action;
@@ -150,9 +134,9 @@ CommandLineRead ReadCommandLine(const std::vector<std::string>& args) {
       command.channel = std::stoi(value);
       break;
     case RadioAction::ScanUp:
-      if (Lower(value) == "down")
+      if (LowerAscii(value) == "down")
         command.action = RadioAction::ScanDown;
-      else if (Lower(value) != "up")
+      else if (LowerAscii(value) != "up")
         return Refused(Shown(value) + " is no direction: /scan takes up or down.");
       break;
     case RadioAction::Import:
@@ -170,7 +154,7 @@ std::vector<std::string> CommandArguments(const RadioCommand& command) {
     case RadioAction::None:
       return {};
     case RadioAction::Tune:
-      return {"fm://" + std::to_string(command.frequency)};
+      return {StationAddress(command.frequency)};
     case RadioAction::Channel:
       return {"/channel", std::to_string(command.channel)};
     case RadioAction::Mute:

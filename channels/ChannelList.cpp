@@ -61,15 +61,6 @@ const DockRule kDockRules[] = {
      }},
 };
 
-int CompareIgnoringCase(const std::string& a, const std::string& b) {
-  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-    int x = std::tolower(static_cast<unsigned char>(a[i])),
-        y = std::tolower(static_cast<unsigned char>(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 bool Blank(const std::string& text) {
   return TrimSpaces(text).empty();
 }
@@ -82,7 +73,7 @@ bool operator==(const ChannelTexts& a, const ChannelTexts& b) {
 
 int RowInsertPosition(const ChannelRows& rows, const std::string& number) {
   int at = rows.Count();
-  while (at > 0 && CompareIgnoringCase(rows.Row(at - 1).number, number) > 0) --at;
+  while (at > 0 && CompareNoCase(rows.Row(at - 1).number, number) > 0) --at;
   return at;
 }
 

@@ -3,18 +3,11 @@
 #include <cctype>
 #include <cstdio>
 
+#include "common/Text.h"
+
 namespace {
 
 const char* const kDayNames[7] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-
-bool EqualNoCase(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return i == a.size() && !b[i];
-}
 
 // Exactly `count` decimal digits from text[pos].
 bool Digits(const std::string& text, size_t pos, size_t count, int& value) {

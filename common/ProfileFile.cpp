@@ -4,38 +4,17 @@
 #include <cstring>
 
 #include "Host.h"
+#include "Text.h"
 
 namespace {
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\v';
-}
-
 std::string TrimBlanks(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && IsBlank(s[b])) ++b;
-  while (e > b && IsBlank(s[e - 1])) --e;
-  return s.substr(b, e - b);
+  return TrimChars(s, " \t\v");
 }
 
 // Names the caller passes lose spaces only, not tabs.
 std::string TrimCallerName(const char* s) {
-  std::string t(s);
-  size_t b = t.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  size_t e = t.find_last_not_of(' ');
-  return t.substr(b, e - b + 1);
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
+  return TrimSpaces(s);
 }
 
 std::string Unquote(const std::string& v) {
@@ -252,14 +231,14 @@ void ProfileFile::Reindex() {
 
 const ProfileFile::Section* ProfileFile::FindSection(const std::string& name) const {
   for (const auto& s : sections_)
-    if (SameName(s.name, name)) return &s;
+    if (EqualNoCase(s.name, name)) return &s;
   return nullptr;
 }
 
 const ProfileFile::Line* ProfileFile::FindKey(const Section& section, const std::string& key) const {
   if (!key.empty() && key[0] == ';') return nullptr;
   for (size_t i = section.header + 1; i < section.end; ++i)
-    if (lines_[i].kind == Kind::Key && SameName(lines_[i].name, key)) return &lines_[i];
+    if (lines_[i].kind == Kind::Key && EqualNoCase(lines_[i].name, key)) return &lines_[i];
   return nullptr;
 }
 

@@ -43,14 +43,6 @@ const CardWordRow kCardWordRows[5] = {
 
 namespace {
 
-// As the engine compares section names: ASCII letters in either case.
-bool SameTextIgnoringCase(const std::string& a, const char* b) {
-  std::string other(b);
-  return a.size() == other.size() && std::equal(a.begin(), a.end(), other.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 // Re-opens with one record and tunes back; what the apply of either page shares.
 bool Reopen(TunerCard& card, const CardProfile* cardProfile, const TunerProfile* tunerProfile) {
   Frequency before = card.frequency;
@@ -71,7 +63,7 @@ std::optional<std::string> ProfileNameProblem(const std::string& name) {
   });
   std::string trimmed = TrimSpaces(name);
   bool owned = std::any_of(std::begin(kProgramSections), std::end(kProgramSections),
-                           [&](const char* section) { return SameTextIgnoringCase(trimmed, section); });
+                           [&](const char* section) { return EqualNoCase(trimmed, section); });
   if (unreadable || owned) return "A profile name cannot contain ';' or ']'. Please enter another name.";
   return std::nullopt;
 }

@@ -1,10 +1,12 @@
-// Stream addresses and the titles made of them: any text, any title buffer.
+// Stream addresses and the titles made of them: any text, any title buffer;
+// an address that reads is written back to one that reads the same.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "FuzzFile.h"
-#include "plugin/StreamAddress.h"
+#include "common/Text.h"
+#include "radio/StationAddress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -21,6 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t len = strnlen(buf.data(), bufferSize);
     FUZZ_CHECK(len < bufferSize);
     FUZZ_CHECK(title.compare(0, len, buf.data(), len) == 0);
+  }
+  Frequency f = -1;
+  std::string label;
+  if (ReadStationAddress(address, f, label)) {
+    FUZZ_CHECK(f >= 0 && f <= 999999 && AddressFrequency(address.c_str()) == f);
+    Frequency again = -1;
+    std::string labelAgain;
+    FUZZ_CHECK(ReadStationAddress(StationAddress(f, label), again, labelAgain));
+    FUZZ_CHECK(again == f && labelAgain == OneLine(label));
   }
   return 0;
 }

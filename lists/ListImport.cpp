@@ -20,28 +20,22 @@ std::string Count(int n, const char* one, const char* many) {
 ImportCounts ImportStations(const std::vector<PlaylistEntry>& stations,
                             const std::vector<FrequencyRange>& fmRanges, ChannelTarget& target) {
   ImportCounts counts;
+  StoreTally tally;
   for (size_t i = 0; i < stations.size(); ++i) {
     const PlaylistEntry& s = stations[i];
     if (!InRanges(s.frequency, fmRanges)) {
       ++counts.outsideRanges;
       continue;
     }
-    switch (StoreFoundStation(target, s.frequency, StationName(s.name)).status) {
-      case StoreStatus::Stored:
-        ++counts.imported;
-        break;
-      case StoreStatus::AlreadyStored:
-        ++counts.alreadyStored;
-        break;
-      case StoreStatus::NoFreeNumber:
-        ++counts.noFreeNumber;
-        break;
-      case StoreStatus::WriteFailed:
-        counts.writeFailed = true;
-        counts.notImported = static_cast<int>(stations.size() - i);
-        return counts;
+    if (tally.Count(StoreFoundStation(target, s.frequency, StationName(s.name))).status == StoreStatus::WriteFailed) {
+      counts.notImported = static_cast<int>(stations.size() - i);
+      break;
     }
   }
+  counts.imported = tally.stored;
+  counts.alreadyStored = tally.alreadyStored;
+  counts.noFreeNumber = tally.noFreeNumber;
+  counts.writeFailed = tally.writeFailed > 0;
   return counts;
 }
 

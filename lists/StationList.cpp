@@ -13,26 +13,15 @@
 #include "lists/JsonReader.h"
 #include "lists/Utf8.h"
 #include "lists/XmlReader.h"
+#include "radio/StationAddress.h"
 
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-bool StartsNoCase(const std::string& text, const std::string& prefix) {
-  return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == prefix;
-}
-
 // Spaces and tabs: the list formats are written by hand too.
 std::string TrimBlank(const std::string& text) {
-  size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
+  return TrimChars(text, " \t");
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -79,11 +68,8 @@ bool ToFrequency(double tenKHzUnits, Frequency& f) {
 
 // XML puts an element's text on lines of its own at will.
 bool HertzText(const std::string& text, Frequency& f) {
-  size_t first = text.find_first_not_of(" \t\r\n");
-  size_t last = text.find_last_not_of(" \t\r\n");
   double hz = 0;
-  return first != std::string::npos && ParseDecimal(text.substr(first, last - first + 1), false, hz) &&
-         ToFrequency(hz / 10000.0, f);
+  return ParseDecimal(TrimChars(text, " \t\r\n"), false, hz) && ToFrequency(hz / 10000.0, f);
 }
 
 class Reader {
@@ -102,69 +88,78 @@ class Reader {
   StationListRead& out_;
 };
 
-// "fm://10290 Europa+": the frequency and what follows the first space.
-bool ReadAddress(const std::string& address, Frequency& f, std::string& name) {
-  if (!StartsNoCase(address, "fm://")) return false;
-  size_t end = address.find(' ', 5);
-  std::string digits = address.substr(5, end == std::string::npos ? std::string::npos : end - 5);
-  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
-    return false;
-  if (!ToFrequency(std::atof(digits.c_str()), f)) return false;
-  name = end == std::string::npos ? std::string() : address.substr(end + 1);
-  return true;
-}
+// A playlist's entry: its address and the title the playlist gives it.
+struct PlaylistItem {
+  std::string address;
+  std::string title;
+};
 
-void ReadM3u(const std::string& text, Reader& r) {
+// The lines that are no comments, each with the "#EXTINF" title before it.
+std::vector<PlaylistItem> M3uItems(const std::string& text) {
+  std::vector<PlaylistItem> items;
   std::string title;
   for (const std::string& raw : Lines(text)) {
     std::string line = TrimBlank(raw);
     if (line.empty()) continue;
     if (line[0] == '#') {
-      if (StartsNoCase(line, "#extinf:")) {
+      if (StartsWithNoCase(line, "#extinf:")) {
         size_t comma = line.find(',');
         title = comma == std::string::npos ? std::string() : line.substr(comma + 1);
       }
       continue;
     }
-    Frequency f = 0;
-    std::string name;
-    if (ReadAddress(line, f, name))
-      r.Add(f, TrimBlank(name).empty() ? title : name);
-    else
-      r.Damaged();
+    items.push_back({line, title});
     title.clear();
   }
+  return items;
 }
 
-void ReadPls(const std::string& text, Reader& r) {
+// The "File<n>" entries by n, with their "Title<n>".
+std::vector<PlaylistItem> PlsItems(const std::string& text) {
   std::map<int, std::string> files, titles;
   for (const std::string& raw : Lines(text)) {
     std::string line = TrimBlank(raw);
     size_t equals = line.find('=');
     if (equals == std::string::npos) continue;
-    std::string key = Lower(TrimBlank(line.substr(0, equals)));
+    std::string key = LowerAscii(TrimBlank(line.substr(0, equals)));
     std::string value = TrimBlank(line.substr(equals + 1));
-    if (StartsNoCase(key, "file") && key.size() > 4) files[TextToNumber(key.substr(4))] = value;
-    if (StartsNoCase(key, "title") && key.size() > 5) titles[TextToNumber(key.substr(5))] = value;
+    if (StartsWithNoCase(key, "file") && key.size() > 4) files[TextToNumber(key.substr(4))] = value;
+    if (StartsWithNoCase(key, "title") && key.size() > 5) titles[TextToNumber(key.substr(5))] = value;
   }
-  for (const auto& [n, address] : files) {
+  std::vector<PlaylistItem> items;
+  for (const auto& [n, address] : files) items.push_back({address, titles[n]});
+  return items;
+}
+
+// The address's own label names the station; else the playlist's title.
+void ReadPlaylist(const std::vector<PlaylistItem>& items, Reader& r) {
+  for (const PlaylistItem& item : items) {
     Frequency f = 0;
-    std::string name;
-    if (ReadAddress(address, f, name))
-      r.Add(f, TrimBlank(name).empty() ? titles[n] : name);
+    std::string label;
+    if (ReadStationAddress(item.address, f, label) && ToFrequency(f, f))
+      r.Add(f, TrimBlank(label).empty() ? item.title : label);
     else
       r.Damaged();
   }
 }
 
+bool IsPlsStart(const std::string& line) {
+  return StartsWithNoCase(line, "[playlist]");
+}
+
+std::string FirstLine(const std::vector<std::string>& lines) {
+  auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return !TrimBlank(l).empty(); });
+  return first == lines.end() ? std::string() : TrimBlank(*first);
+}
+
 bool IsGqrxHeader(const std::string& line) {
-  return line[0] == '#' && StartsNoCase(TrimBlank(line.substr(1)), "frequency");
+  return line[0] == '#' && StartsWithNoCase(TrimBlank(line.substr(1)), "frequency");
 }
 
 // gqrx begins with its tag table's header, or (before tags) the bookmarks'.
 bool IsGqrxStart(const std::string& line) {
   return line[0] == '#' && line.find(';') != std::string::npos &&
-         (IsGqrxHeader(line) || StartsNoCase(TrimBlank(line.substr(1)), "tag name"));
+         (IsGqrxHeader(line) || StartsWithNoCase(TrimBlank(line.substr(1)), "tag name"));
 }
 
 // Tags come first ("name ; colour" lines), then the header
@@ -281,13 +276,6 @@ void ReadPlain(const std::string& text, Reader& r) {
   }
 }
 
-std::string Extension(const std::string& path) {
-  size_t dot = path.find_last_of('.');
-  size_t slash = path.find_last_of("/\\");
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  return Lower(path.substr(dot + 1));
-}
-
 const char* kNotAList =
     "The file is not a station list: Etheron reads its own M3U and PLS playlists, gqrx bookmarks, SDR++ "
     "frequency manager and SDR# frequencies files, and lists of one frequency in MHz and a name a line.";
@@ -295,17 +283,16 @@ const char* kNotAList =
 // The format by what the text begins with; the extension only for the
 // M3U and CSV that may carry no header.
 bool DetectFormat(const std::vector<std::string>& lines, const std::string& path, ListFormat& format) {
-  auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return !TrimBlank(l).empty(); });
-  if (first == lines.end()) return false;
-  std::string line = TrimBlank(*first);
-  if (StartsNoCase(line, "#extm3u")) format = ListFormat::M3u;
-  else if (StartsNoCase(line, "[playlist]")) format = ListFormat::Pls;
+  std::string line = FirstLine(lines);
+  if (line.empty()) return false;
+  if (StartsWithNoCase(line, "#extm3u")) format = ListFormat::M3u;
+  else if (IsPlsStart(line)) format = ListFormat::Pls;
   else if (line[0] == '{') format = ListFormat::SdrPlusPlus;
   else if (line[0] == '<') format = ListFormat::SdrSharp;
   else if (IsGqrxStart(line)) format = ListFormat::Gqrx;
-  else if (StartsNoCase(line, "fm://")) format = ListFormat::M3u;
+  else if (IsStreamAddress(line.c_str())) format = ListFormat::M3u;
   else {
-    std::string ext = Extension(path);
+    std::string ext = ListExtension(path);
     if (ext == "m3u" || ext == "m3u8") {
       format = ListFormat::M3u;
       return true;
@@ -335,7 +322,21 @@ std::string TooLargeProblem() {
 }
 
 std::string StationName(const std::string& name) {
-  return TrimSpaces(CutText(PlaylistSafeName(name), kMaxNameBytes));
+  return TrimSpaces(CutText(OneLine(name), kMaxNameBytes));
+}
+
+std::vector<std::string> PlaylistAddresses(const std::string& text) {
+  std::vector<PlaylistItem> items = IsPlsStart(FirstLine(Lines(text))) ? PlsItems(text) : M3uItems(text);
+  std::vector<std::string> addresses;
+  for (const PlaylistItem& item : items) addresses.push_back(item.address);
+  return addresses;
+}
+
+std::string ListExtension(const std::string& path) {
+  size_t dot = path.find_last_of('.');
+  size_t slash = path.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  return LowerAscii(path.substr(dot + 1));
 }
 
 StationListRead ReadStationList(const std::string& input, const std::string& path) {
@@ -360,8 +361,8 @@ StationListRead ReadStationList(const std::string& input, const std::string& pat
   }
   out.isList = true;
   switch (out.format) {
-    case ListFormat::M3u: ReadM3u(text, r); break;
-    case ListFormat::Pls: ReadPls(text, r); break;
+    case ListFormat::M3u: ReadPlaylist(M3uItems(text), r); break;
+    case ListFormat::Pls: ReadPlaylist(PlsItems(text), r); break;
     case ListFormat::Gqrx: ReadGqrx(text, r); break;
     case ListFormat::SdrPlusPlus: ReadSdrPlusPlus(text, r); break;
     case ListFormat::SdrSharp: ReadSdrSharp(text, r); break;
@@ -462,7 +463,7 @@ const std::vector<ListType>& ListTypes() {
 }
 
 ListFormat ListFormatOf(const std::string& path) {
-  std::string ext = Extension(path);
+  std::string ext = ListExtension(path);
   if (ext == "m3u8") return ListFormat::M3u;
   for (const ListType& t : ListTypes())
     if (ext == t.extension) return t.format;

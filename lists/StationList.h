@@ -43,6 +43,10 @@ StationListRead ReadStationList(const std::string& text, const std::string& path
 // around it gone, at most kMaxNameBytes (on a character boundary in UTF-8).
 std::string StationName(const std::string& name);
 
+// The addresses of a playlist's text as a player plays them, unread: an
+// M3U's lines that are not comments, a PLS's "File<n>" entries by n.
+std::vector<std::string> PlaylistAddresses(const std::string& text);
+
 std::string StationListText(const std::vector<PlaylistEntry>& stations, ListFormat format);
 
 // One row of the export dialog's types.
@@ -55,3 +59,5 @@ const std::vector<ListType>& ListTypes();
 // The format for a path by its extension (any letter case); M3U for an
 // unknown one, as the playlist export chose.
 ListFormat ListFormatOf(const std::string& path);
+// The extension of the path's file name in lower case; "" when it has none.
+std::string ListExtension(const std::string& path);

@@ -3,6 +3,8 @@
 // DSP entries. The Windows shell forwards these to the player's records;
 // tests record them.
 
+#include <cstddef>
+
 class PlayerEntries {
  public:
   virtual ~PlayerEntries() = default;
@@ -35,3 +37,7 @@ class PlayerEntries {
 
 // The largest block the output module takes in one Write.
 constexpr int kMaxOutputWrite = 8192;
+// The player's title buffer, terminator included.
+constexpr size_t kTitleBufferSize = 2048;
+// What a stream without an end reports as its length.
+constexpr int kStreamLengthMs = -1000;

@@ -1,6 +1,5 @@
 #include "plugin/PlayerStream.h"
 
-#include "plugin/StreamAddress.h"
 
 PlayerStream::PlayerStream(PlayerEntries& entries) : entries_(entries) {}
 

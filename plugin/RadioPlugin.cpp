@@ -5,7 +5,7 @@
 #include "common/Host.h"
 #include "common/Settings.h"
 #include "common/SettingsPath.h"
-#include "plugin/StreamAddress.h"
+#include "radio/StationAddress.h"
 
 namespace {
 constexpr int kSampleRate = 44100;

@@ -73,7 +73,7 @@ std::vector<int> SkinSection::PlacedIds() const {
     size_t end = names.find('\0', start);
     if (end == std::string::npos) end = names.size();
     std::string name = names.substr(start, end - start);
-    if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos && name.size() < 10)
+    if (AllDigits(name) && name.size() < 10)
       ids.push_back(TextToNumber(name));
     start = end + 1;
   }

@@ -49,16 +49,6 @@ std::optional<ChannelRow> ParseEntry(const std::string& entry) {
   return row;
 }
 
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) !=
-        std::tolower(static_cast<unsigned char>(prefix[i])))
-      return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 Frequency ReadChannelFrequency(int n, Frequency fallback) {

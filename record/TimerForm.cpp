@@ -6,7 +6,7 @@
 namespace {
 
 bool Digits(const std::string& text) {
-  return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string::npos;
+  return AllDigits(text) && text.size() <= 9;
 }
 
 std::string StationText(const TimerEntry& entry) {

@@ -21,8 +21,8 @@ void PutChunk(std::string& out, const char* id, const std::string& body) {
 
 }  // namespace
 
-WavWriter::WavWriter(std::unique_ptr<RecordFile> file, const WavFormat& format)
-    : file_(std::move(file)), format_(format) {}
+WavWriter::WavWriter(std::unique_ptr<RecordFile> file, const WavFormat& format, uint32_t cueRoom)
+    : file_(std::move(file)), format_(format), cueRoom_(cueRoom) {}
 
 std::string WavWriter::CueRoomBytes(const std::vector<Cue>& cues) const {
   std::string room;
@@ -47,8 +47,8 @@ std::string WavWriter::CueRoomBytes(const std::vector<Cue>& cues) const {
     PutChunk(room, "cue ", points);
     PutChunk(room, "LIST", labels);
   }
-  if (room.size() + 8 > kCueRoom) return {};
-  PutChunk(room, "JUNK", std::string(kCueRoom - room.size() - 8, '\0'));
+  if (room.size() + 8 > cueRoom_) return {};
+  PutChunk(room, "JUNK", std::string(cueRoom_ - room.size() - 8, '\0'));
   return room;
 }
 
@@ -64,7 +64,7 @@ WriteResult WavWriter::Begin() {
   Put16(fmt, format_.BlockAlign());
   Put16(fmt, format_.bitsPerSample);
   PutChunk(head, "fmt ", fmt);
-  head += CueRoomBytes({});
+  if (cueRoom_ > 0) head += CueRoomBytes({});
   head += "data";
   Put32(head, 0);
   WriteResult r = file_->WriteAt(0, head.data(), head.size());
@@ -74,7 +74,7 @@ WriteResult WavWriter::Begin() {
 
 WriteResult WavWriter::Append(const void* data, size_t bytes) {
   if (FileBytes() + bytes > kMaxFileBytes) return WriteResult::TooLarge;
-  WriteResult r = file_->WriteAt(kDataOffset + dataBytes_, data, bytes);
+  WriteResult r = file_->WriteAt(DataOffset() + dataBytes_, data, bytes);
   // Bytes of a failed write stay outside the data's size.
   if (r == WriteResult::Ok) dataBytes_ += bytes;
   return r;
@@ -115,9 +115,9 @@ WriteResult WavWriter::Update() {
   if (whole % 2) whole -= align;
   std::string size;
   Put32(size, static_cast<uint32_t>(whole));
-  WriteResult r = file_->WriteAt(kDataHeaderOffset + 4, size.data(), 4);
+  WriteResult r = file_->WriteAt(DataHeaderOffset() + 4, size.data(), 4);
   if (r != WriteResult::Ok) return r;
   size.clear();
-  Put32(size, static_cast<uint32_t>(kDataOffset + whole - 8));
+  Put32(size, static_cast<uint32_t>(DataOffset() + whole - 8));
   return file_->WriteAt(4, size.data(), 4);
 }

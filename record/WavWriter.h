@@ -3,7 +3,8 @@
 // room of fixed size for the cues, then the data chunk, which always ends
 // the file. Cues ("cue " and a "LIST"/"adtl" chunk of "labl" names) live in
 // that room before the data, so that growing the data never moves them and
-// a file cut anywhere after an update still parses.
+// a file cut anywhere after an update still parses. Without a room (cueRoom
+// 0) it is the plain 44-byte header before the data, and takes no cues.
 
 #include <cstdint>
 #include <memory>
@@ -27,12 +28,11 @@ class WavWriter {
   static constexpr uint32_t kCueRoom = 8192;
   static constexpr uint32_t kFmtOffset = 12;
   static constexpr uint32_t kCueRoomOffset = kFmtOffset + 24;
-  static constexpr uint32_t kDataHeaderOffset = kCueRoomOffset + kCueRoom;
-  static constexpr uint32_t kDataOffset = kDataHeaderOffset + 8;
   // The RIFF size is 32 bits.
   static constexpr uint64_t kMaxFileBytes = 0xFFFFFFFFull;
 
-  WavWriter(std::unique_ptr<RecordFile> file, const WavFormat& format);
+  // cueRoom: 0, or 8 bytes and more.
+  WavWriter(std::unique_ptr<RecordFile> file, const WavFormat& format, uint32_t cueRoom = kCueRoom);
 
   // Writes the header with empty data.
   WriteResult Begin();
@@ -45,7 +45,7 @@ class WavWriter {
   WriteResult Update();
 
   uint64_t DataBytes() const { return dataBytes_; }
-  uint64_t FileBytes() const { return kDataOffset + dataBytes_; }
+  uint64_t FileBytes() const { return DataOffset() + dataBytes_; }
   const WavFormat& Format() const { return format_; }
 
  private:
@@ -54,9 +54,12 @@ class WavWriter {
     std::string label;
   };
   std::string CueRoomBytes(const std::vector<Cue>& cues) const;
+  uint32_t DataHeaderOffset() const { return kCueRoomOffset + cueRoom_; }
+  uint32_t DataOffset() const { return DataHeaderOffset() + 8; }
 
   std::unique_ptr<RecordFile> file_;
   WavFormat format_;
+  uint32_t cueRoom_;
   uint64_t dataBytes_ = 0;
   std::vector<Cue> cues_;
   bool cuesDirty_ = false;

@@ -1,8 +1,8 @@
 #pragma once
 // The stored channels as a playlist for the media player: extended M3U
 // ("#EXTM3U", then "#EXTINF:-1,Name" and "fm://FREQ Name" per channel) or
-// PLS, in channel order, and the reader that the player host plays from.
-// Texts stay in the system code page, as the program holds them.
+// PLS, in channel order (lists/StationList.h reads them). Texts stay in the
+// system code page, as the program holds them.
 
 #include <string>
 #include <vector>
@@ -21,13 +21,6 @@ struct PlaylistEntry {
 // whose frequency is not a positive number are left out.
 std::vector<PlaylistEntry> ChannelPlaylist(const std::vector<ChannelRow>& rows);
 
-// A name as one line can hold it: control characters (line breaks, tabs)
-// become spaces, and the spaces around it go.
-std::string PlaylistSafeName(const std::string& name);
-
-// "fm://10290 Europa+", or "fm://10290" for an entry without a name.
-std::string StationAddress(const PlaylistEntry& entry);
-
 std::string PlaylistText(const std::vector<PlaylistEntry>& entries, PlaylistFormat format);
 
 // PLS for a path ending ".pls" (any letter case), else M3U.
@@ -36,7 +29,3 @@ PlaylistFormat PlaylistFormatOf(const std::string& path);
 // Writes the whole playlist beside the file and moves it over; false when
 // that failed, and then no partial file is left and an old file stays.
 bool WritePlaylist(const std::string& path, const std::vector<PlaylistEntry>& entries, PlaylistFormat format);
-
-// The addresses of a playlist's text, in playing order: an M3U's lines that
-// are not comments, a PLS's "File<n>" entries by n.
-std::vector<std::string> PlaylistAddresses(const std::string& text);

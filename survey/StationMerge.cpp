@@ -40,6 +40,16 @@ StoreResult StoreFoundStation(ChannelTarget& target, Frequency f, const std::str
   return {StoreStatus::NoFreeNumber};
 }
 
+StoreResult StoreTally::Count(const StoreResult& result) {
+  switch (result.status) {
+    case StoreStatus::Stored: ++stored; break;
+    case StoreStatus::AlreadyStored: ++alreadyStored; break;
+    case StoreStatus::NoFreeNumber: ++noFreeNumber; break;
+    case StoreStatus::WriteFailed: ++writeFailed; break;
+  }
+  return result;
+}
+
 StoreResult StoreFoundStation(Frequency f, const std::string& name) {
   SettingsChannels store;
   return StoreFoundStation(store, f, name);

@@ -42,6 +42,16 @@ class SettingsChannels : public ChannelTarget {
   bool Store(int number, Frequency frequency, const std::string& name) override;
 };
 
+// How the stations of a survey or of a list came out, one count a status.
+struct StoreTally {
+  int stored = 0;
+  int alreadyStored = 0;
+  int noFreeNumber = 0;
+  int writeFailed = 0;
+  // Counts the result and hands it on.
+  StoreResult Count(const StoreResult& result);
+};
+
 // Stores the station as a new channel under the lowest free number, unless
 // a stored channel lies within 50 kHz; an empty name is the frequency's.
 StoreResult StoreFoundStation(ChannelTarget& target, Frequency f, const std::string& name = {});

@@ -16,6 +16,7 @@ void SurveyCommand(PanelRadio& radio, ChannelLookup& channels, SurveyView& view,
   SurveyProgress progress;
   progress.running = true;
   LastSurvey().clear();
+  StoreTally tally;
   SurveyEvents events;
   events.stepped = [&](Frequency reached, int found) {
     progress.reached = reached;
@@ -27,21 +28,11 @@ void SurveyCommand(PanelRadio& radio, ChannelLookup& channels, SurveyView& view,
   events.found = [&](const FoundStation& station) {
     LastSurvey().push_back(station);
     progress.found = static_cast<int>(LastSurvey().size());
-    StoreResult result = channels.StoreFoundStation(station.frequency);
-    switch (result.status) {
-      case StoreStatus::Stored:
-        ++progress.stored;
-        view.ChannelStored(result.number);
-        break;
-      case StoreStatus::NoFreeNumber:
-        ++progress.noFreeNumber;
-        break;
-      case StoreStatus::WriteFailed:
-        ++progress.notWritten;
-        break;
-      case StoreStatus::AlreadyStored:
-        break;
-    }
+    StoreResult result = tally.Count(channels.StoreFoundStation(station.frequency));
+    progress.stored = tally.stored;
+    progress.noFreeNumber = tally.noFreeNumber;
+    progress.notWritten = tally.writeFailed;
+    if (result.status == StoreStatus::Stored) view.ChannelStored(result.number);
   };
   uint32_t opens = radio.CardOpens();
   uint32_t failedReads = radio.FailedStatusReads();

@@ -45,7 +45,6 @@ class Dialog {
   int TemplateId() const { return templateId_; }
   HWND GetDlgItem(int id) const { return ::GetDlgItem(hwnd_, id); }
   void SetParent(HWND parent) { parent_ = parent; }
-  HWND Parent() const { return parent_; }
 
   // Data exchange between the controls and the members: false (with the
   // refused field's message shown and the focus on it) when saving failed.

@@ -11,7 +11,7 @@
 #include "common/win/WideText.h"
 #include "audio/win/WaveIn_win.h"
 #include "plugin/RadioPlugin.h"
-#include "plugin/StreamAddress.h"
+#include "radio/StationAddress.h"
 #include "plugin/TunerRadioCard.h"
 #include "plugin/win/PlayerRecords.h"
 

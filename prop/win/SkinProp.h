@@ -22,7 +22,6 @@ class CBaseProp {
   static int bDesignEnabled;
 
   virtual void OnDesign(int id, const SkinRect& placed);
-  virtual int bDesignState() { return bDesignEnabled; }
   virtual void LoadProp();
   virtual void SaveProp();
 

@@ -26,7 +26,6 @@ class CSlider : public SkinControl {
   // that following the mixer never echoes back into it; with asMove a change
   // reaches the parent as WM_HSCROLL, as a user's move does.
   void setPos(int pos, bool asMove = false);
-  int GetPos() const { return pos; }
 
   // A screen reader reads a slider whose value is the position.
   LONG AccessibleRole() const override;

@@ -3,7 +3,6 @@
 #include <cderr.h>
 #include <commdlg.h>
 
-#include <cctype>
 #include <utility>
 
 #include "common/win/SystemPaths.h"
@@ -29,11 +28,7 @@ std::wstring ListFilter(bool withAllLists) {
 }
 
 bool NamesListType(const std::string& path) {
-  size_t dot = path.find_last_of('.');
-  size_t slash = path.find_last_of("\\/");
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  std::string ext = path.substr(dot + 1);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string ext = ListExtension(path);
   for (const ListType& type : ListTypes())
     if (ext == type.extension) return true;
   return false;

@@ -10,6 +10,42 @@ TEST(TrimSpaces, SpacesOnly) {
   for (const auto& c : cases) EXPECT_EQ(TrimSpaces(c.in), c.out) << '[' << c.in << ']';
 }
 
+TEST(NoCase, AsciiLettersFoldOthersStay) {
+  struct {
+    const char* a;
+    const char* b;
+    int compare;  // sign
+    bool starts;  // a starts with b
+  } cases[] = {
+      {"Europa", "EUROPA", 0, true},   {"fm://10290", "FM://", 1, true}, {"abc", "abd", -1, false},
+      {"ab", "abc", -1, false},        {"", "", 0, true},                {"[Playlist]", "[playlist]", 0, true},
+      {"\xC4", "\xE4", -1, false},   // code page letters are not folded
+      {"_", "a", -1, false},           // '_' stands between the cases: no upper-casing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " ~ " + c.b);
+    int sign = CompareNoCase(c.a, c.b);
+    EXPECT_EQ((sign > 0) - (sign < 0), c.compare);
+    EXPECT_EQ(EqualNoCase(c.a, c.b), c.compare == 0);
+    EXPECT_EQ(StartsWithNoCase(c.a, c.b), c.starts);
+  }
+  EXPECT_TRUE(EndsWithNoCase("C:\\x\\Radio.PLS", ".pls"));
+  EXPECT_FALSE(EndsWithNoCase("pls", ".pls"));
+  EXPECT_EQ(LowerAscii("Radio \xC5 FM"), "radio \xC5 fm");
+}
+
+TEST(AllDigits, DigitsAndNothingElse) {
+  EXPECT_TRUE(AllDigits("0123456789"));
+  for (const char* text : {"", " 1", "1 ", "-1", "+1", "1.5", "1a"}) EXPECT_FALSE(AllDigits(text)) << text;
+}
+
+TEST(OneLine, ControlCharactersAsSpacesAndTrimmed) {
+  EXPECT_EQ(OneLine("  Line\r\nbreak\tand\x7F "), "Line  break and");
+  EXPECT_EQ(OneLine("\n\t"), "");
+  EXPECT_EQ(OneLine("Radio \xC5\xE2"), "Radio \xC5\xE2");  // code page bytes stay
+  EXPECT_EQ(TrimChars("\t x \t", " \t"), "x");
+}
+
 TEST(TextToNumber, LikeAtol) {
   struct {
     const char* in;

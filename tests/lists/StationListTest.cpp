@@ -197,6 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"m3u with other streams and a bad address",
                     "#EXTM3U\n#EXTINF:-1,Web\nhttp://example.org/a.mp3\nfm://\nfm://10290x\nfm://10290 A\n", "a.m3u",
                     "10290 [A]\n", 3},
+        DamagedCase{"m3u addresses by the one grammar",
+                    "#EXTM3U\nfm://10290/%20A\nFM://9000 B\nfm://0 zero\nfm://1234567 far\nfm://8910/\n", "a.m3u",
+                    "10290 [A]\n8910 []\n", 3},
         DamagedCase{"m3u without its header, by extension", "fm://10290\n#EXTINF:-1,B\nfm://9000\n", "a.m3u",
                     "10290 []\n9000 [B]\n", 0},
         DamagedCase{"pls in entry order, a foreign one", "[playlist]\nFile2=fm://9000 B\nFile1=fm://10290 A\nFile3=x\n",
@@ -220,6 +223,21 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"sdr++ bookmark with a text for a frequency",
                     "{\"bookmarks\": {\"A\": {\"frequency\": \"1\"}, \"B\\u00e9\": {\"frequency\": 9.0e7}}}",
                     "a.json", "9000 [B\xC3\xA9]\n", 1}));
+
+TEST(StationListTest, PlaylistAddressesInPlayingOrder) {
+  Stations entries = {{6680, ""}, {10290, "Europa+"}, {9850, "Line\r\nbreak\tand tab"}, {7010, ""}, {10650, "Sunrise FM"}};
+  std::vector<std::string> expected = {"fm://6680", "fm://10290 Europa+", "fm://9850 Line  break and tab",
+                                       "fm://7010", "fm://10650 Sunrise FM"};
+  for (ListFormat format : {ListFormat::M3u, ListFormat::Pls})
+    EXPECT_EQ(PlaylistAddresses(StationListText(entries, format)), expected);
+  // PLS entries play in the order of their numbers, not of their lines.
+  EXPECT_EQ(
+      PlaylistAddresses("\n[Playlist]\nFile2=fm://2\nfile10=fm://10\nFile1=fm://1\nNumberOfEntries=3\n"),
+      (std::vector<std::string>{"fm://1", "fm://2", "fm://10"}));
+  // Unread: what is no station address is the player's to refuse.
+  EXPECT_EQ(PlaylistAddresses("fm://9850\n\n# comment\n\thttp://radio\t\nfm://10290"),
+            (std::vector<std::string>{"fm://9850", "http://radio", "fm://10290"}));
+}
 
 TEST(StationListTest, ExportTypesFollowTheExtension) {
   EXPECT_EQ(ListFormatOf("C:\\Radio\\List.CSV"), ListFormat::Gqrx);

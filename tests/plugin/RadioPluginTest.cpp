@@ -10,7 +10,7 @@
 #include "FailingAllocations.h"
 #include "PluginFakes.h"
 #include "common/Settings.h"
-#include "plugin/StreamAddress.h"
+#include "radio/StationAddress.h"
 
 namespace {
 

@@ -78,6 +78,25 @@ struct Fixture {
 
 }  // namespace
 
+// A whole recording written at once, as the player host keeps what it
+// played: no cue room, the plain 44-byte header.
+TEST(WavWriterTest, WithoutACueRoomTheHeaderIsThePlainOne) {
+  MemoryDisk disk;
+  WavWriter wav(disk.CreateNew("a.wav"), kStereo44, 0);
+  ASSERT_EQ(wav.Begin(), WriteResult::Ok);
+  std::string sound = Block(1) + Block(2);
+  ASSERT_EQ(wav.Append(sound.data(), sound.size()), WriteResult::Ok);
+  EXPECT_FALSE(wav.AddCue("Europa+"));
+  ASSERT_EQ(wav.Update(), WriteResult::Ok);
+  const std::string& file = disk.files["a.wav"];
+  EXPECT_EQ(file.size(), 44 + sound.size());
+  EXPECT_EQ(file.compare(36, 4, "data"), 0);
+  WavContents read = ReadWav(file);
+  ASSERT_TRUE(read.valid);
+  EXPECT_EQ(read.data, sound);
+  EXPECT_TRUE(read.cues.empty());
+}
+
 TEST(Recorder, AKilledRecordingPlaysToItsLastSecond) {
   Fixture f;
   ASSERT_EQ(f.StartInRecordings(), "");

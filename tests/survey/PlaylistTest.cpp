@@ -57,21 +57,8 @@ TEST(PlaylistTest, NamesKeepTheCodePagesBytes) {
   // Names are written as the program holds them, in the system code page:
   // no conversion of bytes above 0x7F.
   std::string name = "Radio \xC5\xE2\xF0\xEE\xEF\xE0";
-  EXPECT_EQ(StationAddress({10290, name}), "fm://10290 " + name);
-}
-
-TEST(PlaylistTest, AddressesReadBackFromEitherFormat) {
-  std::vector<PlaylistEntry> entries = ChannelPlaylist(Rows());
-  std::vector<std::string> expected = {"fm://6680", "fm://10290 Europa+", "fm://9850 Line  break and tab",
-                                       "fm://7010", "fm://10650 Sunrise FM"};
-  for (PlaylistFormat format : {PlaylistFormat::M3u, PlaylistFormat::Pls})
-    EXPECT_EQ(PlaylistAddresses(PlaylistText(entries, format)), expected);
-  // PLS entries play in the order of their numbers, not of their lines.
-  EXPECT_EQ(
-      PlaylistAddresses("\n[Playlist]\nFile2=fm://2\nfile10=fm://10\nFile1=fm://1\nNumberOfEntries=3\n"),
-      (std::vector<std::string>{"fm://1", "fm://2", "fm://10"}));
-  EXPECT_EQ(PlaylistAddresses("fm://9850\n\n# comment\nfm://10290"),
-            (std::vector<std::string>{"fm://9850", "fm://10290"}));
+  EXPECT_EQ(PlaylistText({{10290, name}}, PlaylistFormat::M3u),
+            "#EXTM3U\r\n#EXTINF:-1," + name + "\r\nfm://10290 " + name + "\r\n");
 }
 
 TEST(PlaylistTest, FormatFollowsTheExtension) {

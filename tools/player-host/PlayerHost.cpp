@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/win/WideText.h"
+#include "record/WavWriter.h"
+
 PlayerHost* PlayerHost::current_ = nullptr;
 
 // The player's entries are plain functions; they reach the one host through
@@ -242,32 +245,17 @@ bool PlayerHost::SaveWav(const std::string& path) {
   return WriteWavFile(path, Written(), 44100, 2, 16);
 }
 
-namespace {
-void Put32(std::string& s, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s += static_cast<char>(v >> (8 * i));
-}
-void Put16(std::string& s, uint16_t v) {
-  s += static_cast<char>(v);
-  s += static_cast<char>(v >> 8);
-}
-}  // namespace
-
 bool WriteWavFile(const std::string& path, const std::vector<char>& pcm, int rate, int channels, int bits) {
-  std::string h = "RIFF";
-  Put32(h, static_cast<uint32_t>(36 + pcm.size()));
-  h += "WAVEfmt ";
-  Put32(h, 16);
-  Put16(h, 1);
-  Put16(h, static_cast<uint16_t>(channels));
-  Put32(h, static_cast<uint32_t>(rate));
-  Put32(h, static_cast<uint32_t>(rate * channels * bits / 8));
-  Put16(h, static_cast<uint16_t>(channels * bits / 8));
-  Put16(h, static_cast<uint16_t>(bits));
-  h += "data";
-  Put32(h, static_cast<uint32_t>(pcm.size()));
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(h.data(), 1, h.size(), f) == h.size() &&
-            (pcm.empty() || std::fwrite(pcm.data(), 1, pcm.size(), f) == pcm.size());
-  return std::fclose(f) == 0 && ok;
+  // The recorder's disk makes only new files; a second run writes over the first.
+  DeleteFileW(WideFromUtf8(path).c_str());
+  std::unique_ptr<RecordFile> file = PlatformRecordDisk().CreateNew(path);
+  if (!file) return false;
+  WavFormat format;
+  format.channels = static_cast<uint16_t>(channels);
+  format.samplesPerSec = static_cast<uint32_t>(rate);
+  format.bitsPerSample = static_cast<uint16_t>(bits);
+  // A whole recording at once needs no room for cues.
+  WavWriter wav(std::move(file), format, 0);
+  return wav.Begin() == WriteResult::Ok && wav.Append(pcm.data(), pcm.size()) == WriteResult::Ok &&
+         wav.Update() == WriteResult::Ok;
 }

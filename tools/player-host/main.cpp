@@ -17,7 +17,7 @@
 
 #include "PlayerHost.h"
 #include "common/FileSystem.h"
-#include "survey/Playlist.h"
+#include "lists/StationList.h"
 
 namespace {
 // What the plug-in hands its output: 16-bit stereo at 44100 Hz.
