@@ -1,5 +1,6 @@
 #include "panel/CardRadio.h"
 
+#include "common/Settings.h"
 #include "radio/ChannelStore.h"
 #include "survey/StationMerge.h"
 #include "tuner/Profiles.h"
@@ -10,23 +11,57 @@ namespace {
 constexpr const char* kDefaultProfile = "AverMedia TV-Phone";
 }  // namespace
 
+CardRadio::CardRadio(TunerCard& card) : card_(card) {
+  card_.SetTuneWork(&tuneWork_);
+}
+
+CardRadio::~CardRadio() {
+  if (card_.TuneWork() == &tuneWork_) card_.SetTuneWork(nullptr);
+}
+
+void CardRadio::TuneWork::RunUntil(int64_t) {
+  Frequency f = radio_.card_.CurrentFrequency();
+  if (PanelDisplay* display = radio_.display_) {
+    display->ShowFrequency(10 * f);
+    display->SetFrequencySlider(f);
+  }
+  SettingsFile().WriteInt(kMainSection, "Freq", f);
+}
+
 void CardRadio::OpenCard() {
   CardProfile cardProfile = LoadCardProfile(ReadProfileName("TVCard", kDefaultProfile));
   TunerProfile tunerProfile = LoadTunerProfile(ReadProfileName("Tuner", kDefaultProfile));
   card_.Open(&cardProfile, &tunerProfile);
+  // The set-up sends the stored stereo setting; a card that did not get
+  // that far keeps nothing.
+  if (card_.IsOpen()) SettingsFile().WriteInt(kMainSection, "Stereo", card_.Stereo());
 }
 
 void CardRadio::SetFrequency(Frequency f) {
-  card_.frequency = f;
   TryCardOperation([&] { card_.SetFrequency(f); });
 }
 
+int CardRadio::ReadStatus() {
+  CExcept failure{};
+  int status = card_.ReadStatus(&failure);
+  if (display_ && failure.text) display_->ShowHint(failure.text, 2000);
+  return status;
+}
+
 void CardRadio::SelectChannel(int n) {
-  TryCardOperation([&] { card_.SelectChannel(n); });
+  card_.SetChannel(n);
+  TryCardOperation([&] {
+    card_.SetMute(1);
+    card_.SetFrequency(::ReadChannelFrequency(n, 10290));
+    SettingsFile().WriteInt(kMainSection, "Channel", n);
+  });
 }
 
 void CardRadio::SetStereo(int on) {
-  TryCardOperation([&] { card_.SetStereo(on); });
+  TryCardOperation([&] {
+    card_.SetStereo(on);
+    SettingsFile().WriteInt(kMainSection, "Stereo", on);
+  });
 }
 
 void CardRadio::SetMute(int on) {

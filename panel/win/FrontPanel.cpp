@@ -164,9 +164,7 @@ FrontPanel::FrontPanel(HWND parent)
   MapCommand(kCmdRestore, &FrontPanel::Restore);
 }
 
-FrontPanel::~FrontPanel() {
-  if (displayInstalled_) SetPanelDisplay(previousDisplay_);
-}
+FrontPanel::~FrontPanel() = default;
 
 void FrontPanel::DoDataExchange(DataExchange& dx) {
   dx.Control(kCmdAbout, about_);
@@ -197,8 +195,7 @@ BOOL FrontPanel::OnInitDialog() {
       control->setAccessibleName(ControlFunctionName(GetDlgCtrlID(child)));
   SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
-  previousDisplay_ = SetPanelDisplay(&displaySide_);
-  displayInstalled_ = true;
+  radio_.SetDisplay(&displaySide_);
 
   mixerSide_.SetWindow(hwnd_);
   // Before anything can fail: the icon goes with the window whatever ends it.
@@ -418,8 +415,7 @@ LRESULT FrontPanel::OnDestroy(WPARAM, LPARAM) {
   SendToChannelList(kCmdCancel);
   EndClockRadio();
   ProgramMixer().DetachPanel();
-  if (displayInstalled_) SetPanelDisplay(previousDisplay_);
-  displayInstalled_ = false;
+  radio_.SetDisplay(nullptr);
   return Default();
 }
 

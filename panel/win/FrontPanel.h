@@ -19,7 +19,6 @@
 #include "panel/win/TrayIcon.h"
 #include "prop/win/PropControls.h"
 #include "prop/win/SkinDlg.h"
-#include "tuner/PanelDisplay.h"
 
 class FrontPanel;
 
@@ -299,8 +298,6 @@ class FrontPanel : public CSkinDlg, private PanelView, private ScanPump, private
   RecordCommand record_;
   MixerSide mixerSide_;
   DisplaySide displaySide_;
-  PanelDisplay* previousDisplay_ = nullptr;
-  bool displayInstalled_ = false;
   PausePainting pausePainting_{*this};
   std::optional<ControlChangesHeld> sweepChanges_;
   bool tipDue_ = false;
