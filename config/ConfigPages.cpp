@@ -45,9 +45,11 @@ namespace {
 
 // Re-opens with one record and tunes back; what the apply of either page shares.
 bool Reopen(TunerCard& card, const CardProfile* cardProfile, const TunerProfile* tunerProfile) {
-  Frequency before = card.frequency;
+  Frequency before = card.CurrentFrequency();
   card.Open(cardProfile, tunerProfile);
   if (!card.IsOpen()) return false;
+  // The set-up sent the stored stereo setting, which the program keeps.
+  SettingsFile().WriteInt(kMainSection, "Stereo", card.Stereo());
   TryCardOperation([&] { card.SetFrequency(before); });
   return card.IsOpen();
 }
@@ -76,7 +78,7 @@ bool ApplyTunerProfile(TunerCard& card, const std::string& name, const TunerProf
 
 bool SayCardMissing(const TunerCard& card) {
   // Only a driver that did not load leaves the card without a module.
-  return !card.IsOpen() && card.driverModule != nullptr;
+  return !card.IsOpen() && card.DriverLoaded();
 }
 
 bool ApplyCardProfile(TunerCard& card, const std::string& name, const CardProfile& profile) {

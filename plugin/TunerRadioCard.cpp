@@ -16,12 +16,12 @@ class TunerRadioCard : public RadioCard {
     TryCardOperation([&] { card.SetMute(1); });
   }
 
-  TunerCard card;
+  TunerCard card{kPluginCardUse};
 };
 }  // namespace
 
 std::unique_ptr<RadioCard> OpenTunerCard() {
-  const CardProfile cardProfile = LoadCardProfile(ReadProfileName("TVCard", kDefaultProfileName));
+  const CardProfile cardProfile = LoadCardProfile(ReadProfileName("TVCard", kDefaultProfileName), kPluginCardUse);
   const TunerProfile tunerProfile = LoadTunerProfile(ReadProfileName("Tuner", kDefaultProfileName));
   auto radio = std::make_unique<TunerRadioCard>();
   radio->card.Open(&cardProfile, &tunerProfile);

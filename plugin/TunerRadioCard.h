@@ -6,5 +6,6 @@
 #include "plugin/RadioPlugin.h"
 
 // Reads the two profile names and records from the settings file (the card
-// record without "Delay") and opens a new card with them.
+// record without "Delay": the plug-in's pause is fixed) and opens a new card
+// with them, for the plug-in's use (kPluginCardUse). It writes no settings.
 std::unique_ptr<RadioCard> OpenTunerCard();

@@ -1,9 +1,9 @@
 #include "session/CardRadio.h"
 
+#include "common/Settings.h"
 #include "radio/ChannelStore.h"
 #include "survey/StationMerge.h"
 #include "tuner/Profiles.h"
-#include "tuner/PanelDisplay.h"
 #include "tuner/Remote.h"
 
 namespace {
@@ -11,43 +11,54 @@ namespace {
 constexpr const char* kDefaultProfile = "AverMedia TV-Phone";
 }  // namespace
 
+CardRadio::CardRadio(TunerCard& card) : card_(card) {
+  card_.SetTuneWork(&tuneWork_);
+}
+
+CardRadio::~CardRadio() {
+  if (card_.TuneWork() == &tuneWork_) card_.SetTuneWork(nullptr);
+}
+
+void CardRadio::TuneWork::RunUntil(int64_t) {
+  Frequency f = radio_.card_.CurrentFrequency();
+  if (radio_.listener_) radio_.listener_->FrequencyChosen(f);
+  SettingsFile().WriteInt(kMainSection, "Freq", f);
+}
+
 void CardRadio::OpenCard() {
   CardProfile cardProfile = LoadCardProfile(ReadProfileName("TVCard", kDefaultProfile));
   TunerProfile tunerProfile = LoadTunerProfile(ReadProfileName("Tuner", kDefaultProfile));
   card_.Open(&cardProfile, &tunerProfile);
-}
-
-// The card's tune as the listener hears it.
-class CardRadio::Display : public PanelDisplay {
- public:
-  TuneListener* listener = nullptr;
-  void ShowFrequency(int freqKHz) override {
-    if (listener) listener->FrequencyChosen(freqKHz / 10);
-  }
-  void SetFrequencySlider(Frequency) override {}
-  void ShowHint(const std::string& text, unsigned) override {
-    if (listener) listener->CardFailed(text);
-  }
-};
-
-void CardRadio::SetTuneListener(TuneListener* listener) {
-  static Display display;
-  listener_ = listener;
-  display.listener = listener;
-  SetPanelDisplay(listener ? &display : nullptr);
+  // The set-up sends the stored stereo setting; a card that did not get
+  // that far keeps nothing.
+  if (card_.IsOpen()) SettingsFile().WriteInt(kMainSection, "Stereo", card_.Stereo());
 }
 
 void CardRadio::SetFrequency(Frequency f) {
-  card_.frequency = f;
   TryCardOperation([&] { card_.SetFrequency(f); });
 }
 
+int CardRadio::ReadStatus() {
+  CExcept failure{};
+  int status = card_.ReadStatus(&failure);
+  if (listener_ && failure.text) listener_->CardFailed(failure.text);
+  return status;
+}
+
 void CardRadio::SelectChannel(int n) {
-  TryCardOperation([&] { card_.SelectChannel(n); });
+  card_.SetChannel(n);
+  TryCardOperation([&] {
+    card_.SetMute(1);
+    card_.SetFrequency(::ReadChannelFrequency(n, 10290));
+    SettingsFile().WriteInt(kMainSection, "Channel", n);
+  });
 }
 
 void CardRadio::SetStereo(int on) {
-  TryCardOperation([&] { card_.SetStereo(on); });
+  TryCardOperation([&] {
+    card_.SetStereo(on);
+    SettingsFile().WriteInt(kMainSection, "Stereo", on);
+  });
 }
 
 void CardRadio::SetMute(int on) {

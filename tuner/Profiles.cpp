@@ -1,6 +1,7 @@
 #include "tuner/Profiles.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "common/Settings.h"
 #include "common/Text.h"
@@ -57,9 +58,7 @@ constexpr CardKey kCardKeys[] = {
     {"vMux1", nullptr, &CardProfile::vMux1, Form::Hex},
     {"vMux2", nullptr, &CardProfile::vMux2, Form::Hex},
     {"vMask", nullptr, &CardProfile::vMask, Form::Hex},
-#ifndef ETHERON_TUNER_PLUGIN
     {"Delay", nullptr, &CardProfile::Delay, Form::Decimal},
-#endif
 };
 
 constexpr size_t kProfileNameChars = 260;  // 259 characters and the terminator
@@ -67,10 +66,11 @@ constexpr size_t kSectionNamesChars = 4000;
 constexpr int kNotListed = 123456;
 
 template <typename Record, size_t N>
-Record Load(const std::string& section, const KeyRow<Record> (&keys)[N]) {
+Record Load(const std::string& section, const KeyRow<Record> (&keys)[N], const char* skipped = nullptr) {
   Record record;
   ProfileFile& settings = SettingsFile();
   for (const auto& row : keys) {
+    if (skipped && std::strcmp(row.key, skipped) == 0) continue;
     int def = row.byteField ? record.*(row.byteField) : record.*(row.intField);
     unsigned value = settings.GetInt(section.c_str(), row.key, def);
     if (row.byteField) {
@@ -114,8 +114,8 @@ void SaveTunerProfile(const std::string& section, const TunerProfile& profile) {
   Save(section, profile, kTunerKeys);
 }
 
-CardProfile LoadCardProfile(const std::string& section) {
-  return Load(section, kCardKeys);
+CardProfile LoadCardProfile(const std::string& section, const CardUse& use) {
+  return Load(section, kCardKeys, use.fixedPauseMs ? "Delay" : nullptr);
 }
 
 void SaveCardProfile(const std::string& section, const CardProfile& profile) {

@@ -4,10 +4,9 @@
 // "Tuner" and "TVCard" keys.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
-
-#include "tuner/TunerBuild.h"
 
 // The field names are the settings keys.
 struct TunerProfile {
@@ -46,10 +45,23 @@ struct CardProfile {
   int32_t vMux1 = 0x60;
   int32_t vMux2 = 0x20;
   int32_t UseRemote = 0;  // 0 none, 1 "TVPhone", 2 "TVPhone98"
-#ifndef ETHERON_TUNER_PLUGIN
   int32_t Delay = 10;  // pause after every I2C transfer, ms
-#endif
 };
+
+// The pause is the card profile's Delay, used only within 0 to
+// kMaxTransferPauseMs; outside it the default.
+constexpr int32_t kMaxTransferPauseMs = 100;
+constexpr unsigned kDefaultTransferPauseMs = 10;
+
+// What differs where a card is used: the program takes every field of the
+// records; the player plug-in pauses a fixed time and clears one more GPIO
+// output at the set-up.
+struct CardUse {
+  std::optional<unsigned> fixedPauseMs;  // in the place of the profile's Delay
+  uint32_t setUpClearedOutEn = 0;        // GPIO_OUT_EN bits Open's set-up clears before routing the audio
+};
+
+constexpr CardUse kPluginCardUse{5u, 1u << 12};
 
 constexpr const char* kDefaultProfileName = "AverMedia TV-Phone";
 constexpr const char* kTunerMarkerKey = "I2C";
@@ -61,7 +73,8 @@ std::string ReadProfileName(const char* key, const char* defaultName);
 // Missing keys take the record's defaults; nothing is validated.
 TunerProfile LoadTunerProfile(const std::string& section);
 void SaveTunerProfile(const std::string& section, const TunerProfile& profile);
-CardProfile LoadCardProfile(const std::string& section);
+// A use with a fixed pause reads no "Delay": the record keeps its default.
+CardProfile LoadCardProfile(const std::string& section, const CardUse& use = {});
 void SaveCardProfile(const std::string& section, const CardProfile& profile);
 
 // The sections, in file order, whose marker key is present.

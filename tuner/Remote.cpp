@@ -34,12 +34,7 @@ int RemoteCommand(int remoteType, int code) {
   return 0;
 }
 
-#ifndef ETHERON_TUNER_PLUGIN
-
 namespace {
-
-// Polls of the key now held ("TVPhone" way); 0 while no key is down.
-int repeatCounter = 0;
 
 // A held key is reported at its first poll, then held back for four polls,
 // then reported at every poll.
@@ -53,24 +48,22 @@ constexpr uint32_t kTvPhoneKeyFlag = 1u << 16;    // code at pins 19..23
 }  // namespace
 
 int TunerCard::ReadRemoteCode() {
-  if (cardProfile.UseRemote == 2) {
-    WriteRegister(bt848::GPIO_DMA_CTL, ReadRegister(bt848::GPIO_DMA_CTL) | 0x4);
-    WriteRegister(bt848::GPIO_OUT_EN, ReadRegister(bt848::GPIO_OUT_EN) | kTvPhone98Outputs);
-    WriteRegister(bt848::GPIO_DATA, ReadRegister(bt848::GPIO_DATA) | kTvPhone98Pins);
-    uint32_t v = ReadRegister(bt848::GPIO_DATA);
-    WriteRegister(bt848::GPIO_DATA, v & ~kTvPhone98Pins);
+  if (cardProfile_.UseRemote == 2) {
+    bus_.WriteRegister(bt848::GPIO_DMA_CTL, bus_.ReadRegister(bt848::GPIO_DMA_CTL) | 0x4);
+    bus_.WriteRegister(bt848::GPIO_OUT_EN, bus_.ReadRegister(bt848::GPIO_OUT_EN) | kTvPhone98Outputs);
+    bus_.WriteRegister(bt848::GPIO_DATA, bus_.ReadRegister(bt848::GPIO_DATA) | kTvPhone98Pins);
+    uint32_t v = bus_.ReadRegister(bt848::GPIO_DATA);
+    bus_.WriteRegister(bt848::GPIO_DATA, v & ~kTvPhone98Pins);
     return (v & kTvPhone98KeyFlag) ? static_cast<int>((v >> 15) & 0xFF) : kNoRemoteKey;
   }
-  WriteRegister(bt848::GPIO_REG_INP, ReadRegister(bt848::GPIO_REG_INP) & 0x00FFFFFFu);
-  uint32_t v = ReadRegister(bt848::GPIO_DATA);
+  bus_.WriteRegister(bt848::GPIO_REG_INP, bus_.ReadRegister(bt848::GPIO_REG_INP) & 0x00FFFFFFu);
+  uint32_t v = bus_.ReadRegister(bt848::GPIO_DATA);
   if (!(v & kTvPhoneKeyFlag)) {
-    repeatCounter = 0;
+    remoteRepeat_ = 0;
     return kNoRemoteKey;
   }
   int code = static_cast<int>((v >> 19) & 0x1F);
-  if (repeatCounter < kFirstRepeatPoll) ++repeatCounter;  // a key held for days must not wrap
-  if (repeatCounter == 1 || repeatCounter >= kFirstRepeatPoll) return code;
+  if (remoteRepeat_ < kFirstRepeatPoll) ++remoteRepeat_;  // a key held for days must not wrap
+  if (remoteRepeat_ == 1 || remoteRepeat_ >= kFirstRepeatPoll) return code;
   return kNoRemoteKey;
 }
-
-#endif

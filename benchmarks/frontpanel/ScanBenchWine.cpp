@@ -131,11 +131,11 @@ int main() {
   SetEnvironmentVariableA("ETHERON_SIM_CARD", "EtheronScanBench");
   BenchCard bench(true);
   TunerCard& card = bench.card;
-  if (card.failed) {
+  if (!card.IsOpen()) {
     std::printf("the simulated card did not open\n");
     return 1;
   }
-  unsigned pause = static_cast<unsigned>(card.cardProfile.Delay);
+  unsigned pause = static_cast<unsigned>(card.CardRecord().Delay);
   Bind<void (*)()>("SimClearStations")();
   Bind<int (*)(int32_t, int32_t, const char*)>("SimSetStation")(10790, 1, "Top");
   CardRadio radio(card);
@@ -147,7 +147,7 @@ int main() {
     std::printf("timer: %s\n", raised ? "1 ms (as Etheron.exe)" : "system default");
     card.SetFrequency(8760);
     Figure scan = Run([&] { ScanCommand(1202, radio, pump, counters); });
-    std::printf("scan up from 87.60 MHz ended at %d.%02d MHz\n", card.frequency / 100, card.frequency % 100);
+    std::printf("scan up from 87.60 MHz ended at %d.%02d MHz\n", card.CurrentFrequency() / 100, card.CurrentFrequency() % 100);
     Report("seek 87.60 -> 107.90 MHz (scan up)", scan, 2.0 * kScanSettleMs, pause);
 
     Figure tunes = Run([&] {

@@ -81,8 +81,9 @@ void TickOnFakes(benchmark::State& state) {
 
 // Arg 0: pause (0 none, 1 the card's 10 ms); arg 1: the card profile's UseRemote.
 void TickOnSimulatedCard(benchmark::State& state) {
-  BenchCard bench(state.range(0) != 0);
-  bench.card.cardProfile.UseRemote = static_cast<int32_t>(state.range(1));
+  CardProfile withRemote;
+  withRemote.UseRemote = static_cast<int32_t>(state.range(1));
+  BenchCard bench(state.range(0) != 0, withRemote);
   bench.card.SetFrequency(10290);
   CardRadio radio(bench.card);
   NoChannels channels;

@@ -51,7 +51,7 @@ class CountingPump : public ScanPump {
   CountingPump(TunerCard& card, SweepState& counters) : card_(card), counters_(counters) {}
   void ProcessMessages() override {
     Collect();
-    if (card_.frequency > top) StopScan(counters_);
+    if (card_.CurrentFrequency() > top) StopScan(counters_);
   }
   void Collect() {
     uint32_t n = Sim<uint32_t (*)()>("SimTraceCount")();
@@ -91,7 +91,7 @@ Figure Survey() {
   f.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
   pump.Collect();
   f.transfers = pump.transfers;
-  f.limitMs = f.transfers * double(bench.card.cardProfile.Delay);
+  f.limitMs = f.transfers * double(bench.card.CardRecord().Delay);
   f.stations = found.size();
   return f;
 }
@@ -112,7 +112,7 @@ Figure ScanWalk() {
     for (;;) {
       ScanCommand(1202, radio, pump, counters);
       ++scans;
-      if (bench.card.frequency > range.high) break;
+      if (bench.card.CurrentFrequency() > range.high) break;
       ++stations;
     }
   }
@@ -120,7 +120,7 @@ Figure ScanWalk() {
   f.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
   pump.Collect();
   f.transfers = pump.transfers;
-  f.limitMs = f.transfers * double(bench.card.cardProfile.Delay) + scans * 2.0 * kScanSettleMs;
+  f.limitMs = f.transfers * double(bench.card.CardRecord().Delay) + scans * 2.0 * kScanSettleMs;
   f.stations = stations;
   return f;
 }

@@ -51,7 +51,7 @@ class BenchHost : public Host {
 
 class BenchCard {
  public:
-  explicit BenchCard(bool pause) : host_(pause) {
+  explicit BenchCard(bool pause, const CardProfile& c = {}) : host_(pause) {
     // ETHERON_BENCH_FOLDER puts the settings elsewhere, e.g. on a file system
     // in memory to see what the disk's costs in a tune.
     const char* folder = std::getenv("ETHERON_BENCH_FOLDER");
@@ -62,7 +62,6 @@ class BenchCard {
     SettingsFile().SetPath((dir_ / "Etheron.ini").string());
     previousHost_ = SetHost(&host_);
     SetDriverLoader(&loader_);
-    CardProfile c;
     TunerProfile t;
     card.Open(&c, &t);
   }

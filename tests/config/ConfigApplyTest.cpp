@@ -9,6 +9,7 @@
 
 #include "SimFixture.h"
 #include "common/Settings.h"
+#include "session/CardRadio.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ class ConfigApplyTest : public SimCardTest {
   }
 
   TunerCard card;
+  // As in the program, where the panel's radio keeps "Freq" of every tune.
+  CardRadio radio{card};
 };
 
 TEST_F(ConfigApplyTest, TunerApplySavesNamesReopensAndTunesBack) {
@@ -48,12 +51,12 @@ TEST_F(ConfigApplyTest, TunerApplySavesNamesReopensAndTunesBack) {
   EXPECT_EQ(Key(kMainSection, "Tuner"), "Fine Steps");
   EXPECT_EQ(ListProfiles(kTunerMarkerKey), std::vector<std::string>{"Fine Steps"});
   // Back on 102.90 MHz with StepSize1 and factor 32: (102.9 + 10.7 + 0.03125) x 32 + 0.1.
-  EXPECT_EQ(card.frequency, 10290);
+  EXPECT_EQ(card.CurrentFrequency(), 10290);
   EXPECT_EQ(Key(kMainSection, "Freq"), "10290");
   EXPECT_TRUE(Sent(0xC28AA587));
   EXPECT_EQ(sim->I2CValues().back(), 0xC20E3487u);
-  EXPECT_EQ(card.stepIndex, 0);
-  EXPECT_EQ(card.cardProfile.aMux0, 0x5) << "the card keeps its own record";
+  EXPECT_EQ(card.StepIndex(), 0);
+  EXPECT_EQ(card.CardRecord().aMux0, 0x5) << "the card keeps its own record";
 }
 
 TEST_F(ConfigApplyTest, CardApplyKeepsTheFieldsWithoutControls) {
@@ -77,9 +80,9 @@ TEST_F(ConfigApplyTest, CardApplyKeepsTheFieldsWithoutControls) {
   EXPECT_EQ(Key("Old Card", "UseRemote"), "-1");
   EXPECT_EQ(Key("Old Card", "Delay"), "0");
   EXPECT_EQ(Key(kMainSection, "TVCard"), "Old Card");
-  EXPECT_EQ(card.frequency, 9850);
-  EXPECT_EQ(card.cardProfile.Delay, 0);
-  EXPECT_EQ(card.tunerProfile.FU2, 79000) << "the card keeps its own tuner record";
+  EXPECT_EQ(card.CurrentFrequency(), 9850);
+  EXPECT_EQ(card.CardRecord().Delay, 0);
+  EXPECT_EQ(card.TunerRecord().FU2, 79000) << "the card keeps its own tuner record";
   // A tune across bands: the divider follows the band bytes without a pause.
   host.waits.clear();
   card.SetFrequency(8750);

@@ -24,7 +24,7 @@ TEST_F(CardRadioTest, ScanFindsTheNeighbouringStations) {
   for (const auto& c : cases) {
     card.SetFrequency(c.from);
     panel.OnCommand(c.command);
-    EXPECT_EQ(card.frequency, c.station) << c.from;
+    EXPECT_EQ(card.CurrentFrequency(), c.station) << c.from;
     EXPECT_EQ(TunedOnCard(), c.station) << c.from;
     EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Freq", 0), static_cast<unsigned>(c.station));
     EXPECT_EQ(counters.scanning, 0);
@@ -111,6 +111,104 @@ TEST_F(CardRadioTest, WithoutACardCommandsRunAndThePanelCloses) {
   EXPECT_EQ(view.clockValues.size(), 1u);
   panel.OnPanelCancel();
   EXPECT_EQ(view.endCodes, (std::vector<int>{2}));
-  EXPECT_EQ(card.muted, 1);
+  EXPECT_TRUE(card.Muted());
   EXPECT_TRUE(sim->Trace().empty());  // nothing reached the registers
+}
+
+// What the program keeps of a tune: "Freq" and the frequency's displays,
+// the clamped frequency, written after the band's transfer and before the
+// divider's, whoever tunes the card (a bare card's tune as well: the panel's
+// radio hands the card its tune work).
+TEST_F(CardRadioTest, ATuneKeepsFreqAndPaintsBetweenTheBandAndTheDivider) {
+  Open();
+  ASSERT_TRUE(card.IsOpen());
+  struct {
+    Frequency asked;
+    Frequency kept;
+  } cases[] = {{8750, 8750}, {10290, 10290}, {90000, 80000}, {6000, 6400}};  // each in another band
+  size_t transfersAtShow = 0;
+  unsigned freqAtShow = 0;
+  display.onShow = [&] {
+    transfersAtShow = sim->Writes(bt848::I2C).size();
+    freqAtShow = SettingsFile().GetInt(kMainSection, "Freq", 0);
+  };
+  for (const auto& c : cases) {
+    SIM(*sim, SimClearTrace)();
+    display.shownKHz.clear();
+    radio.SetFrequency(c.asked);
+    EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Freq", 0), static_cast<unsigned>(c.kept)) << c.asked;
+    EXPECT_EQ(display.shownKHz.back(), c.kept * 10) << c.asked;
+    EXPECT_EQ(display.slider.back(), c.kept) << c.asked;
+    EXPECT_EQ(display.shownKHz.size(), 1u) << "once a tune";
+    EXPECT_EQ(transfersAtShow, 1u) << "after the band's transfer " << c.asked;
+    EXPECT_EQ(sim->Writes(bt848::I2C).size(), 2u) << "and before the divider's " << c.asked;
+    EXPECT_NE(freqAtShow, static_cast<unsigned>(c.kept)) << "written after the display " << c.asked;
+  }
+  display.onShow = nullptr;
+  TunerProfile wide;  // limits from a damaged settings file: held to 0 .. 100 GHz
+  wide.FM1 = INT32_MIN;
+  wide.FU2 = INT32_MAX;
+  card.Open(nullptr, &wide);
+  radio.SetFrequency(INT32_MAX);
+  EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Freq", 0), static_cast<unsigned>(kMaxFrequency));
+}
+
+TEST_F(CardRadioTest, OpenCardSetsUpOn9975AndKeepsTheStoredStereo) {
+  SettingsFile().WriteInt(kMainSection, "Freq", 10470);
+  radio.OpenCard();
+  ASSERT_TRUE(card.IsOpen());
+  EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Freq", 0), 9975u);
+  EXPECT_EQ(SettingsFile().GetString(kMainSection, "Stereo", "none"), "1") << "the set-up's stereo kept";
+  EXPECT_EQ(display.shownKHz.back(), 99750);
+
+  SettingsFile().WriteString(kMainSection, "Stereo", nullptr);
+  SIM(*sim, SimSetDeviceId)(0);
+  radio.OpenCard();
+  ASSERT_FALSE(card.IsOpen());
+  EXPECT_EQ(SettingsFile().GetString(kMainSection, "Stereo", "none"), "none") << "no set-up, nothing kept";
+}
+
+TEST_F(CardRadioTest, StereoAndChannelAreKept) {
+  Open();
+  radio.SetStereo(0);
+  EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Stereo", 9), 0u);
+  EXPECT_EQ(card.Stereo(), 0);
+
+  WriteChannel(3, 9850, "Dance Wave");
+  SIM(*sim, SimClearTrace)();
+  radio.SelectChannel(3);
+  EXPECT_EQ(TunedOnCard(), 9850);
+  EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Channel", 0), 3u);
+  std::vector<SimTraceEntry> gpio = sim->Writes(bt848::GPIO_DATA);
+  ASSERT_EQ(gpio.size(), 2u);
+  EXPECT_EQ(gpio[0].value & 0xF, 0x2u);  // muted during the tune
+  EXPECT_EQ(gpio[1].value & 0xF, 0x4u);
+  radio.SelectChannel(12);  // no K12
+  EXPECT_EQ(card.CurrentFrequency(), 10290);
+  EXPECT_EQ(card.Channel(), 12);
+  EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Channel", 0), 12u);
+}
+
+// A failed status read says why on the hint line, for two seconds.
+TEST_F(CardRadioTest, FailedStatusReadGivesTheHint) {
+  CardProfile c;
+  TunerProfile deaf;
+  deaf.I2C = 0xC0;  // nothing answers there
+  card.Open(&c, &deaf);
+  card.SetFrequency(8750);
+  EXPECT_EQ(radio.ReadStatus(), 4);
+  card.SetFrequency(10290);
+  EXPECT_EQ(radio.ReadStatus(), 3);
+  ASSERT_EQ(display.hints.size(), 2u);
+  EXPECT_EQ(display.hints[0], std::make_pair(std::string("ReadI2C"), 2000u));
+
+  SIM(*sim, SimSetDeviceId)(0);
+  Open();
+  radio.ReadStatus();
+  ASSERT_EQ(display.hints.size(), 3u);
+  EXPECT_EQ(display.hints[2].first, "ReadBT");
+  SIM(*sim, SimSetDeviceId)(0x0350);
+  Open();
+  radio.ReadStatus();  // answered: nothing said
+  EXPECT_EQ(display.hints.size(), 3u);
 }

@@ -1,6 +1,11 @@
 #pragma once
 // The panel's core on the real TunerCard over the simulated card, with the
-// real channel store and fakes of the window and the pump.
+// real channel store and fakes of the window, the pump and the displays.
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "PanelFakes.h"
 #include "SimFixture.h"
@@ -9,8 +14,28 @@
 #include "session/CardRadio.h"
 #include "panel/FrontPanelCore.h"
 
+// What the session tells the displays of the card's tunes and failures.
+class RecordingDisplay : public RadioEvents {
+ public:
+  void FrequencyChanged(Frequency f) override {
+    shownKHz.push_back(10 * f);
+    slider.push_back(f);
+    if (onShow) onShow();
+  }
+  void ShortHint(const std::string& text, unsigned durationMs) override { hints.emplace_back(text, durationMs); }
+
+  std::vector<int> shownKHz;
+  std::vector<Frequency> slider;
+  std::vector<std::pair<std::string, unsigned>> hints;
+  std::function<void()> onShow;
+};
+
 class PanelOnCardTest : public SimCardTest {
  protected:
+  void SetUp() override {
+    SimCardTest::SetUp();
+    session.Listen(&display);
+  }
   void Open(int useRemote = 0) {
     CardProfile c;
     c.UseRemote = useRemote;
@@ -21,6 +46,7 @@ class PanelOnCardTest : public SimCardTest {
 
   TunerCard card;
   CardRadio radio{card};
+  RecordingDisplay display;
   StoreChannels channels;
   FakeView view;
   FakePump pump;

@@ -11,6 +11,7 @@
 #include "common/Settings.h"
 #include "radio/ChannelStore.h"
 #include "radio/CommandIds.h"
+#include "tuner/Bt848.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(BandSurveyTest, FindsExactlyTheStationsWithTheirStereoFlags) {
 
   EXPECT_EQ(LastSurvey(), Expected());
   EXPECT_EQ(counters.scanning, 0);
-  EXPECT_EQ(card.stereo, 0);
+  EXPECT_EQ(card.Stereo(), 0);
   EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Stereo", 9), 0u);
   // A completed survey tunes back to where it started.
   EXPECT_EQ(TunedOnCard(), 10470);
@@ -159,7 +160,7 @@ TEST_F(BandSurveyTest, EscapeOrASecondFindStopsPartwayAndKeepsWhatItFound) {
     Open();
     // The command arrives through the pump once the sweep passed 95.50 MHz.
     pump.onPass = [&](int) {
-      if (card.frequency > 9550 && card.frequency < 9800) panel.OnCommand(stop);
+      if (card.CurrentFrequency() > 9550 && card.CurrentFrequency() < 9800) panel.OnCommand(stop);
     };
     panel.OnCommand(kCmdFindStations);
     pump.onPass = nullptr;
@@ -174,8 +175,8 @@ TEST_F(BandSurveyTest, EscapeOrASecondFindStopsPartwayAndKeepsWhatItFound) {
     EXPECT_EQ(view.hint.rfind("Stopped at ", 0), 0u) << view.hint;
     EXPECT_NE(view.hint.find(": 8 stations found, 8 new channels"), std::string::npos) << view.hint;
     // Stopped, the tuner stays where the survey stood, as a scan does.
-    EXPECT_GT(card.frequency, 9550) << stop;
-    EXPECT_LT(card.frequency, 9850) << stop;
+    EXPECT_GT(card.CurrentFrequency(), 9550) << stop;
+    EXPECT_LT(card.CurrentFrequency(), 9850) << stop;
     EXPECT_TRUE(view.endCodes.empty()) << stop;  // Escape stopped the survey, not the panel
   }
 }
@@ -218,6 +219,16 @@ TEST_F(BandSurveyTest, TheEndSaysWhatCouldNotBeStored) {
   EXPECT_EQ(view.hint, "12 stations found, 0 new channels, 12 not stored: the settings file could not be written");
 }
 
+// A bus whose I2C reads stop being acknowledged once told so.
+struct DeafRead {
+  static uint32_t Read(uint32_t offset) {
+    uint32_t value = real(offset);
+    return deaf && offset == bt848::INT_STAT ? value & ~bt848::INT_STAT_RACK : value;
+  }
+  static inline CardBus::MemoryReadFn real = nullptr;
+  static inline bool deaf = false;
+} deafRead;
+
 // A tuner that does not answer (a wrong address in the profile, or one
 // that stops answering) ends the survey at once instead of reading "no
 // station" at every point and calling the band empty.
@@ -232,9 +243,13 @@ TEST_F(BandSurveyTest, ATunerThatDoesNotAnswerEndsItAndSaysSo) {
   EXPECT_EQ(view.progress.back().end, SurveyEnd::CardFailed);
   EXPECT_EQ(counters.scanning, 0);
 
+  // Then a tuner that stops answering half-way.
+  deafRead.real = reinterpret_cast<CardBus::MemoryReadFn>(sim->Symbol("memoryRead"));
+  deafRead.deaf = false;
+  loader.replaced["memoryRead"] = reinterpret_cast<void*>(&DeafRead::Read);
   Open();
   pump.onPass = [&](int) {
-    if (card.frequency > 9550) card.tunerProfile.I2C = 0xC4;
+    if (card.CurrentFrequency() > 9550) deafRead.deaf = true;
   };
   panel.OnCommand(kCmdFindStations);
   pump.onPass = nullptr;
@@ -249,7 +264,7 @@ TEST_F(BandSurveyTest, ATunerThatDoesNotAnswerEndsItAndSaysSo) {
 TEST_F(BandSurveyTest, ACardOpenedAgainStopsIt) {
   Open();
   pump.onPass = [&](int) {
-    if (card.frequency > 9550 && card.frequency < 9800) Open();
+    if (card.CurrentFrequency() > 9550 && card.CurrentFrequency() < 9800) Open();
   };
   panel.OnCommand(kCmdFindStations);
   pump.onPass = nullptr;

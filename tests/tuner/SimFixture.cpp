@@ -95,7 +95,6 @@ SimBusTiming SimDriver::BusTiming() const {
 void SimCardTest::SetUp() {
   SettingsFile().SetPath(dir.File("Etheron.ini"));
   previousHost_ = SetHost(&host);
-  SetPanelDisplay(&panel);
   SetDriverLoader(&loader);
   sim = new SimDriver;
 }
@@ -103,7 +102,6 @@ void SimCardTest::SetUp() {
 void SimCardTest::TearDown() {
   delete sim;
   SetDriverLoader(nullptr);
-  SetPanelDisplay(nullptr);
   SetHost(previousHost_);
   SettingsFile().SetPath({});
 }

@@ -2,7 +2,7 @@
 // Drives the tuner core against the simulated card through the real driver
 // binding: natively the native library through dlopen, under Wine
 // hwiodrv.dll through LoadLibrary. Each fixture gets a card of its own, a
-// fresh settings file, and records what the host and the panel were asked.
+// fresh settings file, and records what the host was asked.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,7 +17,6 @@
 #include "common/Host.h"
 #include "sim/SimControl.h"
 #include "tuner/DriverLoader.h"
-#include "tuner/PanelDisplay.h"
 
 struct ShownBox {
   std::string text;
@@ -52,19 +51,6 @@ class RecordingHost : public Host {
   std::vector<unsigned> pauses;
   std::vector<int64_t> waits;  // microseconds
   int64_t now = 1000000;
-};
-
-class RecordingPanel : public PanelDisplay {
- public:
-  void ShowFrequency(int freqKHz) override { shownKHz.push_back(freqKHz); }
-  void SetFrequencySlider(Frequency f) override { slider.push_back(f); }
-  void ShowHint(const std::string& text, unsigned durationMs) override {
-    hints.emplace_back(text, durationMs);
-  }
-
-  std::vector<int> shownKHz;
-  std::vector<Frequency> slider;
-  std::vector<std::pair<std::string, unsigned>> hints;
 };
 
 // The platform's loader with the bare driver name mapped to the simulated
@@ -116,7 +102,6 @@ class SimCardTest : public ::testing::Test {
 
   TempDir dir;
   RecordingHost host;
-  RecordingPanel panel;
   TestLoader loader;
   SimDriver* sim = nullptr;
 

@@ -33,8 +33,14 @@ struct TuneCase {
   int32_t stereo;
   uint32_t bandWrite;
   uint32_t dividerWrite;
-  Frequency stored;  // "Freq" afterwards
+  Frequency stored;  // the card's frequency afterwards
 };
+
+// A tune in another band first, so that the case's pair is sent: UHF, or
+// VHF low where the case itself is in UHF.
+void SendThePairNext(TunerCard& card, uint32_t bandWrite) {
+  card.SetFrequency(((bandWrite >> 8) & 0xFFFF) == 0x8E30 ? 8750 : 50000);
+}
 
 void PrintTo(const TuneCase& c, std::ostream* os) {
   *os << c.label;
@@ -47,19 +53,15 @@ TEST_P(TuneBytes, WritesTheI2CRegister) {
   TunerCard card;
   OpenDefault(card);
   ASSERT_TRUE(card.IsOpen());
-  card.stereo = c.stereo;
-  card.bandWord = 0;
+  SendThePairNext(card, c.bandWrite);
+  card.SetStereo(c.stereo);  // outside the FM bands: the band byte stays
   Forget();
-  panel.shownKHz.clear();
   card.SetFrequency(c.f);
   EXPECT_THAT(sim->I2CValues(), ElementsAre(c.bandWrite, c.dividerWrite));
-  EXPECT_EQ(card.frequency, c.stored);
-  EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Freq", 0), static_cast<unsigned>(c.stored));
-  EXPECT_THAT(panel.shownKHz, ElementsAre(c.stored * 10));
-  EXPECT_EQ(panel.slider.back(), c.stored);
+  EXPECT_EQ(card.CurrentFrequency(), c.stored);
   // The simulated tuner lands on the frequency asked for, within one step.
   EXPECT_NEAR(SIM(*sim, SimTunedFrequencyKHz)(), c.stored * 10, 32);
-  EXPECT_EQ(card.muted, 0);
+  EXPECT_FALSE(card.Muted());
   EXPECT_EQ(SIM(*sim, SimIsMuted)(), 0);
 }
 
@@ -84,10 +86,9 @@ TEST_F(TunerCardTest, OpenSetsUpOn9975UnmutedWithStoredStereo) {
   OpenDefault(card);
   EXPECT_TRUE(card.IsOpen());
   EXPECT_TRUE(host.boxes.empty());
-  EXPECT_EQ(card.channel, 4);
-  EXPECT_EQ(card.stereo, 0);
-  EXPECT_EQ(card.frequency, 9975);
-  EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Freq", 0), 9975u);
+  EXPECT_EQ(card.Channel(), 4);
+  EXPECT_EQ(card.Stereo(), 0);
+  EXPECT_EQ(card.CurrentFrequency(), 9975);
   EXPECT_EQ(SIM(*sim, SimTunedFrequencyKHz)(), 99750);
   EXPECT_EQ(SIM(*sim, SimBandByte)(), 0xA7u);
   EXPECT_EQ(SIM(*sim, SimIsMuted)(), 0);
@@ -100,11 +101,10 @@ TEST_F(TunerCardTest, OpenSetsUpOn9975UnmutedWithStoredStereo) {
 }
 
 // What the bus saw, on the test host's clock: each I2C transfer's start and
-// each look at a read's result, with the "Freq" the settings file held then.
+// each look at a read's result.
 struct BusEvent {
   bool transfer;  // else the INT_STAT read that looks at a read's result
   int64_t at;
-  unsigned freq;
 };
 
 class TimedBus {
@@ -123,7 +123,7 @@ class TimedBus {
 
  private:
   static void Note(bool transfer) {
-    events_->push_back({transfer, host_->now, SettingsFile().GetInt(kMainSection, "Freq", 0)});
+    events_->push_back({transfer, host_->now});
   }
   static void Write(uint32_t offset, uint32_t value) {
     if (offset == bt848::I2C) Note(true);
@@ -141,11 +141,27 @@ class TimedBus {
   static inline std::vector<std::pair<int64_t, uint32_t>>* gpio_ = nullptr;
 };
 
+// Tune work that notes when it ran: the moment, the deadline it was handed,
+// the card's frequency and how much the bus had seen.
+struct TuneMark {
+  int64_t at;
+  int64_t busFreeAt;
+  Frequency frequency;
+  size_t busEventsBefore;
+};
+
 // A card opened with a 20 ms pause on a bus that notes its moments, with
 // what the set-up did forgotten. The card goes before the simulated card's
 // library does.
 class SlowBusTest : public TunerCardTest {
  protected:
+  struct MarkingWork : PauseWork {
+    void RunUntil(int64_t busFreeAt) override {
+      test->marks.push_back({test->host.now, busFreeAt, test->card->CurrentFrequency(), test->bus->events.size()});
+    }
+    SlowBusTest* test;
+  };
+
   void SetUp() override {
     TunerCardTest::SetUp();
     bus = std::make_unique<TimedBus>(loader, *sim, host);
@@ -156,6 +172,7 @@ class SlowBusTest : public TunerCardTest {
     bus->events.clear();
     bus->gpioWrites.clear();
     host.waits.clear();
+    marking.test = this;
   }
   void TearDown() override {
     card.reset();
@@ -163,18 +180,24 @@ class SlowBusTest : public TunerCardTest {
   }
   std::unique_ptr<TimedBus> bus;
   std::unique_ptr<TunerCard> card;
+  MarkingWork marking;
+  std::vector<TuneMark> marks;
 };
 
 // The pause belongs to the bus: a transfer waits for what is left of the
 // one before it, a read's result is looked at only after its own pause, and
-// a tune returns while its last pause still runs, with "Freq" written inside
-// the pause before the divider.
+// a tune returns while its last pause still runs, with its tune work run
+// inside the pause before the divider.
 TEST_F(SlowBusTest, TransfersKeepTheDelayWhileWorkRunsInsideIt) {
+  card->SetTuneWork(&marking);
   card->SetFrequency(8750);  // band and divider
   ASSERT_EQ(bus->events.size(), 2u);
   EXPECT_EQ(bus->events[1].at - bus->events[0].at, 20000);
-  EXPECT_EQ(bus->events[0].freq, 9975u) << "Freq is written after the band transfer";
-  EXPECT_EQ(bus->events[1].freq, 8750u) << "and before the divider";
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0].busEventsBefore, 1u) << "the tune work runs after the band transfer";
+  EXPECT_EQ(marks[0].at, bus->events[0].at) << "at once, inside its pause";
+  EXPECT_EQ(marks[0].busFreeAt, bus->events[1].at) << "handed the moment the divider goes";
+  EXPECT_EQ(marks[0].frequency, 8750);
   EXPECT_EQ(host.now, bus->events[1].at) << "the tune did not sleep through its last pause";
 
   host.now += 5000;  // work off the bus: the read waits only for the rest
@@ -189,11 +212,14 @@ TEST_F(SlowBusTest, TransfersKeepTheDelayWhileWorkRunsInsideIt) {
   card->SetFrequency(8800);  // the read's pause is over: the divider goes at once
   ASSERT_EQ(bus->events.size(), 5u);
   EXPECT_EQ(bus->events[4].at, bus->events[3].at);
+  ASSERT_EQ(marks.size(), 2u) << "once in every tune, also without a band transfer";
+  EXPECT_EQ(marks[1].busEventsBefore, 4u);
+  EXPECT_EQ(marks[1].frequency, 8800);
 }
 
 // Work handed to the card runs inside the pauses, up to shortly before the
 // bus is free, and moves nothing on the bus: the same transfers at the same
-// moments, "Freq" between the band transfer and the divider as before.
+// moments, the tune work between the band transfer and the divider as before.
 TEST_F(SlowBusTest, PauseWorkRunsInsideThePausesAndMovesNoTransfer) {
   struct Painting : PauseWork {
     void RunUntil(int64_t busFreeAt) override {
@@ -208,6 +234,7 @@ TEST_F(SlowBusTest, PauseWorkRunsInsideThePausesAndMovesNoTransfer) {
   painting.host = &host;
   painting.card = card.get();
 
+  card->SetTuneWork(&marking);
   auto run = [&] {
     card->SetFrequency(8750);
     card->ReadStatus();
@@ -220,10 +247,12 @@ TEST_F(SlowBusTest, PauseWorkRunsInsideThePausesAndMovesNoTransfer) {
   run();
   std::vector<BusEvent> without = bus->events;
   for (BusEvent& e : without) e.at -= start;
+  std::vector<TuneMark> marksWithout = marks;
 
   card->SetFrequency(9975);
   card->WaitForBus();
   bus->events.clear();
+  marks.clear();
   card->SetPauseWork(&painting);
   start = host.now;
   run();
@@ -232,18 +261,23 @@ TEST_F(SlowBusTest, PauseWorkRunsInsideThePausesAndMovesNoTransfer) {
   for (size_t i = 0; i < without.size(); ++i) {
     EXPECT_EQ(bus->events[i].transfer, without[i].transfer) << i;
     EXPECT_EQ(bus->events[i].at - start, without[i].at) << i;
-    EXPECT_EQ(bus->events[i].freq, without[i].freq) << i;
+  }
+  ASSERT_EQ(marks.size(), marksWithout.size());
+  for (size_t i = 0; i < marks.size(); ++i) {
+    EXPECT_EQ(marks[i].busEventsBefore, marksWithout[i].busEventsBefore) << i;
+    EXPECT_EQ(marks[i].frequency, marksWithout[i].frequency) << i;
   }
   // Each pause the card waited for: the band's, the divider's before the
   // read, the read's own, and those of the second step; none when free.
   EXPECT_THAT(painting.leads, ElementsAre(20000, 20000, 20000, 20000, 20000));
 }
 
-// A channel is selected muted, and the sound comes back only after the
-// tuner had the divider's pause to settle; a tune while playing does not
+// A muted card (a channel being selected) gets its sound back only after
+// the tuner had the divider's pause to settle; a tune while playing does not
 // wait for its pause.
-TEST_F(SlowBusTest, SelectedChannelIsUnmutedAfterTheDividersPause) {
-  card->SelectChannel(3);  // no K3: 102.90, the divider only
+TEST_F(SlowBusTest, MutedCardIsUnmutedAfterTheDividersPause) {
+  card->SetMute(1);
+  card->SetFrequency(10290);  // the divider only
   ASSERT_EQ(bus->events.size(), 1u);
   ASSERT_EQ(bus->gpioWrites.size(), 2u);
   EXPECT_EQ(bus->gpioWrites[0].second & 0xF, 0x2u);
@@ -264,13 +298,13 @@ TEST_F(TunerCardTest, NoTwoTransfersCloserThanThePauseOnTheRealClock) {
   c.Delay = 3;
   TunerCard card;
   OpenDefault(card, c);
-  SettingsFile().WriteInt("Channels", "K2", 8750);
   for (Frequency f : {10290, 8750, 8800, 10290, 10295}) {
     card.SetFrequency(f);
     card.ReadStatus();
   }
   card.SetStereo(0);
-  card.SelectChannel(2);
+  card.SetMute(1);  // as a channel is selected
+  card.SetFrequency(8750);
   card.SetFrequency(10290);
   card.ReadStatus();
   SetHost(recording);
@@ -301,7 +335,7 @@ TEST_F(TunerCardTest, DelayOutsideItsRangeTakesTheDefault) {
       EXPECT_THAT(host.waits, ElementsAre(expected * 1000, expected * 1000, expected * 1000, expected * 1000))
           << delay;
     }
-    EXPECT_EQ(card.cardProfile.Delay, delay) << "the record keeps what was stored";
+    EXPECT_EQ(card.CardRecord().Delay, delay) << "the record keeps what was stored";
   }
 }
 
@@ -323,7 +357,7 @@ TEST_F(TunerCardTest, StereoInVhfBandSendsTheUnchangedPair) {
   Forget();
   card.SetStereo(0);
   EXPECT_THAT(sim->I2CValues(), ElementsAre(0xC28AA087u));
-  EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Stereo", 9), 0u);
+  EXPECT_EQ(card.Stereo(), 0);
   Forget();
   card.SetFrequency(10290);
   EXPECT_EQ(sim->I2CValues().front(), 0xC28CA787u);
@@ -337,25 +371,7 @@ TEST_F(TunerCardTest, StereoSwapsTheFmBandByte) {
   card.SetStereo(0);
   card.SetStereo(1);
   EXPECT_THAT(sim->I2CValues(), ElementsAre(0xC28CA787u, 0xC28CA587u));
-  EXPECT_EQ(card.bandWord, 0x8CA5u);
-}
-
-TEST_F(TunerCardTest, SelectChannelTunesStoredOrDefault) {
-  WriteChannel(3, 9850, "Dance Wave");
-  TunerCard card;
-  OpenDefault(card);
-  Forget();
-  card.SelectChannel(3);
-  EXPECT_EQ(SIM(*sim, SimTunedFrequencyKHz)(), 98500);
-  EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Channel", 0), 3u);
-  std::vector<SimTraceEntry> gpio = sim->Writes(bt848::GPIO_DATA);
-  ASSERT_EQ(gpio.size(), 2u);
-  EXPECT_EQ(gpio[0].value & 0xF, 0x2u);  // muted during the tune
-  EXPECT_EQ(gpio[1].value & 0xF, 0x4u);
-  card.SelectChannel(12);  // no K12
-  EXPECT_EQ(card.frequency, 10290);
-  EXPECT_EQ(card.channel, 12);
-  EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Channel", 0), 12u);
+  EXPECT_EQ(card.BandWord(), 0x8CA5u);
 }
 
 TEST_F(TunerCardTest, SecondOpenKeepsTheBandWordCache) {
@@ -375,13 +391,13 @@ int mapped = 0;
 void* realMap = nullptr;
 void* realUnmap = nullptr;
 uint32_t CountingMap(uint32_t r1, uint32_t r2) {
-  uint32_t m = reinterpret_cast<TunerCard::MemoryMapFn>(realMap)(r1, r2);
+  uint32_t m = reinterpret_cast<CardBus::MemoryMapFn>(realMap)(r1, r2);
   if (m) ++mapped;
   return m;
 }
 void CountingUnmap(uint32_t r1, uint32_t r2) {
   --mapped;
-  reinterpret_cast<TunerCard::MemoryUnmapFn>(realUnmap)(r1, r2);
+  reinterpret_cast<CardBus::MemoryUnmapFn>(realUnmap)(r1, r2);
 }
 
 TEST_F(TunerCardTest, ReopenReleasesTheEarlierBindingAndMapping) {
@@ -452,18 +468,18 @@ TEST_P(OpenFails, LeavesTheCardFailed) {
     EXPECT_TRUE(host.boxes.empty());
   }
   try {
-    card.ReadRegister(bt848::GPIO_DATA);
+    card.Bus().ReadRegister(bt848::GPIO_DATA);
     ADD_FAILURE() << "no CExcept";
   } catch (const CExcept& e) {
     EXPECT_STREQ(e.text, "ReadBT");
     EXPECT_EQ(e.code, 1);
   }
-  EXPECT_FALSE(card.WriteRegister(bt848::GPIO_DATA, 0));
-  EXPECT_TRUE(card.I2CWrite(0xC2, 0x1234));  // writes nothing, still completes
+  EXPECT_FALSE(card.Bus().WriteRegister(bt848::GPIO_DATA, 0));
+  EXPECT_TRUE(card.Bus().I2CWrite(0xC2, 0x1234));  // writes nothing, still completes
   CExcept error{};
   EXPECT_FALSE(TryCardOperation([&] { card.SetFrequency(10470); }, &error));
   EXPECT_STREQ(error.text, "ReadBT");
-  EXPECT_EQ(card.frequency, 10470);  // updated before the unmute raised
+  EXPECT_EQ(card.CurrentFrequency(), 10470);  // updated before the unmute raised
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -494,17 +510,16 @@ TEST_F(TunerCardTest, ExtremeLimitsAndStoredFrequencyAreClamped) {
   OpenDefault(card, {}, wide);
   ASSERT_TRUE(card.IsOpen());
   card.SetFrequency(INT32_MAX);
-  EXPECT_EQ(card.frequency, kMaxFrequency);
-  EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Freq", 0), static_cast<unsigned>(kMaxFrequency));
+  EXPECT_EQ(card.CurrentFrequency(), kMaxFrequency);
   card.SetFrequency(INT32_MIN);
-  EXPECT_EQ(card.frequency, 0);
+  EXPECT_EQ(card.CurrentFrequency(), 0);
 
   SettingsFile().WriteInt(kMainSection, "Freq", 2147483640);
   SIM(*sim, SimSetDeviceId)(0);  // no card: the stored frequency stays the current one
   TunerCard noCard;
   OpenDefault(noCard);
   ASSERT_FALSE(noCard.IsOpen());
-  EXPECT_EQ(noCard.frequency, kMaxFrequency);
+  EXPECT_EQ(noCard.CurrentFrequency(), kMaxFrequency);
 }
 
 TEST_F(TunerCardTest, OpenAfterAFailedOneCanSucceed) {
@@ -526,25 +541,25 @@ TEST_F(TunerCardTest, NullProfileKeepsTheHeldRecord) {
   c.Delay = 3;
   card.Open(&c, &tuner);
   card.Open(nullptr, nullptr);
-  EXPECT_EQ(card.tunerProfile.FU2, 20000);
-  EXPECT_EQ(card.cardProfile.Delay, 3);
+  EXPECT_EQ(card.TunerRecord().FU2, 20000);
+  EXPECT_EQ(card.CardRecord().Delay, 3);
 }
 
 TEST_F(TunerCardTest, NeverOpenedCardReadsAsNotOpen) {
   TunerCard card;
   EXPECT_FALSE(TryCardOperation([&] { card.SetMute(1); }));
-  EXPECT_FALSE(card.WriteRegister(bt848::GPIO_DATA, 0));
+  EXPECT_FALSE(card.Bus().WriteRegister(bt848::GPIO_DATA, 0));
 }
 
 TEST_F(TunerCardTest, I2CToAnAbsentDeviceOnlyFailsOnRead) {
   TunerCard card;
   OpenDefault(card);
   Forget();
-  EXPECT_TRUE(card.I2CWrite(0xC0, 0x1234));
+  EXPECT_TRUE(card.Bus().I2CWrite(0xC0, 0x1234));
   ASSERT_EQ(sim->Writes(bt848::I2C).size(), 1u);
   EXPECT_EQ(sim->Writes(bt848::I2C)[0].acked, 0u);
   try {
-    card.I2CRead(0xC0);
+    card.Bus().I2CRead(0xC0);
     ADD_FAILURE() << "no CExcept";
   } catch (const CExcept& e) {
     EXPECT_STREQ(e.text, "ReadI2C");
@@ -588,17 +603,18 @@ TEST_F(TunerCardTest, StatusOfTheSimulatedStations) {
   EXPECT_EQ(host.waits.back(), 10000);
 }
 
-TEST_F(TunerCardTest, FailedStatusReadGivesHintBeepAndFallback) {
+TEST_F(TunerCardTest, FailedStatusReadCountsBeepsAndFallsBack) {
   TunerProfile deaf;
   deaf.I2C = 0xC0;  // nothing answers there
   TunerCard card;
   OpenDefault(card, {}, deaf);
   card.SetFrequency(10290);
-  EXPECT_EQ(card.ReadStatus(), 3);
+  CExcept failure{};
+  EXPECT_EQ(card.ReadStatus(&failure), 3);
+  EXPECT_STREQ(failure.text, "ReadI2C");
   card.SetFrequency(8750);
   EXPECT_EQ(card.ReadStatus(), 4);
-  ASSERT_EQ(panel.hints.size(), 2u);
-  EXPECT_EQ(panel.hints[0], std::make_pair(std::string("ReadI2C"), 2000u));
+  EXPECT_EQ(card.FailedStatusReads(), 2u);
   EXPECT_THAT(host.beeps, ElementsAre(std::make_pair(1000u, 10u), std::make_pair(1000u, 10u)));
 }
 
@@ -606,9 +622,19 @@ TEST_F(TunerCardTest, StatusOfACardNotOpenIsAbsorbed) {
   SIM(*sim, SimSetDeviceId)(0);
   TunerCard card;
   OpenDefault(card);
-  EXPECT_EQ(card.ReadStatus(), 4);
-  ASSERT_EQ(panel.hints.size(), 1u);
-  EXPECT_EQ(panel.hints[0].first, "ReadBT");
+  CExcept failure{};
+  EXPECT_EQ(card.ReadStatus(&failure), 4);
+  EXPECT_STREQ(failure.text, "ReadBT");
+  EXPECT_EQ(card.FailedStatusReads(), 1u);
+}
+
+TEST_F(TunerCardTest, AnAnsweredStatusReadSaysNoFailure) {
+  TunerCard card;
+  OpenDefault(card);
+  CExcept failure{};
+  card.ReadStatus(&failure);
+  EXPECT_EQ(failure.text, nullptr);
+  EXPECT_EQ(card.FailedStatusReads(), 0u);
 }
 
 TEST_F(TunerCardTest, StepIndexOutsideTheTableTakesTheFiftyKilohertzStep) {
@@ -617,11 +643,11 @@ TEST_F(TunerCardTest, StepIndexOutsideTheTableTakesTheFiftyKilohertzStep) {
     odd.SS_FM = index;
     TunerCard card;
     OpenDefault(card, {}, odd);
-    card.bandWord = 0;
+    card.SetFrequency(50000);  // another band, so that the pair is sent
     Forget();
     card.SetFrequency(10290);
     EXPECT_THAT(sim->I2CValues(), ElementsAre(0xC28CA587u, 0xC208E087u)) << index;
-    EXPECT_EQ(card.stepIndex, 1) << index;
+    EXPECT_EQ(card.StepIndex(), 1) << index;
   }
 }
 

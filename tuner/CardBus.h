@@ -1,0 +1,102 @@
+#pragma once
+// The BT848 bridge as a bus: binds the hardware I/O driver "hwiodrv.dll" at
+// run time, reads and writes the card's registers through it and runs the
+// bridge's I2C master. Every I2C transfer goes through one function, which
+// also keeps the pause the bus needs after it. It knows nothing of tuners,
+// profiles or what the transfers mean.
+
+#include <cstdint>
+
+#include "radio/PauseWork.h"
+
+struct CExcept {
+  const char* text;
+  int32_t code;
+};
+
+constexpr CExcept kErrorReadBT{"ReadBT", 1};
+constexpr CExcept kErrorReadI2C{"ReadI2C", 2};
+
+constexpr const char* kDriverLibrary = "hwiodrv.dll";
+
+class CardBus {
+ public:
+  using PciGetHardwareResourcesFn = int (*)(uint32_t vendor, uint32_t device, uint32_t* res1, uint32_t* res2,
+                                            uint32_t* res3);
+  using MemoryUnmapFn = void (*)(uint32_t res1, uint32_t res2);
+  using MemoryMapFn = uint32_t (*)(uint32_t res1, uint32_t res2);
+  using MemoryReadFn = uint32_t (*)(uint32_t offset);
+  using MemoryWriteFn = void (*)(uint32_t offset, uint32_t value);
+
+  CardBus() = default;
+  // Waits out the last transfer's pause, so that a bus opened next on the
+  // same card (the plug-in opens one per stream) starts free; then unmaps
+  // the card and releases the driver.
+  ~CardBus();
+  CardBus(const CardBus&) = delete;
+  CardBus& operator=(const CardBus&) = delete;
+
+  // Binds the driver's six entry points and maps the first card of the
+  // family found. May be called again: the earlier mapping and binding are
+  // released. False when any step failed; DriverLoaded tells whether the
+  // library itself was found.
+  bool Open();
+  bool IsOpen() const { return !failed_; }
+  bool DriverLoaded() const { return module_ != nullptr; }
+  // Refuses every access from now on, as after a failed Open.
+  void Fail() { failed_ = true; }
+
+  // Raises kErrorReadBT on a bus that is not open.
+  uint32_t ReadRegister(uint32_t offset);
+  // False (and nothing written) on a bus that is not open.
+  bool WriteRegister(uint32_t offset, uint32_t value);
+
+  // A three-byte write: the address, then the two bytes of data.
+  bool I2CWrite(uint8_t address, uint16_t data);
+  // One byte from the device; raises kErrorReadI2C when none acknowledged.
+  uint8_t I2CRead(uint8_t address);
+
+  // The pause the bus keeps after every transfer.
+  void SetTransferPause(unsigned milliseconds) { pauseMs_ = milliseconds; }
+  // When the pause after the last transfer is over, on the host's clock.
+  int64_t BusFreeAt() const { return busFreeAt_; }
+  // Returns once the pause after the last transfer is over.
+  void WaitForBus();
+  // Work run inside the pauses the bus waits for; null for none.
+  void SetPauseWork(PauseWork* work) { pauseWork_ = work; }
+
+ private:
+  void Release();
+  // The pause belongs to the bus, not the thread: a transfer waits for what
+  // is left of the one before it, starts its own and returns, so that work
+  // off the bus (settings, displays) runs inside it.
+  void Transfer(uint32_t command);
+
+  void* module_ = nullptr;
+  bool failed_ = false;
+  uint32_t pciResource1_ = 0;
+  uint32_t pciResource2_ = 0;
+  PciGetHardwareResourcesFn pciGetHardwareResources_ = nullptr;
+  MemoryUnmapFn memoryUnmap_ = nullptr;
+  MemoryMapFn memoryMap_ = nullptr;
+  MemoryReadFn memoryRead_ = nullptr;
+  MemoryWriteFn memoryWrite_ = nullptr;
+
+  unsigned pauseMs_ = 10;
+  int64_t busFreeAt_ = 0;  // on the host's clock, microseconds
+  PauseWork* pauseWork_ = nullptr;
+};
+
+// Runs a card operation and absorbs the CExcept it raises, so that a command
+// given while the card is not open cannot end the program. Returns false
+// (and the error when asked) when one was raised.
+template <typename Operation>
+bool TryCardOperation(Operation&& operation, CExcept* error = nullptr) {
+  try {
+    operation();
+    return true;
+  } catch (const CExcept& e) {
+    if (error) *error = e;
+    return false;
+  }
+}
