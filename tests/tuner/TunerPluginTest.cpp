@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "SimFixture.h"
 #include "common/Settings.h"
@@ -64,20 +65,26 @@ TEST_F(TunerPluginTest, WritesNoSettings) {
   EXPECT_EQ(SIM(*sim, SimBandByte)(), 0xA5u);
 }
 
+// Only the plug-in's set-up clears pin 12's output; the program's leaves it.
 TEST_F(TunerPluginTest, SetUpClearsGpioOutputBit12) {
-  // Another program left pin 12 enabled.
-  auto map = SIM(*sim, memoryMap);
-  uint32_t r1 = 0, r2 = 0, r3 = 0;
-  ASSERT_EQ(SIM(*sim, pciGetHardwareResources)(0x109E, 0x036E, &r1, &r2, &r3), 0);
-  ASSERT_NE(map(r1, r2), 0u);
-  SIM(*sim, memoryWrite)(bt848::GPIO_OUT_EN, 0x1020);
-  CardProfile card;
-  TunerProfile tuner;
-  TunerCard radio(kPluginCardUse);
-  radio.Open(&card, &tuner);
-  EXPECT_EQ(SIM(*sim, SimPeekRegister)(bt848::GPIO_OUT_EN), 0x002Fu);
-  EXPECT_EQ(SIM(*sim, SimIsMuted)(), 0);
-  SIM(*sim, memoryUnmap)(r1, r2);
+  const std::pair<CardUse, uint32_t> cases[] = {{kPluginCardUse, 0x002Fu}, {CardUse{}, 0x102Fu}};
+  for (const auto& [use, outEn] : cases) {
+    // Another program left pin 12 enabled.
+    auto map = SIM(*sim, memoryMap);
+    uint32_t r1 = 0, r2 = 0, r3 = 0;
+    ASSERT_EQ(SIM(*sim, pciGetHardwareResources)(0x109E, 0x036E, &r1, &r2, &r3), 0);
+    ASSERT_NE(map(r1, r2), 0u);
+    SIM(*sim, memoryWrite)(bt848::GPIO_OUT_EN, 0x1020);
+    CardProfile card;
+    TunerProfile tuner;
+    {
+      TunerCard radio(use);
+      radio.Open(&card, &tuner);
+      EXPECT_EQ(SIM(*sim, SimPeekRegister)(bt848::GPIO_OUT_EN), outEn);
+      EXPECT_EQ(SIM(*sim, SimIsMuted)(), 0);
+    }
+    SIM(*sim, memoryUnmap)(r1, r2);
+  }
 }
 
 }  // namespace
