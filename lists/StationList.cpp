@@ -121,7 +121,7 @@ std::vector<PlaylistItem> PlsItems(const std::string& text) {
     std::string line = TrimBlank(raw);
     size_t equals = line.find('=');
     if (equals == std::string::npos) continue;
-    std::string key = LowerAscii(TrimBlank(line.substr(0, equals)));
+    std::string key = TrimBlank(line.substr(0, equals));
     std::string value = TrimBlank(line.substr(equals + 1));
     if (StartsWithNoCase(key, "file") && key.size() > 4) files[TextToNumber(key.substr(4))] = value;
     if (StartsWithNoCase(key, "title") && key.size() > 5) titles[TextToNumber(key.substr(5))] = value;
@@ -131,12 +131,13 @@ std::vector<PlaylistItem> PlsItems(const std::string& text) {
   return items;
 }
 
-// The address's own label names the station; else the playlist's title.
+// The address's own label names the station; else the playlist's title. A
+// frequency of 0 is nothing a tuner could take, as in the other formats.
 void ReadPlaylist(const std::vector<PlaylistItem>& items, Reader& r) {
   for (const PlaylistItem& item : items) {
     Frequency f = 0;
     std::string label;
-    if (ReadStationAddress(item.address, f, label) && ToFrequency(f, f))
+    if (ReadStationAddress(item.address, f, label) && f > 0)
       r.Add(f, TrimBlank(label).empty() ? item.title : label);
     else
       r.Damaged();
