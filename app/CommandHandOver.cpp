@@ -98,6 +98,33 @@ void SendAnswer(HWND to, const std::string& text) {
                       &ignored);
 }
 
+FrontPanel* startedPanel = nullptr;
+
+void CALLBACK RunStartCommand(HWND window, UINT, UINT_PTR id, DWORD) {
+  KillTimer(window, id);
+  RadioCommand command = startCommand;
+  startCommand = {};
+  if (!startedPanel || startedPanel->GetSafeHwnd() != window) return;
+  Outcome outcome = Apply(*startedPanel, command);
+  if (outcome.text.empty()) return;
+  WriteToStarter(outcome.text, !outcome.done);
+  if (!outcome.done) startedPanel->ShowNote(outcome.text);
+}
+
+std::string answerText;
+
+LRESULT CALLBACK AnswerProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_COPYDATA) {
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (data && data->dwData == kAnswerTag && data->cbData <= kMaxCommandBytes)
+      answerText.assign(static_cast<const char*>(data->lpData), data->cbData);
+    return TRUE;
+  }
+  return DefWindowProcA(window, msg, wParam, lParam);
+}
+
+}  // namespace
+
 // A second start's command, read again here as strictly as there.
 LRESULT HandedCommand(FrontPanel& panel, WPARAM wParam, LPARAM lParam) {
   const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
@@ -121,40 +148,14 @@ LRESULT HandedCommand(FrontPanel& panel, WPARAM wParam, LPARAM lParam) {
   return outcome.done ? kAnswerDone : kAnswerRefused;
 }
 
-FrontPanel* startedPanel = nullptr;
-
-void CALLBACK RunStartCommand(HWND window, UINT, UINT_PTR id, DWORD) {
-  KillTimer(window, id);
-  RadioCommand command = startCommand;
-  startCommand = {};
-  if (!startedPanel || startedPanel->GetSafeHwnd() != window) return;
-  Outcome outcome = Apply(*startedPanel, command);
-  if (outcome.text.empty()) return;
-  WriteToStarter(outcome.text, !outcome.done);
-  if (!outcome.done) startedPanel->ShowNote(outcome.text);
-}
-
 // After the set-up, from the panel's own loop: a scan or a box then runs as
 // it would from a key.
-void Started(FrontPanel& panel) {
+void RunStartCommandWhenStarted(FrontPanel& panel) {
   if (startCommand.action == RadioAction::None) return;
   startedPanel = &panel;
   SetTimer(panel.GetSafeHwnd(), kStartCommandTimer, USER_TIMER_MINIMUM, &RunStartCommand);
 }
 
-std::string answerText;
-
-LRESULT CALLBACK AnswerProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_COPYDATA) {
-    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-    if (data && data->dwData == kAnswerTag && data->cbData <= kMaxCommandBytes)
-      answerText.assign(static_cast<const char*>(data->lpData), data->cbData);
-    return TRUE;
-  }
-  return DefWindowProcA(window, msg, wParam, lParam);
-}
-
-}  // namespace
 
 void WriteToStarter(const std::string& text, bool error) {
   DWORD which = error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
@@ -253,7 +254,3 @@ void SetStartCommand(const RadioCommand& command) {
   startCommand = command;
 }
 
-void WireCommands() {
-  ThePanelWindows().handedCommand = &HandedCommand;
-  ThePanelWindows().started = &Started;
-}

@@ -20,8 +20,12 @@ CommandLineRead ReadProgramCommandLine();
 int HandCommandOver(HWND panel, const RadioCommand& command);
 // The command this start runs itself once its panel is set up.
 void SetStartCommand(const RadioCommand& command);
-// Sets the panel's entries for both.
-void WireCommands();
+
+class FrontPanel;
+// The panel's entries for both: a second start's command (WM_COPYDATA),
+// and this start's own once the panel is set up.
+LRESULT HandedCommand(FrontPanel& panel, WPARAM wParam, LPARAM lParam);
+void RunStartCommandWhenStarted(FrontPanel& panel);
 
 // The message on standard error (standard output for news that is no
 // refusal): the handle we were given, else the console of the process

@@ -1,7 +1,9 @@
 #include "app/PanelWiring.h"
 
 #include "alarm/win/AlarmDialog.h"
+#include "app/CommandHandOver.h"
 #include "app/ProgramClock.h"
+#include "app/RecordWiring.h"
 #include "common/Settings.h"
 
 #include "channels/win/ChannelListDialog.h"
@@ -127,6 +129,9 @@ void WirePanelWindows() {
   windows.runConfigSheet = &RunPanelsConfigSheet;
   windows.openBandView = &OpenPanelsBandView;
   windows.runAlarmDialog = &RunPanelsAlarmDialog;
+  windows.openTimers = &OpenTimers;
+  windows.handedCommand = &HandedCommand;
+  windows.started = &RunStartCommandWhenStarted;
   ProgramSession().Listen(&listSide);
   ProgramSession().Listen(&bandSide);
 }

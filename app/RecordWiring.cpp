@@ -15,6 +15,8 @@ namespace {
 
 LineRecorder recorder{PlatformRecordDisk(), ProgramClock()};
 
+}  // namespace
+
 void OpenTimers(FrontPanel& panel) {
   Clock& clock = ProgramClock();
   TimersDialog dialog(panel.GetSafeHwnd(), SettingsFile(), clock);
@@ -23,10 +25,7 @@ void OpenTimers(FrontPanel& panel) {
   dialog.DoModal();
 }
 
-}  // namespace
-
 void WireRecording() {
-  ThePanelWindows().openTimers = &OpenTimers;
   ProgramSession().SetRecorder(&recorder);
 }
 

@@ -13,11 +13,11 @@ EtheronApp application;
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  // The channel list, the configuration sheet (the panel's right-button
-  // release) and the band view, wired to the panel.
+  // The session, and the windows the panel opens (the channel list, the
+  // configuration sheet on the right-button release, the band view, the
+  // dialogs, the command hand-over).
   WirePanelWindows();
   WireRecording();
-  WireCommands();
   int code = application.Run(instance);
   EndRecording();
   return application.ExitCode() ? application.ExitCode() : code;

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "common/Installed.h"
+
 std::string TempFileFor(const std::string& path, unsigned long pid) {
   return path + "." + std::to_string(pid) + ".tmp";
 }
@@ -119,18 +121,19 @@ bool InOneBlock(const InPlaceEdit& edit) {
 }
 
 namespace {
-FileSystem* installedFileSystem = nullptr;
+FileSystem& PlatformFileSystem() {
+  static FileSystem platform;
+  return platform;
+}
+Installed<FileSystem> fileSystems(&PlatformFileSystem);
 }  // namespace
 
 FileSystem& CurrentFileSystem() {
-  static FileSystem platform;
-  return installedFileSystem ? *installedFileSystem : platform;
+  return fileSystems.Current();
 }
 
 FileSystem* SetFileSystem(FileSystem* fileSystem) {
-  FileSystem* previous = installedFileSystem;
-  installedFileSystem = fileSystem;
-  return previous;
+  return fileSystems.Install(fileSystem);
 }
 
 namespace {

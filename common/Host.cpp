@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <thread>
 
+#include "common/Installed.h"
+
 Host& DefaultHost();  // one per platform: Host_posix.cpp, win/Host_win.cpp
 
 namespace {
-Host* installed = nullptr;
+Installed<Host> hosts(&DefaultHost);
 }
 
 Host& CurrentHost() {
-  return installed ? *installed : DefaultHost();
+  return hosts.Current();
 }
 
 Host* SetHost(Host* host) {
-  Host* previous = installed;
-  installed = host;
-  return previous;
+  return hosts.Install(host);
 }
 
 bool Host::RunDetached(std::function<void()> work) {

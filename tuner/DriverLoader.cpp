@@ -1,15 +1,15 @@
 #include "tuner/DriverLoader.h"
 
+#include "common/Installed.h"
+
 namespace {
-DriverLoader* installed = nullptr;
+Installed<DriverLoader> loaders(&SystemDriverLoader);
 }
 
 DriverLoader& CurrentDriverLoader() {
-  return installed ? *installed : SystemDriverLoader();
+  return loaders.Current();
 }
 
 DriverLoader* SetDriverLoader(DriverLoader* loader) {
-  DriverLoader* previous = installed;
-  installed = loader;
-  return previous;
+  return loaders.Install(loader);
 }

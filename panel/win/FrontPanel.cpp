@@ -46,28 +46,6 @@ PanelWindows& ThePanelWindows() {
   return windows;
 }
 
-void PanelControls::Bind(DataExchange& dx) {
-  dx.Control(kCmdAbout, about);
-  dx.Control(kCmdPreviousChannel, channelStep);
-  dx.Control(kCmdReverbMenu, eax);
-  dx.Control(kSmallPresetId, smallPreset);
-  dx.Control(kCmdStereo, stereo);
-  dx.Control(kHintLineId, hint);
-  dx.Control(kChannelLineId, channelLine);
-  dx.Control(kReverbSliderId, reverb);
-  dx.Control(kBassSliderId, bass);
-  dx.Control(kTrebleSliderId, treble);
-  dx.Control(kVolumeSliderId, volume);
-  dx.Control(kCmdScanDown, scan);
-  dx.Control(kStatusLcdId, status);
-  dx.Control(kClockLcdId, clock);
-  dx.Control(kFrequencyLcdId, frequency);
-  dx.Control(kCmdMinimise, system);
-  dx.Control(kFrequencySliderId, frequencySlider);
-  dx.Control(kCmdChannelList, channels);
-  dx.Control(kCmdPresetFirst, number);
-}
-
 FrontPanel::FrontPanel(RadioSession& session, bool reopenList)
     : CBaseProp("Etheron"),
       CDlgProp("Etheron"),
@@ -92,11 +70,8 @@ FrontPanel::FrontPanel(RadioSession& session, bool reopenList)
   MapMessage(WM_COPYDATA, &FrontPanel::OnCopyData);
   MapMessage(WM_SYSCOMMAND, &FrontPanel::OnSysCommand);
   MapCommand(kCmdChannelList, &FrontPanel::OnChannels);
-  MapCommand(kCmdReverbMenu, &FrontPanel::OnReverbMenu);
-  MapCommand(kCmdAbout, &FrontPanel::OnAbout);
-  MapCommand(kCmdRestore, &FrontPanel::Restore);
-  MapCommandRange(kCmdVolumeUp, kCmdVolumeDown, &FrontPanel::OnVolumeStep);
-  for (int id : {kCmdMinimise, kCmdBandView, kCmdTimers, kCmdAlarm})
+  MapCommandRange(kCmdVolumeUp, kCmdVolumeDown, &FrontPanel::OnWindowsCommand);
+  for (int id : {kCmdMinimise, kCmdBandView, kCmdTimers, kCmdAlarm, kCmdReverbMenu, kCmdAbout, kCmdRestore})
     MapCommandRange(id, id, &FrontPanel::OnWindowsCommand);
 }
 
@@ -176,13 +151,39 @@ void FrontPanel::ButtonHint(int id, int code) {
   line.showHint(hint->text, static_cast<int>(hint->durationMs));
 }
 
-// The windows app/ wires, and the minimise button.
 void FrontPanel::OnWindowsCommand(int id) {
   PanelWindows& windows = ThePanelWindows();
-  if (id == kCmdMinimise) PostMessageA(hwnd_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  if (id == kCmdBandView && windows.openBandView) windows.openBandView(*this);
-  if (id == kCmdTimers && windows.openTimers) windows.openTimers(*this);
-  if (id == kCmdAlarm && windows.runAlarmDialog) windows.runAlarmDialog(*this);
+  switch (id) {
+    case kCmdMinimise:
+      PostMessageA(hwnd_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+      break;
+    case kCmdRestore:
+      RestoreWindow(hwnd_);
+      break;
+    case kCmdReverbMenu:
+      ShowReverbMenu(hwnd_, MAKELPARAM(150, 0));
+      break;
+    case kCmdAbout: {
+      AboutDialog about;
+      about.DoModal();
+      break;
+    }
+    case kCmdVolumeUp:
+    case kCmdVolumeDown:
+      ProgramMixer().StepVolume(id == kCmdVolumeUp);
+      break;
+    case kCmdBandView:
+      if (windows.openBandView) windows.openBandView(*this);
+      break;
+    case kCmdTimers:
+      if (windows.openTimers) windows.openTimers(*this);
+      break;
+    case kCmdAlarm:
+      if (windows.runAlarmDialog) windows.runAlarmDialog(*this);
+      break;
+    default:
+      break;
+  }
 }
 
 void FrontPanel::OnChannels() {
@@ -200,23 +201,6 @@ void FrontPanel::OnChannelListClosed(bool resetButton) {
   if (!resetButton) return;
   controls_.channels.lit = false;
   controls_.channels.Invalidate();
-}
-
-void FrontPanel::OnReverbMenu() {
-  ShowReverbMenu(hwnd_, MAKELPARAM(150, 0));
-}
-
-void FrontPanel::OnAbout() {
-  AboutDialog about;
-  about.DoModal();
-}
-
-void FrontPanel::OnVolumeStep(int id) {
-  ProgramMixer().StepVolume(id == kCmdVolumeUp);
-}
-
-void FrontPanel::Restore() {
-  RestoreWindow(hwnd_);
 }
 
 LRESULT FrontPanel::OnPaint(WPARAM, LPARAM) {

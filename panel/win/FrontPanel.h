@@ -62,7 +62,6 @@ class FrontPanel : public CSkinDlg {
   // The list tells the panel that it closed; the channels button goes dark
   // unless the list closed for the panel's own ending (Cancel).
   void OnChannelListClosed(bool resetButton = true);
-  ChannelListWindow* ChannelList() const { return channelList_; }
   bool ListAcrossSkins() const { return core_.ListAcrossSkins(); }
   // A note of the program's on the hint line.
   void ShowNote(const std::string& text) { controls_.hint.setText(text); }
@@ -98,11 +97,9 @@ class FrontPanel : public CSkinDlg {
   LRESULT OnSysCommand(WPARAM, LPARAM);
   // Commands.
   void OnChannels();
+  // The window's own: the windows app/ wires, the reverb's menu, the about
+  // box, the volume's steps, minimise and restore.
   void OnWindowsCommand(int id);
-  void OnReverbMenu();
-  void OnAbout();
-  void OnVolumeStep(int id);
-  void Restore();
 
   void ButtonHint(int id, int code);
   void KeepListBehind() const;
