@@ -291,7 +291,7 @@ bool DetectFormat(const std::vector<std::string>& lines, const std::string& path
   else if (line[0] == '{') format = ListFormat::SdrPlusPlus;
   else if (line[0] == '<') format = ListFormat::SdrSharp;
   else if (IsGqrxStart(line)) format = ListFormat::Gqrx;
-  else if (IsStreamAddress(line.c_str())) format = ListFormat::M3u;
+  else if (HasAddressPrefix(line)) format = ListFormat::M3u;
   else {
     std::string ext = ListExtension(path);
     if (ext == "m3u" || ext == "m3u8") {

@@ -32,8 +32,12 @@ bool IsStreamAddress(const char* address) {
   return address && std::strncmp(address, kAddressPrefix, kAddressPrefixLength) == 0;
 }
 
+bool HasAddressPrefix(const std::string& text) {
+  return StartsWithNoCase(text, kAddressPrefix);
+}
+
 bool ReadStationAddress(const std::string& address, Frequency& frequency, std::string& label) {
-  if (!IsStreamAddress(address.c_str())) return false;
+  if (!HasAddressPrefix(address)) return false;
   size_t digits = 0;
   int value = ScanDigits(address.c_str() + kAddressPrefixLength, digits);
   if (digits == 0 || digits > kMaxAddressDigits) return false;

@@ -16,10 +16,14 @@ constexpr size_t kAddressPrefixLength = 5;
 // playlists and the links ever carry.
 constexpr size_t kMaxAddressDigits = 6;
 
-// The exact lower-case prefix; what the player hands to the plug-in.
+// The exact lower-case prefix: what the player hands to the plug-in, and
+// the only form the plug-in claims.
 bool IsStreamAddress(const char* address);
+// The prefix in any letter case, as a scheme is read: how a list file or a
+// link may write it.
+bool HasAddressPrefix(const std::string& text);
 
-// An address as the peers write it: the prefix, 1 to kMaxAddressDigits
+// An address as the peers write it: the prefix (HasAddressPrefix), 1 to kMaxAddressDigits
 // digits, then the end or a space and the label. A browser may add "/"
 // after the digits and write the space as "%20"; both are taken. The label
 // is returned as it stands (a caller cuts it to what it holds); false for

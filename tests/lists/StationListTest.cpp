@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "10290 [A]\n", 3},
         DamagedCase{"m3u addresses by the one grammar",
                     "#EXTM3U\nfm://10290/%20A\nFM://9000 B\nfm://0 zero\nfm://1234567 far\nfm://8910/\n", "a.m3u",
-                    "10290 [A]\n8910 []\n", 3},
+                    "10290 [A]\n9000 [B]\n8910 []\n", 2},
         DamagedCase{"m3u without its header, by extension", "fm://10290\n#EXTINF:-1,B\nfm://9000\n", "a.m3u",
                     "10290 []\n9000 [B]\n", 0},
         DamagedCase{"pls in entry order, a foreign one", "[playlist]\nFile2=fm://9000 B\nFile1=fm://10290 A\nFile3=x\n",

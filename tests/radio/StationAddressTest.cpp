@@ -92,7 +92,7 @@ TEST(StationAddress, ReadsWhatThePeersWrite) {
       {"fm://1029O", false, 0, ""},
       {"fm://10290//", false, 0, ""},
       {"fm://-5", false, 0, ""},
-      {"FM://10290", false, 0, ""},                         // the player claims the lower-case prefix only
+      {"FM://10290 A", true, 10290, "A"},                   // a scheme in any case (the player's claim stays exact)
       {"fm:10290", false, 0, ""},
       {"http://radio", false, 0, ""},
       {"", false, 0, ""},
