@@ -19,6 +19,12 @@ std::string LowerAscii(std::string text) {
   return text;
 }
 
+std::string UpperAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
 int CompareNoCase(const std::string& a, const std::string& b) {
   for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
     unsigned char x = static_cast<unsigned char>(LowerAscii(a[i]));

@@ -16,6 +16,7 @@ inline std::string TrimSpaces(const std::string& text) {
 // byte above 0x7F is a letter of whichever code page the text is in.
 char LowerAscii(char c);
 std::string LowerAscii(std::string text);
+std::string UpperAscii(std::string text);
 bool EqualNoCase(const std::string& a, const std::string& b);
 bool StartsWithNoCase(const std::string& text, const std::string& prefix);
 bool EndsWithNoCase(const std::string& text, const std::string& suffix);

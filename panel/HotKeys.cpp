@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "common/Text.h"
 #include "radio/CommandIds.h"
 
 namespace {
@@ -32,11 +33,6 @@ constexpr HotKeyCommand kHotKeyCommands[] = {
     {"Snooze", kCmdSnooze},           {"Restore", kCmdRestore},
 };
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::optional<unsigned> KeyOf(const std::string& name) {
   if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) return name[0];
   if (name.size() >= 2 && name[0] == 'F') {
@@ -57,12 +53,11 @@ std::optional<unsigned> KeyOf(const std::string& name) {
 
 std::optional<HotKey> ParseHotKey(const std::string& text) {
   HotKey key;
-  std::string rest = Upper(text);
+  std::string rest = UpperAscii(text);
   for (;;) {
     size_t plus = rest.find('+', 1);
     std::string part = rest.substr(0, plus);
-    while (!part.empty() && part.front() == ' ') part.erase(0, 1);
-    while (!part.empty() && part.back() == ' ') part.pop_back();
+    part = TrimSpaces(part);
     if (plus == std::string::npos) {
       std::optional<unsigned> vk = KeyOf(part);
       if (!vk) return std::nullopt;
