@@ -159,7 +159,7 @@ void RadioSession::Tick() {
   // The one tick of the timers and the alarm.
   schedule_.Tick();
   Say("");
-  TickClockRadio();
+  TickSleepTimer();
 }
 
 void RadioSession::ReadCard() {
@@ -176,7 +176,7 @@ void RadioSession::ReadCard() {
   }
 }
 
-void RadioSession::TickClockRadio() {
+void RadioSession::TickSleepTimer() {
   sleep_.Tick(*this);
   std::optional<int> left = sleep_.MinutesLeft();
   if (left != sleepShown_ && left) Hint("Sleep: " + std::to_string(*left) + " min");

@@ -111,7 +111,7 @@ class RadioSession : private TuneListener,
   // Boxes wait for the one before them to close: its loop runs the status
   // timer, whose news would otherwise open a box inside the box.
   void Say(const std::string& text);
-  void TickClockRadio();
+  void TickSleepTimer();
 
   // TuneListener.
   void FrequencyChosen(Frequency f) override;

@@ -9,6 +9,7 @@
 #include "PanelFakes.h"
 #include "TempDir.h"
 #include "TestClock.h"
+#include "alarm/Alarm.h"
 #include "common/Settings.h"
 #include "radio/CommandIds.h"
 
@@ -52,6 +53,14 @@ class BoxView : public RadioEvents {
   int open_ = 0;
 };
 
+// What the session tells of the clock radio.
+struct ClockRadioNews : RadioEvents {
+  void AlarmSounds() override { ++alarms; }
+  void CloseWanted() override { ++closes; }
+  int alarms = 0;
+  int closes = 0;
+};
+
 }  // namespace
 
 TEST_F(RadioSessionTest, TheRadiosCommandsRunAndThePanelsAreLeftToIt) {
@@ -91,4 +100,53 @@ TEST_F(RadioSessionTest, ABoxAskedForInsideABoxWaitsForItToClose) {
   session.Execute(kCmdRecord);
   EXPECT_EQ(boxes.shown, (std::vector<std::string>{kNoRecorderText, kNoRecorderText}));
   EXPECT_EQ(boxes.deepest, 1) << "the second box opened after the first closed";
+}
+
+TEST_F(RadioSessionTest, TheAlarmSoundsOnTheTickAndAnyCommandButTheSnoozeEndsIt) {
+  AlarmSettings alarm;
+  alarm.on = true;
+  alarm.minuteOfDay = 12 * 60 + 1;
+  alarm.channel = 1;
+  ASSERT_TRUE(SaveAlarm(SettingsFile(), alarm));
+  ClockRadioNews news;
+  session.Listen(&news);
+  radio.muted = 1;
+  session.Tick();
+  clock.AdvanceSeconds(60);
+  session.Tick();
+  ASSERT_TRUE(session.AlarmSounding());
+  EXPECT_EQ(news.alarms, 1) << "the panel is asked to come forward";
+  EXPECT_EQ(radio.channel, 1);
+  EXPECT_FALSE(radio.Muted());
+
+  session.Execute(kCmdSnooze);
+  EXPECT_FALSE(session.AlarmSounding());
+  EXPECT_TRUE(radio.Muted()) << "the snooze keeps it quiet";
+  clock.AdvanceSeconds(9 * 60);
+  session.Tick();
+  ASSERT_TRUE(session.AlarmSounding()) << "and it sounds again after 9 minutes";
+
+  session.Execute(kCmdGridUp);
+  EXPECT_FALSE(session.AlarmSounding()) << "a tune ends it";
+  EXPECT_EQ(radio.frequency, 10295) << "and the tune is done";
+}
+
+TEST_F(RadioSessionTest, TheSleepTimersEndStopsASweepAndAsksTheProgramToClose) {
+  ClockRadioNews news;
+  session.Listen(&news);
+  EXPECT_TRUE(session.Execute(kCmdSleep));
+  EXPECT_EQ(view.hint, "Sleep: 15 min");
+  EXPECT_EQ(session.SleepMinutesLeft(), 15);
+  for (int s = 0; s < 15 * 60 - 1; ++s) {
+    clock.AdvanceSeconds(1);
+    session.Tick();
+  }
+  EXPECT_EQ(news.closes, 0);
+  session.Sweeps().scanning = 1;  // its last second falls inside a scan's pump
+  clock.AdvanceSeconds(1);
+  session.Tick();
+  EXPECT_EQ(news.closes, 1);
+  EXPECT_EQ(session.Sweeps().scanning, 0);
+  EXPECT_TRUE(radio.Muted());
+  EXPECT_FALSE(session.SleepMinutesLeft());
 }
