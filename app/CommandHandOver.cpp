@@ -64,7 +64,7 @@ Outcome Apply(FrontPanel& panel, const RadioCommand& command) {
       return {true, ""};
     case RadioAction::Mute:
     case RadioAction::Unmute:
-      if (radio.Muted() != (command.action == RadioAction::Mute)) SendMessageA(window, WM_COMMAND, kCmdMute, 0);
+      if (radio.Muted() != (command.action == RadioAction::Mute)) session.Execute(kCmdMute);
       return {true, ""};
     // The sweeps run inside their command, pumping: posted, so that the
     // sender hears at once that they started.

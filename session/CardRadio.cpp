@@ -2,6 +2,7 @@
 
 #include "common/Settings.h"
 #include "radio/ChannelStore.h"
+#include "session/Tuning.h"
 #include "survey/StationMerge.h"
 #include "tuner/Profiles.h"
 #include "tuner/Remote.h"
@@ -49,7 +50,7 @@ void CardRadio::SelectChannel(int n) {
   card_.SetChannel(n);
   TryCardOperation([&] {
     card_.SetMute(1);
-    card_.SetFrequency(::ReadChannelFrequency(n, 10290));
+    card_.SetFrequency(::ReadChannelFrequency(n, kDefaultChannelFrequency));
     SettingsFile().WriteInt(kMainSection, "Channel", n);
   });
 }

@@ -23,7 +23,6 @@ class CardRadio : public PanelRadio {
   CardRadio(const CardRadio&) = delete;
   CardRadio& operator=(const CardRadio&) = delete;
 
-
   // Opens with the profiles the settings name and keeps "Stereo" as the
   // tuner's set-up sent it.
   void OpenCard() override;

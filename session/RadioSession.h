@@ -71,9 +71,10 @@ class RadioSession : private TuneListener,
   void SelectChannel(int n, bool syncList);
   void SetStereo(bool stereo);
   void SetMute(bool on) override;
-  // "" when it records (also when it already did), else why not.
-  std::string StartRecording() { return record_.Start(); }
-  void StopRecording() { record_.Stop(); }
+  // "" when it records (also when it already did), else why not. The
+  // timers record through these too.
+  std::string StartRecording() override { return record_.Start(); }
+  void StopRecording() override { record_.Stop(); }
   // The card's channel and the offset of its frequency, without tuning.
   void ShowTunedState();
   // Channels came in from a list file: the windows read them again.
