@@ -11,6 +11,26 @@ namespace {
 constexpr auto kCloseRetry = std::chrono::milliseconds(10);
 }
 
+std::string SilentLineText() {
+  return "The line input has delivered nothing but silence for " + std::to_string(SilentLine::kSilentSeconds) +
+         " seconds while the radio plays.\n" + kLineInPrivacyText;
+}
+
+void SilentLine::Reset(uint32_t bytesPerSec) {
+  limitBytes_ = uint64_t{bytesPerSec} * kSilentSeconds;
+  zeroBytes_ = 0;
+  said_ = false;
+}
+
+bool SilentLine::Feed(const char* data, uint32_t bytes, bool soundExpected) {
+  if (said_ || limitBytes_ == 0) return false;
+  bool zeros = soundExpected;
+  for (uint32_t i = 0; zeros && i < bytes; ++i) zeros = data[i] == 0;
+  zeroBytes_ = zeros ? zeroBytes_ + bytes : 0;
+  said_ = zeroBytes_ >= limitBytes_;
+  return said_;
+}
+
 LineInCapture::LineInCapture(WaveInDevice& device, CaptureSink& sink) : wave_(device), sink_(sink) {}
 
 // A player may unload the plug-in without a last Stop: a device left open
@@ -44,6 +64,7 @@ bool LineInCapture::Start(int samplesPerSec, int channels, int bitsPerSample) {
   device_ = nullptr;
   stopFlag_ = 0;
   bufferSize_ = kBufferSize;
+  silent_.Reset(format_.avgBytesPerSec);
   if (format_.blockAlign == 0 || !StartConsumer()) return false;
   if (!wave_.Open(&device_, format_, &LineInCapture::Notify, this)) {
     device_ = nullptr;
@@ -137,7 +158,9 @@ void LineInCapture::Consume() {
     fullHead_ = (fullHead_ + 1) % kSpareBlocks;
     --fullCount_;
     lock.unlock();
-    sink_.OnBlock(&spare_[static_cast<size_t>(block) * kBufferSize], kBufferSize);
+    const char* data = &spare_[static_cast<size_t>(block) * kBufferSize];
+    sink_.OnBlock(data, kBufferSize);
+    if (silent_.Feed(data, kBufferSize, soundExpected_.load())) SaySilentLine();
     lock.lock();
     free_[(freeHead_ + freeCount_) % kSpareBlocks] = block;
     ++freeCount_;
@@ -200,10 +223,18 @@ void LineInCapture::EndAfterFailure() {
   failureClosing_ = true;
   bool started = CurrentHost().RunDetached([this] {
     CloseUntilClosed();
+    bool told = sink_.OnTrouble(CaptureTrouble::Stopped);
     failureClosing_ = false;  // the last touch of this object
-    CurrentHost().ShowMessage("StreamData", "Error", kBoxOk | kBoxIconStop);
+    if (!told) CurrentHost().ShowMessage("StreamData", "Error", kBoxOk | kBoxIconStop);
   });
   if (!started) failureClosing_ = false;
+}
+
+// On the consumer thread, which must go on handing blocks: a box of the
+// capture's own waits on a thread of its own.
+void LineInCapture::SaySilentLine() {
+  if (sink_.OnTrouble(CaptureTrouble::Silent)) return;
+  CurrentHost().RunDetached([] { CurrentHost().ShowMessage(SilentLineText(), "Etheron", kBoxOk | kBoxIconWarning); });
 }
 
 void LineInCapture::WaitForFailureClose() const {

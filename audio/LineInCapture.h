@@ -18,15 +18,35 @@
 // After a failure to queue a buffer again, the close and then the
 // "StreamData" box happen on a thread of their own; a later Start or
 // Shutdown waits for the close, never for the box.
+//
+// Windows' privacy switch for the microphone covers the line input: a
+// desktop program it shuts out is refused the device, or gets nothing but
+// exact zeros. A line with a card on it that plays is never that exact for
+// long (even a muted station hisses), so such a stretch is said, once a
+// capture, naming the switch.
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "audio/WaveIn.h"
+
+// Where the switch is, for every text that names it.
+constexpr const char* kLineInPrivacyText =
+    "Windows may be keeping the line input from desktop programs: in Settings > Privacy > Microphone, "
+    "\"Let desktop apps access your microphone\" must be on.";
+// The capture delivered exact zeros for SilentLine::kSilentSeconds while the card played.
+std::string SilentLineText();
+
+// What went wrong with a running capture.
+enum class CaptureTrouble {
+  Stopped,  // a filled buffer could not be queued again: the device is closed
+  Silent,   // nothing but exact zeros while the card plays: it goes on
+};
 
 // The consumer of the capture's blocks.
 class CaptureSink {
@@ -36,6 +56,14 @@ class CaptureSink {
   // order recorded; the data is the capture's until the call returns. Never
   // called once Shutdown (or the next Start) has returned.
   virtual void OnBlock(const char* data, uint32_t bytes) = 0;
+  // On a thread of the capture's (never the device's), once a capture for
+  // each kind; for Stopped after the device has closed. True when the sink
+  // says it in its own words; false leaves it to the capture's box
+  // ("StreamData", or SilentLineText).
+  virtual bool OnTrouble(CaptureTrouble trouble) {
+    (void)trouble;
+    return false;
+  }
 };
 
 // What a user of the capture needs of it.
@@ -44,6 +72,25 @@ class StreamCapture {
   virtual ~StreamCapture() = default;
   virtual bool Start(int samplesPerSec, int channels, int bitsPerSample) = 0;
   virtual void Shutdown() = 0;
+  // Whether the card is playing into the line (open, not muted): silence is
+  // judged only then. Any thread, at any time.
+  virtual void ExpectSound(bool playing) { (void)playing; }
+};
+
+// The rule of a silent line: exact zeros for kSilentSeconds of sound, counted
+// only while the card plays; a block with any other sample starts it again.
+class SilentLine {
+ public:
+  static constexpr uint32_t kSilentSeconds = 10;
+
+  void Reset(uint32_t bytesPerSec);
+  // True once, at the block that completes the stretch.
+  bool Feed(const char* data, uint32_t bytes, bool soundExpected);
+
+ private:
+  uint64_t limitBytes_ = 0;
+  uint64_t zeroBytes_ = 0;
+  bool said_ = false;
 };
 
 class LineInCapture : public StreamCapture {
@@ -71,6 +118,7 @@ class LineInCapture : public StreamCapture {
   bool CloseDevice();
   // One filled buffer: copied for the sink; true when queued again.
   bool OnBufferFilled(WaveInHandle device, WaveBlockHeader* header);
+  void ExpectSound(bool playing) override { soundExpected_ = playing; }
 
   static void Notify(WaveInHandle device, unsigned message, void* instance, uintptr_t param1,
                      uintptr_t param2);
@@ -91,6 +139,7 @@ class LineInCapture : public StreamCapture {
   bool StartConsumer();
   void StopConsumer();
   void Consume();
+  void SaySilentLine();
 
   WaveInDevice& wave_;
   CaptureSink& sink_;
@@ -112,4 +161,6 @@ class LineInCapture : public StreamCapture {
   std::condition_variable blockReady_;
   std::thread consumer_;
   std::atomic<long> dropped_{0};
+  std::atomic<bool> soundExpected_{false};
+  SilentLine silent_;  // the consumer thread's
 };

@@ -128,11 +128,13 @@ int RadioPlugin::StartStream(const char* address) {
   playing_ = true;
   const uint64_t bytesPerSecond = kSampleRate * kChannels * kBitsPerSample / 8;
   stream_.Begin(uint64_t{60} * timeshiftMinutes * bytesPerSecond, kSampleRate, kChannels, kBitsPerSample);
+  // Silence is a fault only where a card plays into the line.
+  capture_.ExpectSound(card_ && card_->IsOpen());
   if (capture_.Start(kSampleRate, kChannels, kBitsPerSample)) return 0;
 
   // The player will not call Stop for this Play: undo it all here.
   EndStream();
-  CurrentHost().ShowMessage("OpenStream", "Error", kBoxOk);
+  CurrentHost().ShowMessage(std::string("OpenStream\n\n") + kLineInPrivacyText, "Error", kBoxOk);
   return 1;
 }
 

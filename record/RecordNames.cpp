@@ -45,10 +45,22 @@ std::string RecordingFileName(const LocalTime& start, const Station& station) {
   return stamp + (name.empty() ? "" : name + " ") + MegahertzText(station.frequency) + ".wav";
 }
 
-std::string NumberedFileName(const std::string& fileName, int number) {
+namespace {
+
+std::string BeforeExtension(const std::string& fileName, const std::string& insert) {
   size_t dot = fileName.rfind('.');
   if (dot == std::string::npos) dot = fileName.size();
-  return fileName.substr(0, dot) + " (" + std::to_string(number) + ")" + fileName.substr(dot);
+  return fileName.substr(0, dot) + insert + fileName.substr(dot);
+}
+
+}  // namespace
+
+std::string NumberedFileName(const std::string& fileName, int number) {
+  return BeforeExtension(fileName, " (" + std::to_string(number) + ")");
+}
+
+std::string NextRecordingFileName(const std::string& firstPath, int number) {
+  return BeforeExtension(firstPath, "_" + std::to_string(number));
 }
 
 std::string RecordingsFolder(const std::string& settingsPath) {
@@ -64,11 +76,18 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + Separator(folder) + name;
 }
 
-std::string RecordingHintText(uint64_t dataBytes, uint32_t bytesPerSec, uint64_t fileBytes) {
+std::string LostSoundText(uint64_t lostBytes, uint32_t bytesPerSec) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f s", bytesPerSec ? static_cast<double>(lostBytes) / bytesPerSec : 0.0);
+  return buf;
+}
+
+std::string RecordingHintText(uint64_t dataBytes, uint32_t bytesPerSec, uint64_t fileBytes, uint64_t lostBytes) {
   uint64_t seconds = bytesPerSec ? dataBytes / bytesPerSec : 0;
   char buf[64];
   std::snprintf(buf, sizeof buf, "REC %u:%02u:%02u  %.1f MB", static_cast<unsigned>(seconds / 3600),
                 static_cast<unsigned>(seconds / 60 % 60), static_cast<unsigned>(seconds % 60),
                 static_cast<double>(fileBytes) / (1024.0 * 1024.0));
-  return buf;
+  if (lostBytes == 0) return buf;
+  return buf + ("  " + LostSoundText(lostBytes, bytesPerSec) + " lost");
 }

@@ -28,9 +28,15 @@ std::string StationLabel(const Station& station);
 std::string RecordingFileName(const LocalTime& start, const Station& station);
 // The same name with " (2)" ... before the extension, for a name taken.
 std::string NumberedFileName(const std::string& fileName, int number);
+// A recording's next file when one WAV file cannot hold it:
+// "... Europa+ 102.90_2.wav" for number 2.
+std::string NextRecordingFileName(const std::string& firstPath, int number);
 // The "Recordings" folder beside the settings file.
 std::string RecordingsFolder(const std::string& settingsPath);
 std::string JoinPath(const std::string& folder, const std::string& name);
 
-// "REC 1:02:03  10.6 MB": elapsed time of the sound written and the file's size.
-std::string RecordingHintText(uint64_t dataBytes, uint32_t bytesPerSec, uint64_t fileBytes);
+// "1.4 s": sound the capture dropped.
+std::string LostSoundText(uint64_t lostBytes, uint32_t bytesPerSec);
+// "REC 1:02:03  10.6 MB": elapsed time of the sound written and the size of
+// its files; "  1.4 s lost" after it when the capture dropped sound.
+std::string RecordingHintText(uint64_t dataBytes, uint32_t bytesPerSec, uint64_t fileBytes, uint64_t lostBytes = 0);

@@ -15,14 +15,15 @@ std::string StopMessage(WriteResult result, const std::string& path) {
 
 }  // namespace
 
-Recorder::Recorder(RecordDisk& disk, Clock& clock) : disk_(disk), clock_(clock) {}
+Recorder::Recorder(RecordDisk& disk, Clock& clock, uint64_t maxFileBytes)
+    : disk_(disk), clock_(clock), maxFileBytes_(maxFileBytes) {}
 
 Recorder::~Recorder() {
   Stop();
 }
 
 std::string Recorder::Start(const std::string& folder, const Station& station, const WavFormat& format) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<std::mutex> hold(writing_);
   if (wav_) return "";
   if (format.bitsPerSample != 16 || format.channels == 0 || format.samplesPerSec == 0)
     return "The recording needs 16-bit sound from the line input.";
@@ -38,82 +39,178 @@ std::string Recorder::Start(const std::string& folder, const Station& station, c
   }
   if (!file) return "The folder for recordings cannot be written:\n" + folder;
   auto wav = std::make_unique<WavWriter>(std::move(file), format);
-  wav->AddCue(StationLabel(station));
+  onAir_ = StationLabel(station);
+  wav->AddCue(onAir_);
   WriteResult r = wav->Begin();
   if (r != WriteResult::Ok)
     return (r == WriteResult::DiskFull ? "The disk is full; nothing was recorded:\n"
                                        : "The folder for recordings cannot be written:\n") +
            folder;
   wav_ = std::move(wav);
-  path_ = path;
-  failure_.clear();
+  firstPath_ = path;
+  fileNumber_ = 1;
+  earlierBytes_ = earlierFileBytes_ = 0;
   lastUpdateMs_ = clock_.TickMs();
+  {
+    std::lock_guard<std::mutex> state(state_);
+    format_ = format;
+    path_ = path;
+    lostBytes_ = 0;
+    cues_.clear();
+    failure_.clear();
+    notice_.clear();
+  }
+  PublishLocked();
   return "";
 }
 
-void Recorder::FailLocked(WriteResult result) {
+void Recorder::PublishLocked() {
+  std::lock_guard<std::mutex> state(state_);
+  recording_ = wav_ != nullptr;
+  if (!wav_) return;
+  dataBytes_ = earlierBytes_ + wav_->DataBytes();
+  fileBytes_ = earlierFileBytes_ + wav_->FileBytes();
+}
+
+std::string Recorder::LostText() const {
+  if (lostBytes_ == 0) return "";
+  return "The disk did not keep up: " + LostSoundText(lostBytes_, format_.BytesPerSec()) +
+         " of sound are missing from\n" + path_;
+}
+
+void Recorder::FailLocked(const std::string& why) {
   // The sizes of the last good write keep the file playable up to it.
   wav_->Update();
-  failure_ = StopMessage(result, path_);
   wav_.reset();
+  PublishLocked();
+  std::lock_guard<std::mutex> state(state_);
+  std::string lost = LostText();
+  failure_ = lost.empty() ? why : why + "\n" + lost;
 }
 
 void Recorder::UpdateLocked(int64_t now) {
   WriteResult r = wav_->Update();
   lastUpdateMs_ = now;
-  if (r != WriteResult::Ok) FailLocked(r);
+  if (r != WriteResult::Ok) FailLocked(StopMessage(r, FilePath()));
+}
+
+// The file is full: the recording goes on in the next one, which begins
+// with the station on the air.
+bool Recorder::NextFileLocked() {
+  WriteResult r = wav_->Update();
+  if (r != WriteResult::Ok) {
+    FailLocked(StopMessage(r, FilePath()));
+    return false;
+  }
+  earlierBytes_ += wav_->DataBytes();
+  earlierFileBytes_ += wav_->FileBytes();
+  std::string path = NextRecordingFileName(firstPath_, ++fileNumber_);
+  std::unique_ptr<RecordFile> file = disk_.Exists(path) ? nullptr : disk_.CreateNew(path);
+  if (!file) {
+    FailLocked("The next file of the recording cannot be made: the recording stopped.\n" + path);
+    return false;
+  }
+  auto next = std::make_unique<WavWriter>(std::move(file), format_);
+  next->AddCue(onAir_);
+  r = next->Begin();
+  if (r != WriteResult::Ok) {
+    FailLocked(StopMessage(r, path));
+    return false;
+  }
+  wav_ = std::move(next);
+  std::lock_guard<std::mutex> state(state_);
+  path_ = path;
+  return true;
 }
 
 void Recorder::Write(const void* data, size_t bytes) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<std::mutex> hold(writing_);
   if (!wav_) return;
+  std::vector<std::string> cues;
+  {
+    std::lock_guard<std::mutex> state(state_);
+    cues.swap(cues_);
+  }
+  for (const std::string& label : cues) {
+    wav_->AddCue(label);
+    onAir_ = label;
+  }
+  if (wav_->FileBytes() + bytes > maxFileBytes_ && !NextFileLocked()) return;
   WriteResult r = wav_->Append(data, bytes);
   if (r != WriteResult::Ok) {
-    FailLocked(r);
+    FailLocked(StopMessage(r, FilePath()));
     return;
   }
   int64_t now = clock_.TickMs();
-  if (now - lastUpdateMs_ >= kUpdateMs) UpdateLocked(now);
+  if (!cues.empty() || now - lastUpdateMs_ >= kUpdateMs) UpdateLocked(now);
+  PublishLocked();
+}
+
+void Recorder::Lost(uint64_t bytes) {
+  std::lock_guard<std::mutex> state(state_);
+  lostBytes_ += bytes;
+}
+
+void Recorder::End(const std::string& why) {
+  std::lock_guard<std::mutex> hold(writing_);
+  if (!wav_) return;
+  FailLocked(why + "\n" + FilePath() + " plays to its last second written.");
+}
+
+void Recorder::Notice(const std::string& text) {
+  std::lock_guard<std::mutex> state(state_);
+  if (recording_) notice_ = text;
 }
 
 void Recorder::Retune(const Station& station) {
-  std::lock_guard<std::mutex> hold(lock_);
-  if (!wav_) return;
-  wav_->AddCue(StationLabel(station));
-  UpdateLocked(clock_.TickMs());
+  std::lock_guard<std::mutex> state(state_);
+  if (recording_) cues_.push_back(StationLabel(station));
 }
 
 std::string Recorder::Tick() {
-  std::lock_guard<std::mutex> hold(lock_);
-  if (wav_) {
-    int64_t now = clock_.TickMs();
-    if (now - lastUpdateMs_ >= kUpdateMs) UpdateLocked(now);
-  }
+  std::lock_guard<std::mutex> state(state_);
   std::string message;
   message.swap(failure_);
   return message;
 }
 
-void Recorder::Stop() {
-  std::lock_guard<std::mutex> hold(lock_);
-  if (!wav_) return;
+std::string Recorder::TakeNotice() {
+  std::lock_guard<std::mutex> state(state_);
+  std::string notice;
+  notice.swap(notice_);
+  return notice;
+}
+
+std::string Recorder::Stop() {
+  std::lock_guard<std::mutex> hold(writing_);
+  if (!wav_) return "";
+  std::vector<std::string> cues;
+  {
+    std::lock_guard<std::mutex> state(state_);
+    cues.swap(cues_);
+  }
+  for (const std::string& label : cues) wav_->AddCue(label);
   WriteResult r = wav_->Update();
-  if (r != WriteResult::Ok) failure_ = StopMessage(r, path_);
+  std::string path = FilePath();
   wav_.reset();
+  PublishLocked();
+  std::lock_guard<std::mutex> state(state_);
+  if (r != WriteResult::Ok) failure_ = StopMessage(r, path);
+  return LostText();
 }
 
 bool Recorder::Recording() const {
-  std::lock_guard<std::mutex> hold(lock_);
-  return wav_ != nullptr;
+  std::lock_guard<std::mutex> state(state_);
+  return recording_;
 }
 
 std::string Recorder::HintText() const {
-  std::lock_guard<std::mutex> hold(lock_);
-  if (!wav_) return "";
-  return RecordingHintText(wav_->DataBytes(), wav_->Format().BytesPerSec(), wav_->FileBytes());
+  std::lock_guard<std::mutex> state(state_);
+  if (!recording_) return "";
+  return RecordingHintText(dataBytes_, format_.BytesPerSec(), fileBytes_, lostBytes_);
 }
 
 std::string Recorder::FilePath() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<std::mutex> state(state_);
   return path_;
 }

@@ -41,14 +41,16 @@ std::string RecordCommand::Start() {
 
 void RecordCommand::Stop() {
   if (!Recording()) return;
-  recorder_->Stop();
+  std::string remark = recorder_->Stop();
   Show(false);
   hint_.clear();
   view_.ShowRecordHint("");
+  if (!remark.empty()) view_.ShowRecordMessage(remark);
 }
 
 void RecordCommand::Follow(bool scanning) {
   if (!recorder_) return;
+  recorder_->ExpectSound(radio_.Ready() && !radio_.Muted());
   if (recorder_->Recording() && !scanning) {
     Station now = OnAir();
     if (now.frequency != cued_.frequency || now.name != cued_.name) {
@@ -58,14 +60,17 @@ void RecordCommand::Follow(bool scanning) {
   }
   std::string ended = recorder_->Tick();
   if (!ended.empty()) {
-    // Left on the hint line: a box from the status tick would nest the
-    // timer's runs (and the timers) under its loop, and an unattended
-    // timer recording would pile up boxes. The file is valid to its end.
+    // On the hint line at once, and as a message that waits for the user:
+    // a timer's tune-back clears the hint line of an unattended recording.
+    // The file is valid to its end.
     Show(false);
     hint_ = ended;
     view_.ShowRecordHint(ended);
+    view_.ShowRecordMessage(ended);
     return;
   }
+  std::string notice = recorder_->TakeNotice();
+  if (!notice.empty()) view_.ShowRecordMessage(notice);
   if (!recorder_->Recording()) {
     Show(false);
     return;

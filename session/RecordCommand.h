@@ -1,28 +1,15 @@
 #pragma once
 // The panel's record command without a window: the REC button (a key, the
 // button, the channel list's menu), the hint line while it records, a cue
-// at every change of station, and the end of a recording whose write
-// failed. The recording itself (line input, WAV file, folder) is behind
+// at every change of station, and what the recording has to say: its end
+// by itself (a failed write, the line input gone), sound it lost, a line
+// input that delivers nothing. The recording itself (line input, WAV file, folder) is behind
 // PanelRecorder (record/win/LineRecorder), which app/ wires.
 
 #include <string>
 
 #include "radio/PanelInterfaces.h"
-#include "record/RecordNames.h"
-
-// What the session asks of the recording.
-class PanelRecorder {
- public:
-  virtual ~PanelRecorder() = default;
-  // "" when the recording runs, else why not (nothing was recorded).
-  virtual std::string Start(const std::string& folder, const Station& station) = 0;
-  virtual void Retune(const Station& station) = 0;
-  // The message of a recording that ended by itself, once; else "".
-  virtual std::string Tick() = 0;
-  virtual void Stop() = 0;
-  virtual bool Recording() const = 0;
-  virtual std::string HintText() const = 0;
-};
+#include "record/PanelRecorder.h"
 
 // What the command shows.
 class RecordView {
@@ -30,7 +17,8 @@ class RecordView {
   virtual ~RecordView() = default;
   virtual void SetRecordLit(bool lit) = 0;
   virtual void ShowRecordHint(const std::string& text) = 0;
-  // A start that failed: the user pressed and must see why.
+  // A start that failed, a recording that ended by itself or lost sound, a
+  // line input that delivers nothing: a message that waits for the user.
   virtual void ShowRecordMessage(const std::string& text) = 0;
 };
 
@@ -47,8 +35,9 @@ class RecordCommand {
   std::string Start();
   void Stop();
   // After a command that may have tuned, and each status tick: a new
-  // station gets its cue; the hint follows the recording; a failed write's
-  // end is shown on the hint line and the button goes dark. `scanning`
+  // station gets its cue; the hint follows the recording; a recording that
+  // ended by itself is said (hint line and message) and the button goes
+  // dark; the recorder's notices are said. `scanning`
   // holds the cues back while a scan sweeps past stations.
   void Follow(bool scanning = false);
   bool Recording() const { return recorder_ && recorder_->Recording(); }

@@ -212,3 +212,40 @@ TEST_F(CardRadioTest, FailedStatusReadGivesTheHint) {
   radio.ReadStatus();  // answered: nothing said
   EXPECT_EQ(display.hints.size(), 3u);
 }
+
+namespace {
+// The recording's cues as the session hands them to its recorder.
+struct CueLog : PanelRecorder {
+  std::vector<std::string> cues;
+  bool on = false;
+  std::string Start(const std::string&, const Station& s) override {
+    on = true;
+    cues.push_back(StationLabel(s));
+    return "";
+  }
+  void Retune(const Station& s) override { cues.push_back(StationLabel(s)); }
+  std::string Tick() override { return ""; }
+  std::string Stop() override { return on = false, ""; }
+  bool Recording() const override { return on; }
+  std::string HintText() const override { return "REC"; }
+};
+}  // namespace
+
+// A skin change makes a new panel over the one session: the recording gets
+// one cue per change of station, none per panel.
+TEST_F(CardRadioTest, ASkinChangeDuringARecordingAddsNoCue) {
+  SettingsFile().WriteString("Channels", "K1", "10290 ; Europa+");
+  SettingsFile().WriteString("Channels", "K2", "8850 ; Radio 7");
+  SettingsFile().WriteString("Etheron", "Channel", "1");
+  CueLog recorder;
+  session.SetRecorder(&recorder);
+  panel.Start();
+  session.Execute(kCmdRecord);
+  session.SelectChannel(2, true);
+  for (int skin = 0; skin < 3; ++skin) {
+    FrontPanelCore next{session, view};
+    next.Start();
+    session.Tick();
+  }
+  EXPECT_EQ(recorder.cues, (std::vector<std::string>{"Europa+ 102.90", "Radio 7 88.50"}));
+}

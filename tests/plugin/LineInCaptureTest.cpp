@@ -291,3 +291,72 @@ TEST(LineInCaptureLifetime, DestroyingAnOpenCaptureClosesTheDevice) {
 }
 
 }  // namespace
+
+// A privacy switch that shuts a desktop program out of the line input leaves
+// it exact zeros: said once when they last ten seconds of sound while the
+// card plays. 'z' a block of zeros while it plays, 'm' zeros while muted,
+// 's' a block with sound in it; blocks of one second here.
+TEST(SilentLine, ZerosWhileTheCardPlaysForTenSecondsAreSaidOnce) {
+  struct Case {
+    const char* blocks;
+    int saidAt;  // index of the block that completes the stretch; -1 none
+  } cases[] = {
+      {"zzzzzzzzzzzzzz", 9},
+      {"zzzzzzzzzszzzzzzzz", -1},
+      {"mmmmmmmmmmmmmmmzzzzzzzzzz", 24},
+      {"zzzzzmzzzzzzzzzz", 15},
+      {"ssszzzzzzzzzz", 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blocks);
+    SilentLine line;
+    line.Reset(16);
+    int said = -1, times = 0;
+    for (int i = 0; c.blocks[i]; ++i) {
+      char block[16] = {};
+      if (c.blocks[i] == 's') block[15] = 1;
+      if (line.Feed(block, 16, c.blocks[i] != 'm')) said = i, ++times;
+    }
+    EXPECT_EQ(said, c.saidAt);
+    EXPECT_LE(times, 1);
+  }
+}
+
+namespace {
+struct TroubleSink : RecordingSink {
+  std::atomic<int> silent{0};
+  bool OnTrouble(CaptureTrouble trouble) override {
+    if (trouble == CaptureTrouble::Silent) ++silent;
+    return true;
+  }
+};
+}  // namespace
+
+TEST_F(CaptureFixture, ASilentLineIsSaidNamingThePrivacySwitch) {
+  wave.silent = true;
+  capture.ExpectSound(true);
+  ASSERT_TRUE(capture.Start(44100, 2, 16));
+  ASSERT_TRUE(WaitFor([&] { return !host.Boxes().empty(); }));
+  capture.Shutdown();
+  auto boxes = host.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, SilentLineText());
+  EXPECT_NE(boxes[0].text.find("Settings > Privacy > Microphone"), std::string::npos);
+  EXPECT_GE(sink.blocks, 44100 * 4 * 10 / 8192);
+}
+
+TEST(LineInCaptureSilence, ZerosFromAMutedCardAreNoFault) {
+  EventLog log;
+  TroubleSink sink;
+  FakeWaveIn wave{log};
+  RecordingHost host;
+  LineInCapture capture(wave, sink);
+  wave.silent = true;
+  wave.deliverLimit = 300;  // 14 s of sound
+  capture.ExpectSound(false);
+  ASSERT_TRUE(capture.Start(44100, 2, 16));
+  ASSERT_TRUE(WaitFor([&] { return sink.blocks + capture.DroppedBlocks() == 300; }));
+  capture.Shutdown();  // the consumer has judged every block
+  EXPECT_EQ(sink.silent, 0);
+  EXPECT_TRUE(host.Boxes().empty());
+}

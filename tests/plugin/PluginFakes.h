@@ -160,6 +160,7 @@ class FakeWaveIn : public WaveInDevice {
   // consumer runs.
   int deliverLimit = -1;
   std::atomic<bool> closed{false};
+  std::atomic<bool> silent{false};  // blocks of exact zeros, as a device shut out by privacy
   std::atomic<int> addsAfterStop{0};
   std::atomic<int> unprepareWithoutDevice{0};
   int liveBlocks = 0;
@@ -264,6 +265,11 @@ class FakeWaveIn : public WaveInDevice {
     std::lock_guard<std::mutex> lock(mutex_);
     return static_cast<int>(queue_.size());
   }
+  // Blocks the device's thread has handed to the capture since Open.
+  int Delivered() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return delivered_;
+  }
 
  private:
   WaveBlockHeader* Pop() {
@@ -274,7 +280,7 @@ class FakeWaveIn : public WaveInDevice {
     return h;
   }
   void Fill(WaveBlockHeader* header) {
-    for (uint32_t i = 0; i < header->bufferLength; ++i) header->data[i] = static_cast<char>(i + sequence_);
+    for (uint32_t i = 0; i < header->bufferLength; ++i) header->data[i] = silent ? 0 : static_cast<char>(i + sequence_);
     header->bytesRecorded = header->bufferLength;
     ++sequence_;
   }

@@ -169,7 +169,8 @@ TEST_F(PluginFixture, FailedPlayReleasesWhatItSetUp) {
     auto boxes = caseHost.Boxes();
     if (c.box) {
       ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_EQ(boxes[0].text, c.box);
+      EXPECT_EQ(boxes[0].text.rfind(c.box, 0), 0u) << boxes[0].text;
+      EXPECT_NE(boxes[0].text.find("\"Let desktop apps access your microphone\""), std::string::npos);
       EXPECT_EQ(boxes[0].caption, "Error");
     } else {
       EXPECT_TRUE(boxes.empty());

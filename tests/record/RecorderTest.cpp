@@ -1,54 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <map>
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include "TempDir.h"
 #include "TestClock.h"
+#include "MemoryDisk.h"
 #include "WavReader.h"
 #include "record/Recorder.h"
 
 namespace {
-
-// Files in memory; a write fails once the disk's room is used up, or at
-// the chosen write.
-class MemoryDisk : public RecordDisk {
- public:
-  std::map<std::string, std::string> files;
-  bool folderWritable = true;
-  bool canMakeFolder = true;
-  uint64_t room = UINT64_MAX;
-  int failWriteAt = -1;  // 0-based number of the write that fails
-  int writes = 0;
-
-  class File : public RecordFile {
-   public:
-    File(MemoryDisk& disk, std::string& bytes) : disk_(disk), bytes_(bytes) {}
-    WriteResult WriteAt(uint64_t offset, const void* data, size_t n) override {
-      if (disk_.writes++ == disk_.failWriteAt) return WriteResult::Failed;
-      uint64_t grow = offset + n > bytes_.size() ? offset + n - bytes_.size() : 0;
-      if (grow > disk_.room) {
-        bytes_.resize(bytes_.size() + disk_.room);  // what fitted
-        disk_.room = 0;
-        return WriteResult::DiskFull;
-      }
-      disk_.room -= grow;
-      if (bytes_.size() < offset + n) bytes_.resize(offset + n);
-      bytes_.replace(offset, n, static_cast<const char*>(data), n);
-      return WriteResult::Ok;
-    }
-
-   private:
-    MemoryDisk& disk_;
-    std::string& bytes_;
-  };
-
-  bool MakeFolder(const std::string&) override { return canMakeFolder; }
-  std::unique_ptr<RecordFile> CreateNew(const std::string& path) override {
-    if (!folderWritable || files.count(path)) return nullptr;
-    return std::make_unique<File>(*this, files[path]);
-  }
-  bool Exists(const std::string& path) override { return files.count(path) != 0; }
-};
 
 const WavFormat kStereo44{2, 44100, 16};
 const Station kEuropa{10290, "Europa+"};
@@ -75,6 +37,16 @@ struct Fixture {
   }
   std::string File() { return disk.files.begin()->second; }
 };
+
+template <typename F>
+bool WaitFor(F condition) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -131,6 +103,87 @@ TEST(Recorder, ARetuneWritesACueWithTheNewStation) {
   std::vector<std::pair<uint32_t, std::string>> expected = {
       {0, "Europa+ 102.90"}, {88200, "104.70"}, {110250, "Radio 7 88.50"}};
   EXPECT_EQ(wav.cues, expected);
+  EXPECT_TRUE(wav.cuePositionsAgree);
+}
+
+// A 24-hour timer outgrows one WAV file (4 GiB, 405 minutes): the recording
+// goes on in numbered next files, each valid with the station's cue at its
+// start. Here a file holds three blocks.
+TEST(Recorder, ARecordingTooLongForOneFileGoesOnInNumberedFiles) {
+  MemoryDisk disk;
+  TestClock clock{LocalTime{2026, 12, 25, 12, 50, 7}, {{0, 3600}}};
+  const uint64_t dataOffset = WavWriter::kCueRoomOffset + WavWriter::kCueRoom + 8;
+  Recorder recorder(disk, clock, dataOffset + 3 * 17640);
+  ASSERT_EQ(recorder.Start("C:\\R", kEuropa, kStereo44), "");
+  for (int i = 0; i < 7; ++i) {
+    if (i == 4) recorder.Retune({10470, ""});
+    recorder.Write(Block(i).data(), 17640);
+    clock.AdvanceMs(100);
+  }
+  EXPECT_EQ(recorder.HintText(), "REC 0:00:00  0.1 MB");
+  EXPECT_EQ(recorder.FilePath(), "C:\\R\\2026-12-25 13-50-07 Europa+ 102.90_3.wav");
+  EXPECT_EQ(recorder.Stop(), "");
+  struct Part {
+    const char* name;
+    int firstBlock, blocks;
+    std::vector<std::pair<uint32_t, std::string>> cues;
+  } parts[] = {
+      {"C:\\R\\2026-12-25 13-50-07 Europa+ 102.90.wav", 0, 3, {{0, "Europa+ 102.90"}}},
+      {"C:\\R\\2026-12-25 13-50-07 Europa+ 102.90_2.wav", 3, 3, {{0, "Europa+ 102.90"}, {4410, "104.70"}}},
+      {"C:\\R\\2026-12-25 13-50-07 Europa+ 102.90_3.wav", 6, 1, {{0, "104.70"}}},
+  };
+  ASSERT_EQ(disk.files.size(), 3u);
+  for (const Part& part : parts) {
+    SCOPED_TRACE(part.name);
+    WavContents wav = ReadWav(disk.files[part.name]);
+    ASSERT_TRUE(wav.valid);
+    EXPECT_EQ(wav.data.size(), part.blocks * 17640u);
+    EXPECT_EQ(wav.data.substr(0, 1), Block(part.firstBlock).substr(0, 1));
+    EXPECT_EQ(wav.cues, part.cues);
+    EXPECT_TRUE(wav.cuePositionsAgree);
+  }
+}
+
+TEST(Recorder, TheNextFileThatCannotBeMadeEndsTheRecordingWithAMessage) {
+  MemoryDisk disk;
+  TestClock clock{LocalTime{2026, 12, 25, 12, 50, 7}, {{0, 3600}}};
+  Recorder recorder(disk, clock, WavWriter::kCueRoomOffset + WavWriter::kCueRoom + 8 + 17640);
+  ASSERT_EQ(recorder.Start("C:\\R", kEuropa, kStereo44), "");
+  recorder.Write(Block(0).data(), 17640);
+  disk.folderWritable = false;
+  recorder.Write(Block(1).data(), 17640);
+  EXPECT_FALSE(recorder.Recording());
+  EXPECT_EQ(recorder.Tick(),
+            "The next file of the recording cannot be made: the recording stopped.\n"
+            "C:\\R\\2026-12-25 13-50-07 Europa+ 102.90_2.wav");
+  EXPECT_EQ(ReadWav(disk.files["C:\\R\\2026-12-25 13-50-07 Europa+ 102.90.wav"]).data.size(), 17640u);
+}
+
+// The interface thread's calls of a tick never wait for a write the disk
+// holds up; the writer's block lands, and a retune meanwhile is cued after it.
+TEST(Recorder, TheInterfaceNeverWaitsForASlowDisk) {
+  Fixture f;
+  ASSERT_EQ(f.StartInRecordings(), "");
+  f.disk.hold = true;
+  std::thread writer([&] { f.recorder.Write(Block(0).data(), 17640); });
+  ASSERT_TRUE(WaitFor([&] { return f.disk.held == 1; }));
+  auto tick = std::async(std::launch::async, [&] {
+    bool recording = f.recorder.Recording();
+    std::string hint = f.recorder.HintText();
+    f.recorder.Retune({10470, ""});
+    return recording && f.recorder.Tick().empty() && f.recorder.TakeNotice().empty() && !hint.empty();
+  });
+  bool returned = tick.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  f.disk.hold = false;
+  writer.join();
+  ASSERT_TRUE(returned) << "the interface waited for the disk";
+  EXPECT_TRUE(tick.get());
+  f.Play(1);
+  EXPECT_EQ(f.recorder.Stop(), "");
+  WavContents wav = ReadWav(f.File());
+  std::vector<std::pair<uint32_t, std::string>> expected = {{0, "Europa+ 102.90"}, {4410, "104.70"}};
+  EXPECT_EQ(wav.cues, expected);
+  EXPECT_EQ(wav.data.size(), 2 * 17640u);
 }
 
 TEST(Recorder, CuesBeyondTheirRoomAreDroppedAndTheRecordingGoesOn) {

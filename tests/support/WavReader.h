@@ -14,6 +14,9 @@ struct WavContents {
   uint16_t bitsPerSample = 0;
   std::string data;
   std::vector<std::pair<uint32_t, std::string>> cues;  // sample, label
+  // Each cue's play-order position beside its sample offset: with one data
+  // chunk and no playlist, a player seeks by either, so they must agree.
+  bool cuePositionsAgree = true;
 };
 
 inline WavContents ReadWav(const std::string& file) {
@@ -48,7 +51,11 @@ inline WavContents ReadWav(const std::string& file) {
     } else if (id == "cue ") {
       uint32_t n = u32(body);
       if (4 + 24ull * n > size) return wav;
-      for (uint32_t i = 0; i < n; ++i) cueSample[u32(body + 4 + 24 * i)] = u32(body + 4 + 24 * i + 20);
+      for (uint32_t i = 0; i < n; ++i) {
+        size_t point = body + 4 + 24 * i;
+        cueSample[u32(point)] = u32(point + 20);
+        if (u32(point + 4) != u32(point + 20)) wav.cuePositionsAgree = false;
+      }
     } else if (id == "LIST" && size >= 4 && file.compare(body, 4, "adtl") == 0) {
       for (size_t s = body + 4; s + 8 <= body + size;) {
         size_t len = u32(s + 4);
