@@ -63,7 +63,7 @@ void RecordCommand::Follow(bool scanning) {
     // timer recording would pile up boxes. The file is valid to its end.
     Show(false);
     hint_ = ended;
-    view_.ShowRecordHint(ended);
+    view_.RecordingEnded(ended);
     return;
   }
   if (!recorder_->Recording()) {

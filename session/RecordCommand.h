@@ -32,6 +32,8 @@ class RecordView {
   virtual void ShowRecordHint(const std::string& text) = 0;
   // A start that failed: the user pressed and must see why.
   virtual void ShowRecordMessage(const std::string& text) = 0;
+  // The recording ended by itself (a failed write): why, for the hint line.
+  virtual void RecordingEnded(const std::string& why) { ShowRecordHint(why); }
 };
 
 class RecordCommand {
