@@ -58,9 +58,9 @@ void RecordCommand::Follow(bool scanning) {
   }
   std::string ended = recorder_->Tick();
   if (!ended.empty()) {
-    // Left on the hint line: a box from the status tick would nest the
-    // timer's runs (and the timers) under its loop, and an unattended
-    // timer recording would pile up boxes. The file is valid to its end.
+    // Left to the view (the hint line; a timer's becomes its one box, in
+    // the timers' queue): a box from here would nest the timer's runs (and
+    // the timers) under its loop. The file is valid to its end.
     Show(false);
     hint_ = ended;
     view_.RecordingEnded(ended);
