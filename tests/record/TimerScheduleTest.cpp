@@ -63,6 +63,20 @@ struct Settings {
   Settings() { file.SetPath(dir.File("Etheron.ini")); }
 };
 
+// Entries saved, and the runner started on a clock at the UTC moment.
+struct Runner {
+  Settings s;
+  TestClock clock;
+  RadioLog radio{clock};
+  Scheduler scheduler{clock};
+  TimerRunner runner{s.file, scheduler, radio};
+  Runner(std::initializer_list<const char*> entries, const LocalTime& utc) : clock(utc) {
+    TimerSchedule schedule(s.file);
+    for (const char* text : entries) EXPECT_EQ(schedule.Save("", Entry(text)), "") << text;
+    runner.Start();
+  }
+};
+
 }  // namespace
 
 TEST(TimerEntries, TextReadsBackExactly) {
@@ -227,18 +241,13 @@ TEST(TimerRunner, WithNoTimersTheSettingsFileIsLeftAsItWas) {
 // T1's end on the tick is still 30 ms away. T3 is found 39 s late and its
 // recording takes 2 s to start; it still ends at its own end.
 TEST(TimerRunner, BackToBackEntriesBothRecordAndALateOneEndsOnTime) {
-  Settings s;
-  TimerSchedule schedule(s.file);
-  for (const char* text : {"2026-12-25 13:00 ; 60 ; K5", "2026-12-25 14:00 ; 30 ; 10470", "2026-12-25 15:00 ; 10 ; K5"})
-    ASSERT_EQ(schedule.Save("", Entry(text)), "") << text;
-  TestClock clock({2026, 12, 25, 12, 59, 59});
-  RadioLog radio(clock);
-  Scheduler scheduler(clock);
-  TimerRunner runner(s.file, scheduler, radio);
-  runner.Start();
+  Runner r({"2026-12-25 13:00 ; 60 ; K5", "2026-12-25 14:00 ; 30 ; 10470", "2026-12-25 15:00 ; 10 ; K5"},
+           {2026, 12, 25, 12, 59, 59});
+  TestClock& clock = r.clock;
+  RadioLog& radio = r.radio;
   auto step = [&](int64_t ms) {
     clock.AdvanceMs(ms);
-    scheduler.Tick();
+    r.scheduler.Tick();
   };
   auto run = [&](int64_t ms) {
     for (int64_t t = 0; t < ms; t += 50) step(50);
@@ -263,19 +272,14 @@ TEST(TimerRunner, BackToBackEntriesBothRecordAndALateOneEndsOnTime) {
 // time costs that entry, and a timer's recording the user stopped is the
 // user's: it is not tuned back, and a later hand recording is not stopped.
 TEST(TimerRunner, AHandRecordingIsNeverTakenOverNorStopped) {
-  Settings s;
-  TimerSchedule schedule(s.file);
-  for (const char* text : {"2026-12-25 13:00 ; 30 ; K5", "2026-12-25 14:00 ; 30 ; 10470", "2026-12-25 15:00 ; 30 ; K5"})
-    ASSERT_EQ(schedule.Save("", Entry(text)), "") << text;
-  TestClock clock({2026, 12, 25, 12, 59, 0});
-  RadioLog radio(clock);
-  Scheduler scheduler(clock);
-  TimerRunner runner(s.file, scheduler, radio);
-  runner.Start();
+  Runner r({"2026-12-25 13:00 ; 30 ; K5", "2026-12-25 14:00 ; 30 ; 10470", "2026-12-25 15:00 ; 30 ; K5"},
+           {2026, 12, 25, 12, 59, 0});
+  RadioLog& radio = r.radio;
+  TimerRunner& runner = r.runner;
   auto runTo = [&](int hour, int minute) {
-    while (clock.Utc() < WallSeconds({2026, 12, 25, hour, minute, 0})) {
-      clock.AdvanceSeconds(1);
-      scheduler.Tick();
+    while (r.clock.Utc() < WallSeconds({2026, 12, 25, hour, minute, 0})) {
+      r.clock.AdvanceSeconds(1);
+      r.scheduler.Tick();
     }
   };
   radio.recording = true;  // the user's

@@ -176,8 +176,7 @@ TEST_F(RadioSessionTest, TheSleepTimersEndStopsASweepAndAsksTheProgramToClose) {
 }
 
 // A timer's or the alarm's minute passes inside a sweep's pump: the sweep
-// stops before the tune, goes on from nowhere and tunes nothing back; what
-// it found stays.
+// stops before the tune, goes on from nowhere and tunes nothing back.
 TEST_F(RadioSessionTest, ATimerDueInAScanStopsItBeforeItTunes) {
   FakePump pump;
   FakeRecorder recorder;
