@@ -246,9 +246,12 @@ void TimerRunner::Due(const Occurrence& occurrence) {
     // milliseconds before the tick reaches the earlier entry's end.
     if (running_ && running_->endWall <= occurrence.at) End();
     if (waiting_ && waiting_->endWall <= occurrence.at) GiveUpWaiting();
-    if (running_ || waiting_) {
-      radio_.ShowTimerMessage("Timer skipped while " + (running_ ? running_->key : waiting_->timer.key) +
-                              " records: " + text);
+    if (running_) {
+      radio_.ShowTimerMessage("Timer skipped while " + running_->key + " records: " + text);
+      return;
+    }
+    if (waiting_) {
+      radio_.ShowTimerMessage("Timer skipped while " + waiting_->timer.key + " waits for your recording: " + text);
       return;
     }
     // The end is the entry's: a late start, or a slow start of the
