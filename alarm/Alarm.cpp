@@ -1,5 +1,7 @@
 #include "alarm/Alarm.h"
 
+#include <algorithm>
+
 #include "common/Text.h"
 
 namespace {
@@ -101,6 +103,7 @@ void AlarmClock::Sound() {
   if (!panel.CardReady()) {
     why = "Alarm: the card did not open";
   } else {
+    int found = panel.Volume();
     panel.SetVolume(0);
     if (panel.SelectChannel(alarm_.channel)) {
       panel.SetMute(false);
@@ -109,6 +112,8 @@ void AlarmClock::Sound() {
       panel.ShowHint("Alarm " + TimeOfDayText(alarm_.minuteOfDay));
       return;
     }
+    // The beeps must be heard, and the radio's next start not be silent.
+    panel.SetVolume(found);
     why = "Alarm: channel " + std::to_string(alarm_.channel) + " no longer exists";
   }
   state_ = State::Beeping;
@@ -138,7 +143,9 @@ void AlarmClock::Advance(int64_t now) {
   if (state_ == State::Beeping) Beeps(now);
   if (state_ == State::Radio) {
     int64_t fadeMs = alarm_.fadeInSeconds * 1000LL;
-    int64_t since = now - soundingSinceMs_;
+    // The sound's start was read after this tick's: another client's tune
+    // may lie between them.
+    int64_t since = std::max<int64_t>(0, now - soundingSinceMs_);
     if (since <= fadeMs + 1000) {
       panel_->SetVolume(since >= fadeMs ? targetVolume_ : static_cast<int>(targetVolume_ * since / fadeMs));
     }
@@ -161,12 +168,18 @@ void AlarmClock::Due(const Occurrence& occurrence) {
 void AlarmClock::Snooze() {
   if (!Sounding() || !panel_) return;
   if (state_ == State::Radio) panel_->SetMute(true);
+  snoozedRadio_ = state_ == State::Radio;
   state_ = State::Snoozed;
   snoozeEndMs_ = schedule_.Source().TickMs() + kSnoozeMs;
   panel_->ShowHint("Snooze: 9 min");
 }
 
 void AlarmClock::Dismiss() {
-  if (state_ == State::Radio && panel_) panel_->SetVolume(targetVolume_);
+  bool radio = state_ == State::Radio || (state_ == State::Snoozed && snoozedRadio_);
+  if (radio && panel_) panel_->SetVolume(targetVolume_);
   state_ = State::Idle;
+}
+
+void AlarmClock::SettingsSaved() {
+  if ((Sounding() || Snoozed()) && !LoadAlarm(settings_).on) Dismiss();
 }

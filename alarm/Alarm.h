@@ -56,8 +56,12 @@ class AlarmClock : private ScheduleClient {
   void SetPanel(ClockRadioPanel* panel) { panel_ = panel; }
   // The snooze key: quiet for 9 minutes, then it sounds again.
   void Snooze();
-  // Ends the alarm; the radio plays on at the chosen volume.
+  // Ends the alarm, sounding or snoozed; the radio plays on at the chosen
+  // volume.
   void Dismiss();
+  // The section was saved (the dialog's OK): switched off, the alarm ends,
+  // a snooze too.
+  void SettingsSaved();
   bool Sounding() const { return state_ == State::Radio || state_ == State::Beeping; }
   bool Snoozed() const { return state_ == State::Snoozed; }
 
@@ -78,5 +82,6 @@ class AlarmClock : private ScheduleClient {
   int64_t soundingSinceMs_ = 0;
   int64_t snoozeEndMs_ = 0;
   int targetVolume_ = 0;
+  bool snoozedRadio_ = false;  // the snooze muted the radio, not beeps
   int64_t nextBeep_ = 0;  // index of the next beep since soundingSinceMs_
 };

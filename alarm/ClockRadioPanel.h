@@ -15,6 +15,8 @@ class ClockRadioPanel {
   virtual void SetMute(bool on) = 0;
   // False when the card did not open.
   virtual bool CardReady() = 0;
+  // A recording runs: the sleep timer's end leaves it, and the card, alone.
+  virtual bool RecordingRuns() = 0;
   // False when the channel is not stored.
   virtual bool SelectChannel(int n) = 0;
   virtual void ShowHint(const std::string& text) = 0;

@@ -31,12 +31,20 @@ void SleepTimer::Tick(ClockRadioPanel& panel) {
     panel.SetVolume(static_cast<int>(*volumeBefore_ * left / kFadeMs));
     return;
   }
+  // Only the speakers go quiet while a recording runs: the card, the
+  // recording and the program go on until it ends.
+  if (panel.RecordingRuns()) {
+    if (!quiet_) panel.SetVolume(0);
+    quiet_ = true;
+    return;
+  }
   // Muted before the volume comes back, so nothing is heard; the volume
   // comes back so that the next start is not silent.
   panel.SetVolume(0);
   panel.SetMute(true);
   panel.SetVolume(*volumeBefore_);
   volumeBefore_.reset();
+  quiet_ = false;
   choice_ = 0;
   panel.Close();
 }
@@ -44,5 +52,6 @@ void SleepTimer::Tick(ClockRadioPanel& panel) {
 void SleepTimer::Cancel(ClockRadioPanel& panel) {
   if (volumeBefore_) panel.SetVolume(*volumeBefore_);
   volumeBefore_.reset();
+  quiet_ = false;
   choice_ = 0;
 }

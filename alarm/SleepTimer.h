@@ -1,7 +1,8 @@
 #pragma once
 // The sleep timer: the command cycles 15, 30, 60, 90 minutes and off; in the
 // last 30 seconds the volume fades to nothing, then the card is muted, the
-// mixer's volume given back and the program closed. Its time runs on the
+// mixer's volume given back and the program closed; while a recording runs
+// the speakers stay quiet and the end waits for the recording's. Its time runs on the
 // tick, so a clock change neither shortens nor stretches it. One object for
 // the process: a skin change or a second start keeps it running.
 
@@ -32,4 +33,5 @@ class SleepTimer {
   int choice_ = 0;  // index into the cycle; 0 off
   int64_t endMs_ = 0;
   std::optional<int> volumeBefore_;  // set while fading
+  bool quiet_ = false;               // at its end, waiting for a recording's
 };

@@ -111,7 +111,7 @@ void OpenPanelsBandView(FrontPanel& panel) {
 }
 
 void RunPanelsAlarmDialog(FrontPanel& panel) {
-  RunAlarmDialog(panel.GetSafeHwnd(), SettingsFile());
+  if (RunAlarmDialog(panel.GetSafeHwnd(), SettingsFile())) panel.Session().AlarmSaved();
 }
 
 }  // namespace

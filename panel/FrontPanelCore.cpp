@@ -25,7 +25,12 @@ FrontPanelCore::~FrontPanelCore() {
 
 void FrontPanelCore::Start() {
   session_.OpenCard();
-  if (ReportMissingCard()) return;
+  if (ReportMissingCard()) {
+    // The clock radio runs without a card: the clock, the alarm's beeps,
+    // the sleep timer and the timers.
+    view_.StartStatusTimer();
+    return;
+  }
   const PanelRadio& radio = session_.Radio();
   session_.SelectChannel(radio.CurrentChannel(), true);
   view_.SetStereoButtonLit(radio.Stereo() == 0);
@@ -42,7 +47,6 @@ void FrontPanelCore::ShowCardState(bool sayMissing) {
   }
   session_.ShowTunedState();
   view_.SetStereoButtonLit(session_.Radio().Stereo() == 0);
-  // A panel that started without a card has no timer yet.
   view_.StartStatusTimer();
 }
 
@@ -90,7 +94,7 @@ bool FrontPanelCore::OnCommand(int id) {
       NextSkin();
       return true;
     case kCmdOk:
-      session_.StopSweep();
+      Leave();
       view_.EndPanel(kCmdOk);
       return true;
     case kCmdCancel:
@@ -119,15 +123,26 @@ void FrontPanelCore::Escape() {
     view_.SendToChannelList(kCmdEscape);
     return;
   }
+  Leave();
   view_.EndPanel(kCmdCancel);
 }
 
 void FrontPanelCore::OnPanelCancel() {
-  // A sweep would otherwise keep the ended panel's handler running.
-  session_.StopSweep();
+  Leave();
   if (view_.ChannelListOpen()) view_.SendToChannelList(kCmdCancel);
   session_.SetMute(true);
   view_.EndPanel(kCmdCancel);
+}
+
+void FrontPanelCore::OnEndSession() {
+  Leave();
+  session_.SetMute(true);
+}
+
+void FrontPanelCore::Leave() {
+  // A sweep would otherwise keep the ended panel's handler running.
+  session_.StopSweep();
+  session_.Shutdown();
 }
 
 void FrontPanelCore::NextSkin() {

@@ -53,7 +53,8 @@ class FrontPanelCore : private RadioEvents {
   FrontPanelCore& operator=(const FrontPanelCore&) = delete;
 
   // The panel's start, once its window stands: opens the card; a card that
-  // did not open is said in a box and nothing more is done. Else it shows
+  // did not open is said in a box, and only the status timer starts (the
+  // clock radio's tick; the card's reading stays off). Else it shows
   // the card's channel, lights the stereo button after the card's choice,
   // asks for the channel list when the skin's file keeps it open ("Hide"
   // is 0) or it was open across the skin change, and starts the status
@@ -73,6 +74,9 @@ class FrontPanelCore : private RadioEvents {
   // The dialog's cancel (command 2, Alt+F4, the system menu): closes the
   // list, mutes and ends the panel with 2, also when the card is missing.
   void OnPanelCancel();
+  // The system ends the user's session (a log-off, a shutdown): the
+  // program's last chance, as by the panel's cancel.
+  void OnEndSession();
   // "nextSkin" of the skin file: stores it and the panel's point as the
   // settings' "Skin" and "xy" and ends the panel with 4. Nothing without one.
   void NextSkin();
@@ -98,6 +102,9 @@ class FrontPanelCore : private RadioEvents {
   void ShowClock();
   void Digit(int digit);
   void Escape();
+  // Every way out of the program (Escape, Exit, OK, the end of the user's
+  // session): the session's shutdown while the panel's sound is there.
+  void Leave();
 
   RadioSession& session_;
   PanelView& view_;

@@ -160,8 +160,9 @@ std::string TimerRunner::Start() {
   return missed.empty() ? "" : "Timer recordings missed while Etheron was closed:" + missed;
 }
 
-void TimerRunner::Begin(const StoredTimer& timer, int64_t lateSeconds) {
-  Run run{timer.key, 0, radio_.CurrentChannel(), radio_.CurrentFrequency()};
+void TimerRunner::Begin(const Planned& planned) {
+  const StoredTimer& timer = planned.timer;
+  Run run{timer.key, planned.endTickMs, planned.endWall, radio_.CurrentChannel(), radio_.CurrentFrequency()};
   if (timer.entry.channel > 0) {
     if (!radio_.SelectChannel(timer.entry.channel)) {
       radio_.ShowTimerMessage("Timer " + timer.key + ": channel " + std::to_string(timer.entry.channel) +
@@ -178,8 +179,6 @@ void TimerRunner::Begin(const StoredTimer& timer, int64_t lateSeconds) {
     End();
     return;
   }
-  // The duration runs on the tick, so a clock change does not stretch it.
-  run.endTickMs = schedule_.Source().TickMs() + (timer.entry.durationMinutes * 60 - lateSeconds) * 1000;
   running_ = run;
   WriteSeen(schedule_.Wall());
 }
@@ -194,8 +193,37 @@ void TimerRunner::End() {
   WriteSeen(schedule_.Wall());
 }
 
+void TimerRunner::RecordingStopped() {
+  if (running_) running_.reset();
+}
+
+bool TimerRunner::RecordingEnded(const std::string& why) {
+  if (!running_) return false;
+  radio_.ShowTimerMessage("Timer " + running_->key + ": " + why);
+  End();
+  return true;
+}
+
+void TimerRunner::GiveUpWaiting() {
+  Planned planned = *waiting_;
+  waiting_.reset();
+  radio_.ShowTimerMessage("Timer not recorded, a recording you started ran through its time: " + planned.timer.key +
+                          " = " + TimerEntryText(planned.timer.entry));
+}
+
 void TimerRunner::Advance(int64_t tickMs) {
+  tickMs_ = tickMs;
+  // A stop the runner was not told of: whatever records now is not its own.
+  if (running_ && !radio_.RecordingRuns()) running_.reset();
   if (running_ && tickMs >= running_->endTickMs) End();
+  if (!waiting_) return;
+  if (tickMs >= waiting_->endTickMs) {
+    GiveUpWaiting();
+  } else if (!radio_.RecordingRuns()) {
+    Planned planned = *waiting_;
+    waiting_.reset();
+    Begin(planned);
+  }
 }
 
 std::vector<PlannedEvent> TimerRunner::Plans() {
@@ -211,17 +239,38 @@ void TimerRunner::Due(const Occurrence& occurrence) {
     // A copy: a box shown while the timer tunes runs ticks that read the plans again.
     StoredTimer timer = found;
     std::string text = timer.key + " = " + TimerEntryText(timer.entry);
-    if (occurrence.missed)
+    if (occurrence.missed) {
       radio_.ShowTimerMessage("Timer missed, not recorded late: " + text);
-    else if (running_)
+      return;
+    }
+    // Back to back: the wall clock's whole seconds find this start a few
+    // milliseconds before the tick reaches the earlier entry's end.
+    if (running_ && running_->endWall <= occurrence.at) End();
+    if (waiting_ && waiting_->endWall <= occurrence.at) GiveUpWaiting();
+    if (running_) {
       radio_.ShowTimerMessage("Timer skipped while " + running_->key + " records: " + text);
+      return;
+    }
+    if (waiting_) {
+      radio_.ShowTimerMessage("Timer skipped while " + waiting_->timer.key + " waits for your recording: " + text);
+      return;
+    }
+    // The end is the entry's: a late start, or a slow start of the
+    // recording, takes from its length and never runs into the next entry.
+    // The duration runs on the tick, so a clock change does not stretch it.
+    int64_t seconds = timer.entry.durationMinutes * 60LL;
+    Planned planned{timer, tickMs_ + (seconds - occurrence.lateSeconds) * 1000, occurrence.at + seconds};
+    // A recording the user started is never taken over nor stopped.
+    if (radio_.RecordingRuns())
+      waiting_ = planned;
     else
-      Begin(timer, occurrence.lateSeconds);
+      Begin(planned);
     return;
   }
 }
 
 void TimerRunner::Shutdown() {
+  waiting_.reset();
   End();
   WriteSeen(schedule_.Wall());
 }

@@ -70,6 +70,8 @@ class TimerRadio {
   // "" when the recording runs, else why not.
   virtual std::string StartRecording() = 0;
   virtual void StopRecording() = 0;
+  // A recording runs, whoever started it.
+  virtual bool RecordingRuns() = 0;
   virtual void ShowTimerMessage(const std::string& text) = 0;
 };
 
@@ -90,20 +92,38 @@ class TimerRunner : private ScheduleClient {
   std::string Start();
   // At exit: a running timer ends (and tunes back).
   void Shutdown();
+  // The user stopped the timer's recording: the timer is over, and the
+  // radio stays where the user hears it.
+  void RecordingStopped();
+  // The timer's recording ended by itself (a full disk, the size limit):
+  // the reason is kept as the timer's message and the radio tunes back.
+  // False when the recording was not the runner's own.
+  bool RecordingEnded(const std::string& why);
   bool Running() const { return running_.has_value(); }
+  // Due while the user recorded by hand: it starts when that recording ends.
+  bool Waiting() const { return waiting_.has_value(); }
 
  private:
+  // An entry's occurrence, its end on the tick and on the wall clock.
+  struct Planned {
+    StoredTimer timer;
+    int64_t endTickMs;
+    int64_t endWall;
+  };
   struct Run {
     std::string key;
     int64_t endTickMs;
+    int64_t endWall;
     int channelBefore;
     Frequency frequencyBefore;
   };
   void Advance(int64_t tickMs) override;
   std::vector<PlannedEvent> Plans() override;
   void Due(const Occurrence& occurrence) override;
-  void Begin(const StoredTimer& timer, int64_t lateSeconds);
+  void Begin(const Planned& planned);
   void End();
+  // A waiting entry whose time passed under the user's recording.
+  void GiveUpWaiting();
   void WriteSeen(int64_t wall);
 
   ProfileFile& settings_;
@@ -112,4 +132,6 @@ class TimerRunner : private ScheduleClient {
   TimerSchedule entries_;
   std::vector<StoredTimer> planned_;  // as read for this tick's plans
   std::optional<Run> running_;
+  std::optional<Planned> waiting_;
+  int64_t tickMs_ = 0;  // the tick this schedule step was served at
 };

@@ -56,7 +56,7 @@ bool RadioSession::OpenCard() {
 }
 
 bool RadioSession::Execute(int id) {
-  if (alarm_.Sounding() && DismissesAlarm(id)) alarm_.Dismiss();
+  if ((alarm_.Sounding() || alarm_.Snoozed()) && DismissesAlarm(id)) alarm_.Dismiss();
   if (id >= kCmdPresetFirst && id <= kCmdPresetLast) {
     SelectChannel(id - kCmdPresetFirst, true);
     return true;
@@ -85,7 +85,10 @@ bool RadioSession::Execute(int id) {
     case kCmdEscape:
       return StopSweep();
     case kCmdRecord:
-      record_.Toggle();
+      if (record_.Recording())
+        StopRecording();
+      else
+        record_.Toggle();
       return true;
     case kCmdSleep:
       Hint(sleep_.Cycle(*this));
@@ -113,10 +116,33 @@ void RadioSession::SelectChannel(int n, bool syncList) {
   record_.Follow(sweeps_.scanning != 0);
 }
 
+// A timer or the alarm tunes: a sweep under way stops first, so that it
+// neither goes on from the new station nor tunes back over it; what it
+// found stays.
 bool RadioSession::SelectChannel(int n) {
   if (!channels_.FindChannelName(n).found) return false;
+  StopSweep();
   SelectChannel(n, true);
   return true;
+}
+
+void RadioSession::SetFrequency(Frequency f) {
+  StopSweep();
+  Tune(f);
+}
+
+void RadioSession::StopRecording() {
+  record_.Stop();
+  timers_.RecordingStopped();
+}
+
+void RadioSession::RecordingEnded(const std::string& why) {
+  Hint(why);
+  if (!timers_.RecordingEnded(why)) Say(why);
+}
+
+void RadioSession::AlarmSaved() {
+  alarm_.SettingsSaved();
 }
 
 void RadioSession::SetStereo(bool stereo) {
@@ -184,8 +210,10 @@ void RadioSession::TickSleepTimer() {
 }
 
 void RadioSession::Shutdown() {
-  timers_.Shutdown();
   record_.Stop();
+  timers_.Shutdown();
+  sleep_.Cancel(*this);
+  alarm_.Dismiss();
 }
 
 void RadioSession::Hint(const std::string& text) {
@@ -232,7 +260,9 @@ void RadioSession::SetVolume(int value) {
   if (sound_) sound_->SetVolume(value);
 }
 
+// The alarm sounds: the sleep timer would fade and close the program under it.
 void RadioSession::BringForward() {
+  sleep_.Cancel(*this);
   Tell([](RadioEvents& e) { e.AlarmSounds(); });
 }
 

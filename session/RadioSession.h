@@ -72,9 +72,10 @@ class RadioSession : private TuneListener,
   void SetStereo(bool stereo);
   void SetMute(bool on) override;
   // "" when it records (also when it already did), else why not. The
-  // timers record through these too.
+  // timers record through these too; a stop of a timer's recording by any
+  // other hand ends that timer.
   std::string StartRecording() override { return record_.Start(); }
-  void StopRecording() override { record_.Stop(); }
+  void StopRecording() override;
   // The card's channel and the offset of its frequency, without tuning.
   void ShowTunedState();
   // Channels came in from a list file: the windows read them again.
@@ -87,7 +88,11 @@ class RadioSession : private TuneListener,
   // The card's part of it alone (the timer's first run, at its start): the
   // remote's key and the status reading.
   void ReadCard();
-  // At exit: a timer's recording ends and tunes back, a recording closes.
+  // The alarm's settings were saved: an alarm switched off ends its snooze.
+  void AlarmSaved();
+  // At every way out of the program, while the panel's sound is still
+  // there, and again at exit: the recording ends before anything mutes, a
+  // timer tunes back, the sleep timer's fade gives the volume back.
   void Shutdown();
 
   const PanelRadio& Radio() const { return radio_; }
@@ -97,6 +102,8 @@ class RadioSession : private TuneListener,
   bool Recording() const { return record_.Recording(); }
   std::optional<int> SleepMinutesLeft() { return sleep_.MinutesLeft(); }
   bool AlarmSounding() const { return alarm_.Sounding(); }
+  bool AlarmSnoozed() const { return alarm_.Snoozed(); }
+  bool TimerWaiting() const { return timers_.Waiting(); }
   // Status timer runs so far, never reset.
   uint32_t Ticks() const { return ticks_; }
 
@@ -121,6 +128,7 @@ class RadioSession : private TuneListener,
   void SetRecordLit(bool lit) override;
   void ShowRecordHint(const std::string& text) override { Hint(text); }
   void ShowRecordMessage(const std::string& text) override { Say(text); }
+  void RecordingEnded(const std::string& why) override;
   // SurveyView.
   void ShowHint(const std::string& text) override { Hint(text); }
   void ShowChannelList() override;
@@ -131,6 +139,7 @@ class RadioSession : private TuneListener,
   int MaxVolume() override { return sound_ ? sound_->MaxVolume() : 0; }
   void SetVolume(int value) override;
   bool CardReady() override { return radio_.Ready(); }
+  bool RecordingRuns() override { return record_.Recording(); }
   // The alarm's and the timers' choice: false, and nothing tuned, when
   // the channel is not stored.
   bool SelectChannel(int n) override;
@@ -140,7 +149,7 @@ class RadioSession : private TuneListener,
   // TimerRadio.
   int CurrentChannel() override { return radio_.CurrentChannel(); }
   Frequency CurrentFrequency() override { return radio_.CurrentFrequency(); }
-  void SetFrequency(Frequency f) override { Tune(f); }
+  void SetFrequency(Frequency f) override;
   void ShowTimerMessage(const std::string& text) override { Say(text); }
 
   PanelRadio& radio_;

@@ -60,13 +60,11 @@ void RecordCommand::Follow(bool scanning) {
   }
   std::string ended = recorder_->Tick();
   if (!ended.empty()) {
-    // On the hint line at once, and as a message that waits for the user:
-    // a timer's tune-back clears the hint line of an unattended recording.
-    // The file is valid to its end.
+    // Left to the view: a timer's becomes its one box ("Timer T1: ..."), a
+    // hand recording's a message of its own. The file is valid to its end.
     Show(false);
     hint_ = ended;
-    view_.ShowRecordHint(ended);
-    view_.ShowRecordMessage(ended);
+    view_.RecordingEnded(ended);
     return;
   }
   std::string notice = recorder_->TakeNotice();

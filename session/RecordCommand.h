@@ -20,6 +20,13 @@ class RecordView {
   // A start that failed, a recording that ended by itself or lost sound, a
   // line input that delivers nothing: a message that waits for the user.
   virtual void ShowRecordMessage(const std::string& text) = 0;
+  // The recording ended by itself (a failed write, a line input that
+  // stopped): on the hint line at once, and as a message that waits for the
+  // user, since a timer's tune-back clears the hint line.
+  virtual void RecordingEnded(const std::string& why) {
+    ShowRecordHint(why);
+    ShowRecordMessage(why);
+  }
 };
 
 class RecordCommand {

@@ -67,7 +67,7 @@ void AlarmDialog::DoDataExchange(DataExchange& dx) {
   alarm.fadeInSeconds = fadeIn;
 }
 
-void RunAlarmDialog(HWND parent, ProfileFile& settings) {
+bool RunAlarmDialog(HWND parent, ProfileFile& settings) {
   std::vector<std::string> damaged;
   AlarmSettings alarm = LoadAlarm(settings, &damaged);
   AlarmDialog dialog(parent, alarm);
@@ -77,6 +77,8 @@ void RunAlarmDialog(HWND parent, ProfileFile& settings) {
     ShowAppMessage("These values of the \"Alarm\" section could not be read and show as their defaults:" + list +
                    "\nOK writes the section anew.");
   }
-  if (dialog.DoModal() != IDOK) return;
-  if (!SaveAlarm(settings, dialog.alarm)) ShowAppMessage("The alarm could not be saved in the settings file.");
+  if (dialog.DoModal() != IDOK) return false;
+  if (SaveAlarm(settings, dialog.alarm)) return true;
+  ShowAppMessage("The alarm could not be saved in the settings file.");
+  return false;
 }

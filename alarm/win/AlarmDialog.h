@@ -23,5 +23,6 @@ class AlarmDialog : public Dialog {
   void OnDaysChanged();
 };
 
-// Runs the dialog over the settings file: OK saves, a failed save is said.
-void RunAlarmDialog(HWND parent, ProfileFile& settings);
+// Runs the dialog over the settings file: OK saves, a failed save is said;
+// true when it saved.
+bool RunAlarmDialog(HWND parent, ProfileFile& settings);

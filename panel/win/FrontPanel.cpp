@@ -67,6 +67,7 @@ FrontPanel::FrontPanel(RadioSession& session, bool reopenList)
   MapMessage(WM_LBUTTONDBLCLK, &FrontPanel::OnLButtonDblClk);
   MapMessage(WM_RBUTTONUP, &FrontPanel::OnRButtonUp);
   MapMessage(WM_DESTROY, &FrontPanel::OnDestroy);
+  MapMessage(WM_ENDSESSION, &FrontPanel::OnEndSession);
   MapMessage(WM_COPYDATA, &FrontPanel::OnCopyData);
   MapMessage(WM_SYSCOMMAND, &FrontPanel::OnSysCommand);
   MapCommand(kCmdChannelList, &FrontPanel::OnChannels);
@@ -294,6 +295,12 @@ LRESULT FrontPanel::OnSysCommand(WPARAM wParam, LPARAM) {
   int id = static_cast<int>(wParam & 0xFFF0);
   if (id != kCmdSleep && id != kCmdAlarm) return Default();
   face_.PostCommand(id);
+  return 0;
+}
+
+// The system may end the process once this returns.
+LRESULT FrontPanel::OnEndSession(WPARAM ending, LPARAM) {
+  if (ending) core_.OnEndSession();
   return 0;
 }
 

@@ -93,6 +93,7 @@ class FrontPanel : public CSkinDlg {
   LRESULT OnLButtonDblClk(WPARAM, LPARAM);
   LRESULT OnRButtonUp(WPARAM, LPARAM);
   LRESULT OnDestroy(WPARAM, LPARAM);
+  LRESULT OnEndSession(WPARAM, LPARAM);
   LRESULT OnCopyData(WPARAM, LPARAM);
   LRESULT OnSysCommand(WPARAM, LPARAM);
   // Commands.

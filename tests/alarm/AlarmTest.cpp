@@ -168,6 +168,7 @@ TEST(AlarmClock, WithoutACardOrChannelItBeepsAndSaysWhy) {
     EXPECT_EQ(panel.events, std::vector<std::string>({"12-25 07:00:00 forward", std::string("12-25 07:00:00 ") + c.hint}));
     EXPECT_EQ(panel.beeps, 16);  // three every two seconds, the sixth round at 10 s
     EXPECT_TRUE(panel.muted);
+    EXPECT_EQ(panel.volume, 48000) << "the volume the alarm found, for the beeps and the next start";
     m.alarm.Snooze();
     m.RunMs(60000);
     EXPECT_EQ(panel.beeps, 16);
@@ -180,4 +181,43 @@ TEST(AlarmClock, FoundMoreThanAnHourLateItStaysQuiet) {
     m.RunMs(stallSeconds * 1000, stallSeconds * 1000);  // the computer asleep across 07:00
     EXPECT_EQ(m.alarm.Sounding(), stallSeconds == 3601) << stallSeconds;
   }
+}
+
+// FadeIn=0 is allowed: full volume at once, also at the end of a snooze,
+// when a client served before the alarm (a timer's tune) took 20 ms of the
+// tick, so that the sound starts after the tick the alarm was handed.
+TEST(AlarmClock, WithoutAFadeTheVolumeIsThereAtOnceAndAfterTheSnooze) {
+  struct SlowTune : ScheduleClient {
+    explicit SlowTune(TestClock& c) : clock(c) {}
+    void Advance(int64_t) override { clock.AdvanceMs(20); }
+    std::vector<PlannedEvent> Plans() override { return {}; }
+    void Due(const Occurrence&) override {}
+    TestClock& clock;
+  };
+  TempDir dir;
+  ProfileFile& settings = SettingsFile();
+  settings.SetPath(dir.File("Etheron.ini"));
+  AlarmSettings a = At(7, 0, AlarmDays::EveryDay);
+  a.fadeInSeconds = 0;
+  SaveAlarm(settings, a);
+  TestClock clock({2026, 12, 25, 6, 59, 0});
+  PanelLog panel(clock);
+  Scheduler schedule(clock);
+  SlowTune tune(clock);
+  schedule.Add(tune);
+  AlarmClock alarm(settings, schedule, &panel);
+  auto run = [&](int ms) {
+    for (int t = 0; t < ms; t += 50) {
+      clock.AdvanceMs(30);
+      schedule.Tick();
+    }
+  };
+  const int full = 65535 * 80 / 100;
+  run(61000);
+  ASSERT_TRUE(alarm.Sounding());
+  EXPECT_EQ(panel.volume, full);
+  alarm.Snooze();
+  run(9 * 60000 + 1000);
+  ASSERT_TRUE(alarm.Sounding());
+  EXPECT_EQ(panel.volume, full);
 }

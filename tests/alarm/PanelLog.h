@@ -14,7 +14,7 @@ class PanelLog : public ClockRadioPanel {
   std::vector<std::string> events;
   std::vector<int> volumes;  // every volume set, in order
   int volume = 48000, maxVolume = 65535;
-  bool muted = true, card = true, closed = false;
+  bool muted = true, card = true, closed = false, recording = false;
   std::set<int> channels = {1, 5};
   int beeps = 0;
 
@@ -29,6 +29,7 @@ class PanelLog : public ClockRadioPanel {
     Log(on ? "mute" : "unmute");
   }
   bool CardReady() override { return card; }
+  bool RecordingRuns() override { return recording; }
   bool SelectChannel(int n) override {
     if (!channels.count(n)) return false;
     Log("K" + std::to_string(n));

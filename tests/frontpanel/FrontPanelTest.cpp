@@ -569,7 +569,7 @@ TEST_F(FrontPanelTest, RemoteEscapeLeavesTheRadioPlaying) {
   EXPECT_EQ(sim_->Muted(), 0);
 }
 
-TEST_F(FrontPanelTest, WithoutACardTheBoxComesAndThePanelStillCloses) {
+TEST_F(FrontPanelTest, WithoutACardTheBoxComesTheClockRunsAndThePanelStillCloses) {
   sim_->SetDevice(0);
   in_.WriteSettings(in_.app, std::string("[Etheron]\r\nSkin=Graphite\r\nChannel=1\r\n") + kChannels);
   process_ = std::make_unique<Process>(in_.File("Etheron.exe"), in_.app);
@@ -579,18 +579,15 @@ TEST_F(FrontPanelTest, WithoutACardTheBoxComesAndThePanelStillCloses) {
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   panel_ = WaitPanel(*process_, box);
   ASSERT_TRUE(panel_);
-  PressLog presses(panel_, BuildPath(PRESS_HOOK_DLL).c_str());
-  ASSERT_TRUE(presses.Recording());
   // Commands that reach the card end nothing: the minimise posted after them
   // shows they were all handled.
   for (int id : {1202, 32772, 1204, 1200, 40013}) Command(id);
   Command(1100);
   EXPECT_TRUE(WaitFor([&] { return IsIconic(panel_) != FALSE; }));
   EXPECT_TRUE(process_->Running());
-  // Asked in the panel's thread once the start-up and the commands are
-  // handled: the status timer (id 10) was never set.
-  EXPECT_EQ(presses.HasTimer(panel_, 10), 0) << "no timer without a card";
-  EXPECT_EQ(Shown(2001), "") << "no clock without the timer";
+  // The clock radio's tick runs without a card (the alarm, the sleep timer
+  // and the timers hang on it): the clock shows.
+  EXPECT_TRUE(WaitFor([&] { return !Shown(2001).empty(); })) << "the clock runs without a card";
   EXPECT_EQ(FindBox(process_->pi.dwProcessId, "BT848 not found"), nullptr) << "the box comes once";
   Command(1102);
   ASSERT_TRUE(Exits());

@@ -5,6 +5,7 @@
 #include "PanelFakes.h"
 #include "TempDir.h"
 #include "TestClock.h"
+#include "alarm/Alarm.h"
 #include "common/Settings.h"
 #include "prop/PropProfile.h"
 #include "radio/CommandIds.h"
@@ -234,7 +235,15 @@ TEST_F(FrontPanelCoreTest, TimerRunsTheStatusTick) {
   EXPECT_EQ(view.glyphs, "0");
 }
 
-TEST_F(FrontPanelCoreTest, StartWithoutACardSaysSoOnceAndDoesNothingMore) {
+// Without a card the panel says so once and restores nothing, but the
+// clock radio's tick runs: the clock, the alarm's beeps; the card is not read.
+TEST_F(FrontPanelCoreTest, StartWithoutACardSaysSoAndOnlyTheClockRadioRuns) {
+  AlarmSettings alarm;
+  alarm.on = true;
+  alarm.minuteOfDay = 12 * 60 + 1;
+  ASSERT_TRUE(SaveAlarm(SettingsFile(), alarm));
+  FakeSound sound;
+  session.SetSound(&sound);
   radio.opensCard = false;
   panel.Start();
   EXPECT_EQ(radio.opens, 1);
@@ -242,7 +251,53 @@ TEST_F(FrontPanelCoreTest, StartWithoutACardSaysSoOnceAndDoesNothingMore) {
   EXPECT_TRUE(radio.selected.empty());
   EXPECT_EQ(view.channelLine, "unset");
   EXPECT_TRUE(view.posted.empty());
-  EXPECT_EQ(view.timerStarts, 0);
+  EXPECT_EQ(view.timerStarts, 1);
+  for (int run = 0; run < 20 * 65; ++run) {
+    clock.AdvanceMs(50);
+    panel.OnTimer();
+  }
+  EXPECT_FALSE(view.clockValues.empty());
+  EXPECT_GT(sound.beeps, 0) << "the alarm beeps without a card";
+  EXPECT_EQ(radio.statusReads, 0);
+  EXPECT_EQ(view.glyphs, "");
+  session.SetSound(nullptr);
+}
+
+// Escape, Exit, OK and the end of the user's session all leave the same
+// way: the recording closed before the card is muted (else the file ends
+// in silence), the sleep timer's fade given back to the mixer.
+TEST_F(FrontPanelCoreTest, EveryWayOutClosesTheRecordingFirstAndGivesTheVolumeBack) {
+  FakeSound sound;
+  FakeRecorder recorder;
+  session.SetSound(&sound);
+  session.SetRecorder(&recorder);
+  struct Way {
+    const char* what;
+    std::function<void()> leave;
+  } ways[] = {
+      {"Escape", [&] { panel.OnCommand(kCmdEscape); }},
+      {"Exit", [&] { panel.OnPanelCancel(); }},
+      {"OK", [&] { panel.OnCommand(kCmdOk); }},
+      {"log-off", [&] { panel.OnEndSession(); }},
+  };
+  for (const Way& way : ways) {
+    radio.muted = 0;
+    sound.volume = 48000;
+    session.Execute(kCmdRecord);
+    session.Execute(kCmdSleep);
+    clock.AdvanceSeconds(15 * 60 - 10);
+    session.Tick();
+    ASSERT_EQ(sound.volume, 16000) << way.what << ": fading";
+    bool mutedAtStop = true;
+    recorder.onStop = [&] { mutedAtStop = radio.Muted(); };
+    way.leave();
+    EXPECT_FALSE(recorder.recording) << way.what;
+    EXPECT_FALSE(mutedAtStop) << way.what;
+    EXPECT_EQ(sound.volume, 48000) << way.what;
+    EXPECT_FALSE(session.SleepMinutesLeft()) << way.what;
+  }
+  session.SetSound(nullptr);
+  session.SetRecorder(nullptr);
 }
 
 TEST_F(FrontPanelCoreTest, StartShowsTheCardsChannelAndStereoAndStartsTheTimer) {

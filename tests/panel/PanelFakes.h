@@ -214,3 +214,41 @@ class FakePump : public ScanPump {
   std::function<void(int pass)> onPass;
   PauseWork* work = nullptr;
 };
+
+// The recording as the session drives it: a test ends it by itself with
+// `ended` (and `recording` false), as a failed write does.
+class FakeRecorder : public PanelRecorder {
+ public:
+  std::string Start(const std::string&, const Station& station) override {
+    recording = true;
+    stations.push_back(station.frequency);
+    return "";
+  }
+  void Retune(const Station& station) override { stations.push_back(station.frequency); }
+  std::string Tick() override { return std::exchange(ended, ""); }
+  void Stop() override {
+    if (onStop) onStop();
+    recording = false;
+    ++stops;
+  }
+  bool Recording() const override { return recording; }
+  std::string HintText() const override { return "REC"; }
+
+  bool recording = false;
+  std::string ended;
+  int stops = 0;
+  std::vector<Frequency> stations;  // the start's, then each cue's
+  std::function<void()> onStop;
+};
+
+// The mixer's volume and the beep, as the sleep timer and the alarm use them.
+class FakeSound : public SessionSound {
+ public:
+  int Volume() override { return volume; }
+  int MaxVolume() override { return 65535; }
+  void SetVolume(int value) override { volume = value; }
+  void Beep(unsigned, unsigned) override { ++beeps; }
+
+  int volume = 48000;
+  int beeps = 0;
+};

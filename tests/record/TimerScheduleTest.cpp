@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TempDir.h"
 #include "TestClock.h"
 #include "common/Settings.h"
@@ -37,9 +39,17 @@ class RadioLog : public TimerRadio {
   }
   std::string StartRecording() override {
     Log("record");
+    recording = true;
+    if (onStart) onStart();
     return "";
   }
-  void StopRecording() override { Log("stop"); }
+  void StopRecording() override {
+    Log("stop");
+    recording = false;
+  }
+  bool RecordingRuns() override { return recording; }
+  bool recording = false;
+  std::function<void()> onStart;  // a cold wave-in device takes its time
   void ShowTimerMessage(const std::string& text) override { Log(text); }
 
  private:
@@ -51,6 +61,20 @@ struct Settings {
   TempDir dir;
   ProfileFile& file = SettingsFile();
   Settings() { file.SetPath(dir.File("Etheron.ini")); }
+};
+
+// Entries saved, and the runner started on a clock at the UTC moment.
+struct Runner {
+  Settings s;
+  TestClock clock;
+  RadioLog radio{clock};
+  Scheduler scheduler{clock};
+  TimerRunner runner{s.file, scheduler, radio};
+  Runner(std::initializer_list<const char*> entries, const LocalTime& utc) : clock(utc) {
+    TimerSchedule schedule(s.file);
+    for (const char* text : entries) EXPECT_EQ(schedule.Save("", Entry(text)), "") << text;
+    runner.Start();
+  }
 };
 
 }  // namespace
@@ -210,4 +234,71 @@ TEST(TimerRunner, WithNoTimersTheSettingsFileIsLeftAsItWas) {
   scheduler.Tick();
   runner.Shutdown();
   EXPECT_FALSE(s.dir.Exists("Etheron.ini")) << "no key written for no timer";
+}
+
+// The wall clock's seconds and the tick turn over at moments of their own:
+// T1's start is found 40 ms after 13:00:00, T2's 10 ms after 14:00:00, when
+// T1's end on the tick is still 30 ms away. T3 is found 39 s late and its
+// recording takes 2 s to start; it still ends at its own end.
+TEST(TimerRunner, BackToBackEntriesBothRecordAndALateOneEndsOnTime) {
+  Runner r({"2026-12-25 13:00 ; 60 ; K5", "2026-12-25 14:00 ; 30 ; 10470", "2026-12-25 15:00 ; 10 ; K5"},
+           {2026, 12, 25, 12, 59, 59});
+  TestClock& clock = r.clock;
+  RadioLog& radio = r.radio;
+  auto step = [&](int64_t ms) {
+    clock.AdvanceMs(ms);
+    r.scheduler.Tick();
+  };
+  auto run = [&](int64_t ms) {
+    for (int64_t t = 0; t < ms; t += 50) step(50);
+  };
+  step(1040);       // 13:00:00.040
+  run(3599950);     // 13:59:59.990
+  step(20);         // 14:00:00.010
+  run(3599950);     // 14:59:59.960
+  radio.onStart = [&] { clock.AdvanceMs(2000); };
+  step(40000);      // 15:00:39.960
+  run(15 * 60000);
+  std::vector<std::string> expected = {
+      "12-25 13:00:00 K5",    "12-25 13:00:00 record", "12-25 14:00:00 stop",   "12-25 14:00:00 K7",
+      "12-25 14:00:00 10470", "12-25 14:00:00 record", "12-25 14:30:00 stop",   "12-25 14:30:00 K7",
+      "12-25 15:00:39 K5",    "12-25 15:00:39 record", "12-25 15:10:00 stop",   "12-25 15:10:00 K7",
+  };
+  EXPECT_EQ(radio.events, expected);
+}
+
+// The user's own recordings: one running when an entry falls due makes it
+// wait (and run for what is left of it), one that runs through an entry's
+// time costs that entry, and a timer's recording the user stopped is the
+// user's: it is not tuned back, and a later hand recording is not stopped.
+TEST(TimerRunner, AHandRecordingIsNeverTakenOverNorStopped) {
+  Runner r({"2026-12-25 13:00 ; 30 ; K5", "2026-12-25 14:00 ; 30 ; 10470", "2026-12-25 15:00 ; 30 ; K5"},
+           {2026, 12, 25, 12, 59, 0});
+  RadioLog& radio = r.radio;
+  TimerRunner& runner = r.runner;
+  auto runTo = [&](int hour, int minute) {
+    while (r.clock.Utc() < WallSeconds({2026, 12, 25, hour, minute, 0})) {
+      r.clock.AdvanceSeconds(1);
+      r.scheduler.Tick();
+    }
+  };
+  radio.recording = true;  // the user's
+  runTo(13, 5);
+  EXPECT_TRUE(runner.Waiting());
+  EXPECT_TRUE(radio.events.empty()) << radio.events.front();
+  radio.recording = false;  // the user stops it
+  runTo(14, 5);
+  radio.recording = false;  // F9 on T2's recording
+  runner.RecordingStopped();
+  EXPECT_FALSE(runner.Running());
+  runTo(14, 6);
+  radio.recording = true;  // the user records again, through T2's end and all of T3
+  runTo(15, 40);
+  std::vector<std::string> expected = {
+      "12-25 13:05:01 K5",    "12-25 13:05:01 record", "12-25 13:30:00 stop", "12-25 13:30:00 K7",
+      "12-25 14:00:00 10470", "12-25 14:00:00 record",
+      "12-25 15:30:00 Timer not recorded, a recording you started ran through its time: T3 = 2026-12-25 15:00 ; 30 ; K5",
+  };
+  EXPECT_EQ(radio.events, expected);
+  EXPECT_TRUE(radio.recording);
 }

@@ -12,6 +12,7 @@
 #include "alarm/Alarm.h"
 #include "common/Settings.h"
 #include "radio/CommandIds.h"
+#include "record/TimerSchedule.h"
 
 namespace {
 
@@ -23,6 +24,27 @@ class RadioSessionTest : public testing::Test {
     session.Listen(&view);
   }
   ~RadioSessionTest() override { SettingsFile().SetPath(""); }
+
+  void SetAlarm(int hour, int minute, int channel) {
+    AlarmSettings alarm;
+    alarm.on = true;
+    alarm.minuteOfDay = hour * 60 + minute;
+    alarm.days = AlarmDays::EveryDay;
+    alarm.channel = channel;
+    ASSERT_TRUE(SaveAlarm(SettingsFile(), alarm));
+  }
+  void SetTimer(const std::string& text) {
+    TimerEntry entry;
+    ASSERT_TRUE(ParseTimerEntry(text, entry)) << text;
+    ASSERT_EQ(TimerSchedule(SettingsFile()).Save("", entry), "") << text;
+  }
+  // The status timer's runs, one a second, until the local time.
+  void TickTo(int hour, int minute, int second = 0) {
+    while (clock.Utc() < WallSeconds({2026, 12, 25, hour, minute, second})) {
+      clock.AdvanceSeconds(1);
+      session.Tick();
+    }
+  }
 
   TempDir dir;
   HostRecorder host;
@@ -53,12 +75,14 @@ class BoxView : public RadioEvents {
   int open_ = 0;
 };
 
-// What the session tells of the clock radio.
+// What the session tells of the clock radio and the timers.
 struct ClockRadioNews : RadioEvents {
   void AlarmSounds() override { ++alarms; }
   void CloseWanted() override { ++closes; }
+  void MessageDue(const std::string& text) override { boxes.push_back(text); }
   int alarms = 0;
   int closes = 0;
+  std::vector<std::string> boxes;
 };
 
 }  // namespace
@@ -149,4 +173,174 @@ TEST_F(RadioSessionTest, TheSleepTimersEndStopsASweepAndAsksTheProgramToClose) {
   EXPECT_EQ(session.Sweeps().scanning, 0);
   EXPECT_TRUE(radio.Muted());
   EXPECT_FALSE(session.SleepMinutesLeft());
+}
+
+// A timer's or the alarm's minute passes inside a sweep's pump: the sweep
+// stops before the tune, goes on from nowhere and tunes nothing back.
+TEST_F(RadioSessionTest, ATimerDueInAScanStopsItBeforeItTunes) {
+  FakePump pump;
+  FakeRecorder recorder;
+  session.SetPump(&pump);
+  session.SetRecorder(&recorder);
+  SetTimer("2026-12-25 12:01 ; 30 ; 9500");
+  session.Tick();
+  radio.stations = {10800};  // where the scan would stop by itself
+  pump.onPass = [&](int pass) {
+    if (pass == 1) TickTo(12, 1);
+  };
+  session.Execute(kCmdScanUp);
+  EXPECT_EQ(session.Sweeps().scanning, 0);
+  EXPECT_EQ(radio.frequency, 9500);
+  EXPECT_EQ(radio.tuned.back(), 9500) << "nothing tuned after the timer";
+  EXPECT_EQ(recorder.stations, std::vector<Frequency>{9500}) << "the file is the timer's station's alone";
+}
+
+TEST_F(RadioSessionTest, TheAlarmDueInASurveyStopsItAndNothingTunesAfterIt) {
+  FakePump pump;
+  ClockRadioNews news;
+  session.SetPump(&pump);
+  session.Listen(&news);
+  channels.Store(2, 9000, "Start");
+  radio.channel = 2;
+  radio.frequency = 9000;
+  SetAlarm(12, 1, 1);
+  session.Tick();
+  size_t tunesAtTheAlarm = 0;
+  pump.onPass = [&](int) {
+    if (radio.frequency < 8500 || news.alarms) return;
+    TickTo(12, 1);
+    tunesAtTheAlarm = radio.tuned.size();
+  };
+  session.Execute(kCmdFindStations);
+  EXPECT_TRUE(session.AlarmSounding());
+  EXPECT_EQ(session.Sweeps().scanning, 0);
+  EXPECT_EQ(radio.channel, 1);
+  EXPECT_EQ(radio.tuned.size(), tunesAtTheAlarm) << "neither a step nor the survey's tune back to " << radio.tuned.back();
+}
+
+// The user's F9 on a timer's recording makes it the user's; the timer's end
+// stops no hand recording, and a timer due while the user records waits.
+TEST_F(RadioSessionTest, F9EndsATimersRecordingAndATimerNeverStopsTheUsers) {
+  FakeRecorder recorder;
+  session.SetRecorder(&recorder);
+  SetTimer("2026-12-25 12:01 ; 30 ; 9500");
+  SetTimer("2026-12-25 12:40 ; 10 ; 10470");
+  session.Tick();
+  TickTo(12, 1);
+  ASSERT_TRUE(recorder.recording);
+  session.Execute(kCmdRecord);
+  EXPECT_FALSE(recorder.recording);
+  session.Execute(kCmdRecord);  // the user's own, through the timer's end
+  TickTo(12, 35);
+  EXPECT_TRUE(recorder.recording);
+  EXPECT_EQ(recorder.stops, 1);
+  EXPECT_EQ(radio.frequency, 9500) << "no tune back under the user";
+  TickTo(12, 41);
+  EXPECT_TRUE(session.TimerWaiting());
+  EXPECT_EQ(radio.frequency, 9500);
+  session.Execute(kCmdRecord);
+  TickTo(12, 41, 1);
+  EXPECT_EQ(radio.frequency, 10470) << "the waiting timer records what is left of it";
+  EXPECT_TRUE(recorder.recording);
+  TickTo(12, 50);
+  EXPECT_FALSE(recorder.recording);
+  EXPECT_EQ(radio.frequency, 9500);
+}
+
+// A full disk ends a timer's recording while nobody watches: its tune back
+// clears the hint line, so the reason waits in a box.
+TEST_F(RadioSessionTest, ATimerRecordingsFailureIsKeptForTheNextLook) {
+  FakeRecorder recorder;
+  ClockRadioNews news;
+  session.Listen(&news);
+  session.SetRecorder(&recorder);
+  SetTimer("2026-12-25 12:01 ; 30 ; 9500");
+  session.Tick();
+  TickTo(12, 5);
+  ASSERT_TRUE(recorder.recording);
+  recorder.recording = false;
+  recorder.ended = "The disk is full: the recording stopped.";
+  TickTo(12, 5, 1);
+  EXPECT_EQ(news.boxes, std::vector<std::string>{"Timer T1: The disk is full: the recording stopped."});
+  EXPECT_EQ(radio.frequency, 10290) << "tuned back at once";
+  TickTo(12, 40);
+  EXPECT_EQ(news.boxes.size(), 1u);
+}
+
+TEST_F(RadioSessionTest, TheAlarmCancelsTheSleepTimer) {
+  FakeSound sound;
+  ClockRadioNews news;
+  session.SetSound(&sound);
+  session.Listen(&news);
+  SetAlarm(12, 10, 1);
+  session.Tick();
+  session.Execute(kCmdSleep);  // 15 minutes
+  TickTo(12, 10);
+  ASSERT_TRUE(session.AlarmSounding());
+  EXPECT_FALSE(session.SleepMinutesLeft());
+  TickTo(12, 30);
+  EXPECT_EQ(news.closes, 0);
+  EXPECT_FALSE(radio.Muted());
+}
+
+// A 15-minute sleep and a 30-minute timer from 12:05: at 12:15 only the
+// speakers go quiet; the card and the recording go on to the timer's end,
+// and then the sleep timer ends as it would have.
+TEST_F(RadioSessionTest, TheSleepTimersEndWaitsForARecording) {
+  FakeSound sound;
+  FakeRecorder recorder;
+  ClockRadioNews news;
+  session.SetSound(&sound);
+  session.SetRecorder(&recorder);
+  session.Listen(&news);
+  SetTimer("2026-12-25 12:05 ; 30 ; 9500");
+  session.Tick();
+  session.Execute(kCmdSleep);
+  recorder.onStop = [&] { EXPECT_FALSE(radio.Muted()) << "the recording ends before the mute"; };
+  TickTo(12, 20);
+  EXPECT_TRUE(recorder.recording);
+  EXPECT_EQ(sound.volume, 0);
+  EXPECT_FALSE(radio.Muted());
+  EXPECT_EQ(news.closes, 0);
+  TickTo(12, 35, 1);
+  EXPECT_FALSE(recorder.recording);
+  EXPECT_TRUE(radio.Muted());
+  EXPECT_EQ(sound.volume, 48000);
+  EXPECT_EQ(news.closes, 1);
+}
+
+// Snoozed, the alarm ends by any dismissing command or by being switched
+// off: nine minutes later nothing retunes or unmutes.
+TEST_F(RadioSessionTest, ASnoozeEndsByACommandOrTheAlarmSwitchedOff) {
+  struct Case {
+    const char* what;
+    std::function<void()> end;
+  } cases[] = {
+      {"a tune", [&] { session.Execute(kCmdGridUp); }},
+      {"switched off",
+       [&] {
+         AlarmSettings off = LoadAlarm(SettingsFile());
+         off.on = false;
+         SaveAlarm(SettingsFile(), off);
+         session.AlarmSaved();
+       }},
+  };
+  int minute = 1;
+  session.Tick();
+  for (const Case& c : cases) {
+    SetAlarm(12, minute, 1);
+    radio.frequency = 9000;
+    TickTo(12, minute);
+    ASSERT_TRUE(session.AlarmSounding()) << c.what;
+    session.Execute(kCmdSnooze);
+    ASSERT_TRUE(session.AlarmSnoozed()) << c.what;
+    c.end();
+    Frequency left = radio.frequency;
+    EXPECT_FALSE(session.AlarmSnoozed()) << c.what;
+    TickTo(12, minute + 10);
+    EXPECT_FALSE(session.AlarmSounding()) << c.what;
+    EXPECT_EQ(radio.frequency, left) << c.what;
+    EXPECT_TRUE(radio.Muted()) << c.what;
+    minute += 20;
+  }
 }
