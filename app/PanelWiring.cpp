@@ -105,9 +105,9 @@ void RunPanelsConfigSheet(FrontPanel& panel) {
   running = false;
 }
 
-void OpenPanelsBandView(FrontPanel& panel) {
+void TogglePanelsBandView(FrontPanel& panel) {
   bandSide.panel = &panel;
-  OpenBandView(bandSide);
+  ToggleBandView(bandSide);
 }
 
 void RunPanelsAlarmDialog(FrontPanel& panel) {
@@ -127,7 +127,7 @@ void WirePanelWindows() {
   PanelWindows& windows = ThePanelWindows();
   windows.openChannelList = &OpenChannelList;
   windows.runConfigSheet = &RunPanelsConfigSheet;
-  windows.openBandView = &OpenPanelsBandView;
+  windows.openBandView = &TogglePanelsBandView;
   windows.runAlarmDialog = &RunPanelsAlarmDialog;
   windows.openTimers = &OpenTimers;
   windows.handedCommand = &HandedCommand;

@@ -171,14 +171,26 @@ void ChannelListCore::AddStoredChannel(int n) {
 }
 
 void ChannelListCore::SelectChannelRow(int n) {
-  std::string text = ChannelNumberText(n);
+  FollowPanel(rows_.Find(ChannelNumberText(n)));
+}
+
+void ChannelListCore::SelectTunedRow() {
+  int row = rows_.Find(ChannelNumberText(panel_.CurrentChannel()));
+  if (row >= 0 && TextToNumber(rows_.Row(row).frequency) != panel_.CurrentFrequency()) row = -1;
+  FollowPanel(row);
+}
+
+void ChannelListCore::FollowPanel(int row) {
   rows_.ClearSelection();
-  int row = rows_.Find(text);
-  if (row >= 0) rows_.SelectAndFocus(row);
+  if (row < 0) return;
+  // The focus's news comes back through OnItemFocused before this returns.
+  following_ = true;
+  rows_.SelectAndFocus(row);
+  following_ = false;
 }
 
 void ChannelListCore::OnItemFocused(int i) {
-  panel_.SelectChannelOnPanel(TextToNumber(rows_.Row(i).number));
+  if (!following_) panel_.SelectChannelOnPanel(TextToNumber(rows_.Row(i).number));
   rows_.MarkSelected(i);
 }
 

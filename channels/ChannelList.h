@@ -118,10 +118,15 @@ class ChannelListCore {
   // The row of stored channel n, unless the list shows one already (a
   // channel the band survey stored).
   void AddStoredChannel(int n);
-  // Selects and focuses the row of channel n; no row is selected when it
-  // has none.
+  // Selects and focuses the row of channel n, which the panel made current
+  // already: nothing is tuned. No row is selected when it has none.
   void SelectChannelRow(int n);
-  // The list's focus moved to row i: the panel tunes to its channel.
+  // As the list opens or reads the store again: the current channel's row,
+  // only while the radio is on its frequency (a frequency found with the
+  // arrows or a scan stays tuned, to be stored). Nothing is tuned.
+  void SelectTunedRow();
+  // The list's focus moved to row i: the panel tunes to its channel, unless
+  // the list itself follows the panel.
   void OnItemFocused(int i);
   // A click: tunes back to the selected row's channel when tuned away.
   void OnClick();
@@ -133,6 +138,8 @@ class ChannelListCore {
  private:
   // Row i with the name the store holds for its number.
   ChannelTexts RowWithStoredName(int i) const;
+  // Selects and focuses row i, or none when it is -1, without tuning.
+  void FollowPanel(int row);
   // Writes typed texts under their number and shows them as the store will,
   // in place of any row of that number.
   void Put(const ChannelTexts& typed);
@@ -140,4 +147,5 @@ class ChannelListCore {
   ChannelRows& rows_;
   ChannelListPanel& panel_;
   ChannelEditor& editor_;
+  bool following_ = false;
 };

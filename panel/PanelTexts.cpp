@@ -25,9 +25,15 @@ std::string ChannelLineText(int n, const ChannelEntry& entry) {
   return Format("%d. ", n) + (entry.name ? *entry.name : std::string(" - -"));
 }
 
-std::string FrequencyDisplayName(Frequency tuned, Frequency channelFrequency, const ChannelEntry& channel) {
+std::string FrequencyDisplayName(Frequency tuned, Frequency channelFrequency, const ChannelEntry& channel,
+                                 bool muted) {
   bool onChannel = channel.found && channel.name && tuned == channelFrequency;
-  return SpokenFrequency(tuned, onChannel ? *channel.name : std::string());
+  return SpokenFrequency(tuned, onChannel ? *channel.name : std::string()) + (muted ? ", muted" : "");
+}
+
+std::string HintLineText(const std::string& hint, bool muted) {
+  if (!muted) return hint;
+  return hint.empty() ? "Muted" : hint + "  Muted";
 }
 
 std::string ControlFunctionName(int id) {

@@ -14,8 +14,14 @@ std::string ChannelLineText(int n, const ChannelEntry& entry);
 
 // What a screen reader hears for the frequency display: the tuned
 // frequency in words, with the current channel's name while the channel's own
-// frequency is tuned (a detuned station is not that channel).
-std::string FrequencyDisplayName(Frequency tuned, Frequency channelFrequency, const ChannelEntry& channel);
+// frequency is tuned (a detuned station is not that channel), and ", muted"
+// while the card is.
+std::string FrequencyDisplayName(Frequency tuned, Frequency channelFrequency, const ChannelEntry& channel,
+                                 bool muted = false);
+
+// The hint line: the session's hint, marked while the card is muted (the
+// skins' LCDs have no glyph to spare): "Muted" alone, or after the hint.
+std::string HintLineText(const std::string& hint, bool muted);
 
 // The function a screen reader names for a panel control whose skin caption
 // is a glyph or an internal name ("Scan down" for "Scan -", "Volume" for

@@ -52,6 +52,9 @@ class PanelRadio : public ScanRadio {
   virtual int StepIndex() const = 0;
   virtual bool Muted() const = 0;
   virtual void SelectChannel(int n) = 0;
+  // Makes n the current channel without tuning: the card is on its
+  // frequency already.
+  virtual void AdoptChannel(int n) = 0;
   virtual void SetStereo(int on) = 0;
   // The stereo choice: 1 stereo, 0 mono.
   virtual int Stereo() const = 0;
@@ -81,6 +84,8 @@ class ChannelLookup {
   virtual ~ChannelLookup() = default;
   virtual Frequency ReadChannelFrequency(int n, Frequency fallback) = 0;
   virtual ChannelEntry FindChannelName(int n) = 0;
+  // The first listed channel stored on f, 0 for none.
+  virtual int ChannelOn(Frequency f) = 0;
   // A surveyed station as a new channel named after its frequency.
   virtual StoreResult StoreFoundStation(Frequency f) = 0;
 };

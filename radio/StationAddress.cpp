@@ -70,8 +70,11 @@ namespace {
 // Hands the title's pieces to put, in order.
 template <typename Put>
 void WriteTitle(const char* address, Put&& put) {
+  // The address counts 10 kHz; the title says MHz. Formatted on the stack:
+  // the player's buffer takes no allocation.
+  Frequency f = AddressFrequency(address);
   char number[16];
-  std::snprintf(number, sizeof number, "%d", AddressFrequency(address));
+  std::snprintf(number, sizeof number, "%d.%02d", f / 100, f % 100);
   const char* space = std::strchr(AfterPrefix(address), ' ');
   if (!space) {
     put(number);

@@ -40,7 +40,7 @@ std::string StationAddress(Frequency frequency, const std::string& label = {});
 // top of the band like any high value.
 int AddressFrequency(const char* address);
 
-// "Name (10290 MHz)" or "10290 MHz": the Frequency as written, not scaled.
+// "Name (102.90 MHz)" or "102.90 MHz" for "fm://10290 Name" or "fm://10290".
 std::string AddressTitle(const char* address);
 // The same title in a caller's buffer of size characters with the
 // terminator, cut short when it does not fit; nothing written for size 0.

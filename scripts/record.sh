@@ -4,7 +4,8 @@
 # radio of scripts/run.sh uses (its card, its settings file), on the same
 # simulated card, for the given time, with the broadcaster on the air (the
 # radio's, when it runs). A box of the plug-in is printed and
-# fails the recording; nothing waits for a window nobody sees.
+# fails the recording; nothing waits for a window nobody sees. A recording
+# whose broadcaster went off the air, or whose file is silent, fails too.
 #   scripts/record.sh ADDRESS OUT.wav SECONDS
 #   e.g. scripts/record.sh "fm://10290 Europa+" out.wav 5
 # ADDRESS may also be a playlist file (M3U or PLS): each entry in turn, each
@@ -25,6 +26,17 @@ if [ -f "$address" ]; then
 fi
 cd "$root"
 
+# wav_has_sound FILE — true when a 16-bit sample after the "data" chunk's
+# header stands above a thousandth of full scale.
+wav_has_sound() {
+  local at
+  at=$(grep -abo data "$1" | head -n 1 | cut -d: -f1)
+  [ -n "$at" ] || return 1
+  # awk's own answer: od is cut off as soon as a loud sample is seen.
+  awk '{ for (i = 1; i <= NF; i++) if ($i > 32 || $i < -32) { loud = 1; exit } } END { exit !loud }' \
+    < <(od -An -v -td2 -j $((at + 8)) "$1")
+}
+
 # shellcheck source=run-folder.sh
 source scripts/run-folder.sh
 run_prepare in_etheron player-host >/dev/null
@@ -39,4 +51,8 @@ cd "$run_dir"
 wine "Z:$host" "Z:$plugin" "$address" "Z:$out" $((seconds * 1000))
 # A broadcaster that went off the air during the recording left silence in it.
 run_broadcaster_ok
+if ! wav_has_sound "$out"; then
+  echo "the recording is silent: the line carried nothing (is the broadcaster on the air?)" >&2
+  exit 1
+fi
 echo "recorded: $out"

@@ -5,7 +5,9 @@
 
 run_build=${ETHERON_BUILD_DIR:-build/windows}  # another build tree, for trying changes
 case "$run_build" in /*) ;; *) run_build=$root/$run_build ;; esac
-run_dir=$root/build/run
+# Another run folder, with a bench of its own (the test run's check of these
+# commands, away from a radio the user left running).
+run_dir=${ETHERON_RUN_DIR:-$root/build/run}
 bench=$run_dir/wine-bench
 # The session's own sound server, before the bench's settings replace it.
 run_user_pulse=${PULSE_SERVER:-}
@@ -13,21 +15,91 @@ run_user_cookie=${PULSE_COOKIE:-${HOME:-/root}/.config/pulse/cookie}
 run_user_socket=${XDG_RUNTIME_DIR:-/run/user/$(id -u)}/pulse/native
 [ -z "$run_user_pulse" ] && [ -S "$run_user_socket" ] && run_user_pulse=unix:$run_user_socket
 
-# run_prepare TARGET... — installs what is missing, builds the targets and
-# lays out the run folder: the program, the card, the skins and a ready
-# settings file (a settings file of the user's own is kept).
+# run_prepare TARGET... — installs what is missing and builds the targets;
+# run_bench_up lays out the run folder from them.
 run_prepare() {
   bash scripts/install-deps.sh
   cmake -S . -B "$run_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
   cmake --build "$run_build" --target Etheron hwiodrv broadcaster "$@"
+}
 
+# run_lay_out — the run folder from the build: the program, the card, the
+# broadcaster, the skins and a ready settings file (a settings file of the
+# user's own is kept, and so is what the program wrote into the skins' files:
+# the panel's and the list's places, whether the list stays open).
+run_lay_out() {
   mkdir -p "$run_dir"
-  cp "$run_build/app/Etheron.exe" "$run_build/sim/hwiodrv.dll" \
-    "$run_build/tools/broadcaster/broadcaster.exe" "$run_dir/"
-  rm -rf "$run_dir/skins" && cp -r skins "$run_dir/skins" && rm -rf "$run_dir/skins/art"
+  local f skin
+  for f in "$run_build/app/Etheron.exe" "$run_build/sim/hwiodrv.dll" \
+    "$run_build/tools/broadcaster/broadcaster.exe"; do
+    run_install "$f" "$run_dir/${f##*/}"
+  done
+  for skin in skins/*/; do
+    skin=${skin%/}
+    [ "${skin##*/}" = art ] && continue
+    mkdir -p "$run_dir/$skin"
+    for f in "$skin"/*; do
+      if [ "${f##*/}" = skin.ini ] && [ -f "$run_dir/$f" ]; then
+        run_keep_skin_state "$f" "$run_dir/$f"
+      else
+        run_install "$f" "$run_dir/$f"
+      fi
+    done
+  done
   # The first run starts from the settings file the installer ships.
   [ -f "$run_dir/Etheron.ini" ] || cp app/resources/Etheron.ini "$run_dir/Etheron.ini"
+}
+
+# run_install FROM TO — TO becomes a copy of FROM by a rename, unless it is
+# one already: a copy over it would rewrite the very file a running program
+# has mapped (its code, its driver), where a rename leaves it that file.
+run_install() {
+  cmp -s "$1" "$2" && return 0
+  cp "$1" "$2.$$.new" && mv -f "$2.$$.new" "$2"
+}
+
+# run_keep_skin_state SKIN.INI RUN-COPY — the run folder's copy of a skin's
+# file becomes the checkout's, with the keys the program writes there kept
+# from the copy: "xy" and "wh" of any section, "Hide" of "Channels".
+run_keep_skin_state() {
+  awk -v kept="$2" '
+    function key(line) { sub(/=.*/, "", line); gsub(/^[ \t]+|[ \t]+$/, "", line); return tolower(line) }
+    function ours(section, k) { return k == "xy" || k == "wh" || (k == "hide" && section == "[channels]") }
+    function flush(section,   k) {
+      for (k in value) if (index(k, section SUBSEP) == 1 && !(k in done)) { print value[k] eol; done[k] = 1 }
+    }
+    BEGIN {
+      section = ""
+      while ((getline line < kept) > 0) {
+        sub(/\r$/, "", line)
+        if (line ~ /^\[.*\]/) { header = line; sub(/\].*/, "]", header); section = tolower(header); named[section] = header; continue }
+        if (index(line, "=") && ours(section, key(line))) value[section SUBSEP key(line)] = line
+      }
+      section = ""; eol = "\r"
+    }
+    {
+      line = $0
+      if (!sub(/\r$/, "", line)) eol = ""
+      if (line ~ /^\[.*\]/) {
+        flush(section)
+        seen[section] = 1
+        section = tolower(line); sub(/\].*/, "]", section)
+        print $0
+        next
+      }
+      k = section SUBSEP key(line)
+      if (index(line, "=") && (k in value)) { print value[k] eol; done[k] = 1; next }
+      print $0
+    }
+    END {
+      flush(section)
+      seen[section] = 1
+      for (k in value) {
+        split(k, part, SUBSEP)
+        if (!(part[1] in seen)) { print named[part[1]] eol; seen[part[1]] = 1; flush(part[1]) }
+      }
+    }' "$1" >"$2.$$.new" && mv -f "$2.$$.new" "$2"
 }
 
 # run_bench_up — the run folder's bench, on the user's display (or, with
@@ -54,7 +126,20 @@ run_bench_up() {
   bench_ensure_prefix
   export ETHERON_SIM_CARD=EtheronRun
 }
-run_join() { mkdir -p "$bench/users" && : >"$bench/users/$$"; }
+# The first of the bench's users lays out the run folder; the others find
+# it laid out and in use (a radio beside a recording), and change nothing.
+run_join() {
+  mkdir -p "$bench/users"
+  run_others_running || run_lay_out || return 1
+  : >"$bench/users/$$"
+}
+run_others_running() {
+  local user
+  for user in "$bench"/users/*; do
+    [ -e "$user" ] && kill -0 "${user##*/}" 2>/dev/null && return 0
+  done
+  return 1
+}
 run_bench_down() {
   local m
   for m in "${run_air_modules[@]}"; do pactl unload-module "$m" 2>/dev/null || true; done

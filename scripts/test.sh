@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both builds and runs every test: the
-# native ones under AddressSanitizer and UBSan, the Windows ones under Wine.
+# native ones under AddressSanitizer and UBSan, the Windows ones under Wine,
+# and the README's radio and recording commands side by side.
 #   scripts/test.sh [ctest arguments...]   e.g. scripts/test.sh -R Profile
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -76,6 +77,12 @@ bench_ready() {
 }
 phase "wine bench" bench_ready || exit 1
 phase "wine tests" ctest_phase wine --test-dir build/windows "$@" || status=1
+# The README's commands side by side (scripts/run.sh, then scripts/record.sh
+# beside it), in a run folder of their own; a run narrowed to some tests
+# leaves them out.
+if [ "$#" -eq 0 ]; then
+  phase "the README's commands side by side" bash scripts/check-run-commands.sh || status=1
+fi
 
 echo "== all phases: $(( $(date +%s) - start_all )) s"
 exit $status

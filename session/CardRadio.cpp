@@ -1,6 +1,7 @@
 #include "session/CardRadio.h"
 
 #include "common/Settings.h"
+#include "common/Text.h"
 #include "radio/ChannelStore.h"
 #include "session/Tuning.h"
 #include "survey/StationMerge.h"
@@ -55,6 +56,11 @@ void CardRadio::SelectChannel(int n) {
   });
 }
 
+void CardRadio::AdoptChannel(int n) {
+  card_.SetChannel(n);
+  SettingsFile().WriteInt(kMainSection, "Channel", n);
+}
+
 void CardRadio::SetStereo(int on) {
   TryCardOperation([&] {
     card_.SetStereo(on);
@@ -83,6 +89,16 @@ Frequency StoreChannels::ReadChannelFrequency(int n, Frequency fallback) {
 ChannelEntry StoreChannels::FindChannelName(int n) {
   ChannelName found = ::FindChannelName(n);
   return {found.found, found.name};
+}
+
+int StoreChannels::ChannelOn(Frequency f) {
+  for (const ChannelRow& row : ReadChannelList()) {
+    int n = TextToNumber(row.number);
+    // On the frequency a selection of n tunes: an entry its key does not
+    // name (K05) or that an earlier one of its number hides is not n's.
+    if (n > 0 && ::ReadChannelFrequency(n, 0) == f) return n;
+  }
+  return 0;
 }
 
 StoreResult StoreChannels::StoreFoundStation(Frequency f) {

@@ -37,6 +37,8 @@ class CardRadio : public PanelRadio {
   // Muted, tuned to the channel's stored frequency (102.90 MHz without
   // one), then "Channel" written.
   void SelectChannel(int n) override;
+  // "Channel" written, nothing sent to the card.
+  void AdoptChannel(int n) override;
   void SetStereo(int on) override;
   int Stereo() const override { return card_.Stereo(); }
   void SetMute(int on) override;
@@ -68,5 +70,6 @@ class StoreChannels : public ChannelLookup {
  public:
   Frequency ReadChannelFrequency(int n, Frequency fallback) override;
   ChannelEntry FindChannelName(int n) override;
+  int ChannelOn(Frequency f) override;
   StoreResult StoreFoundStation(Frequency f) override;
 };

@@ -23,6 +23,8 @@ class RadioEvents {
   // A hint that goes after durationMs (a card that stopped answering).
   virtual void ShortHint(const std::string& text, unsigned durationMs) { (void)text, (void)durationMs; }
   virtual void RecordingChanged(bool recording) { (void)recording; }
+  // The card went quiet or gave its sound back (a tune unmutes it).
+  virtual void MuteChanged(bool muted) { (void)muted; }
   // A survey asks for the channel list, reports how far it got, stored a channel.
   virtual void ChannelListWanted() {}
   virtual void SurveyProgressed(const SurveyProgress& progress) { (void)progress; }

@@ -76,6 +76,7 @@ bool RadioSession::Execute(int id) {
     case kCmdScanDown:
     case kCmdScanUp:
       ScanCommand(id, radio_, pump_ ? *pump_ : noPump, sweeps_);
+      if (!sweeps_.scanning) ShowTunedChannel();
       record_.Follow(sweeps_.scanning != 0);
       return true;
     case kCmdFindStations:
@@ -104,7 +105,7 @@ bool RadioSession::Execute(int id) {
 
 void RadioSession::Tune(Frequency f) {
   radio_.SetFrequency(f);
-  ShowOffsetHint();
+  ShowTunedChannel();
   record_.Follow(sweeps_.scanning != 0);
 }
 
@@ -113,6 +114,7 @@ void RadioSession::SelectChannel(int n, bool syncList) {
   Hint("");
   ChannelEntry entry = channels_.FindChannelName(n);
   Tell([&](RadioEvents& e) { e.ChannelChanged(n, entry, syncList); });
+  ShowMuted();
   record_.Follow(sweeps_.scanning != 0);
 }
 
@@ -151,6 +153,25 @@ void RadioSession::SetStereo(bool stereo) {
 
 void RadioSession::SetMute(bool on) {
   radio_.SetMute(on ? 1 : 0);
+  ShowMuted();
+}
+
+void RadioSession::ShowMuted() {
+  bool muted = radio_.Muted();
+  if (mutedShown_ == muted) return;
+  mutedShown_ = muted;
+  Tell([&](RadioEvents& e) { e.MuteChanged(muted); });
+}
+
+void RadioSession::ShowTunedChannel() {
+  int n = ChannelOfTune(radio_.CurrentFrequency(), radio_.CurrentChannel(), channels_);
+  if (n != radio_.CurrentChannel()) {
+    radio_.AdoptChannel(n);
+    ChannelEntry entry = channels_.FindChannelName(n);
+    Tell([&](RadioEvents& e) { e.ChannelChanged(n, entry, true); });
+  }
+  ShowOffsetHint();
+  ShowMuted();
 }
 
 void RadioSession::ShowOffsetHint() {
@@ -177,6 +198,8 @@ bool RadioSession::StopSweep() {
 
 void RadioSession::Tick() {
   ReadCard();
+  // A sweep's steps reach the card without the session, and each unmutes it.
+  ShowMuted();
   record_.Follow(sweeps_.scanning != 0);
   if (!std::exchange(timersStarted_, true)) {
     std::string missed = timers_.Start();

@@ -65,7 +65,8 @@ class RadioSession : private TuneListener,
   // when it is the caller's own (the panel's windows, the mixer). Every
   // command first ends a sounding alarm, unless DismissesAlarm says no.
   bool Execute(int command);
-  // Tunes and shows the offset from the current channel's frequency.
+  // Tunes; a stored channel's frequency makes that channel current, any
+  // other shows its offset from the current channel's.
   void Tune(Frequency f);
   // Makes stored channel n current; syncList selects its row in the list.
   void SelectChannel(int n, bool syncList);
@@ -115,7 +116,11 @@ class RadioSession : private TuneListener,
     for (RadioEvents* listener : listeners) event(*listener);
   }
   void Hint(const std::string& text);
+  // The channel a tune landed on, then the offset from it.
+  void ShowTunedChannel();
   void ShowOffsetHint();
+  // Tells a change of the card's mute since it was last told.
+  void ShowMuted();
   // Boxes wait for the one before them to close: its loop runs the status
   // timer, whose news would otherwise open a box inside the box.
   void Say(const std::string& text);
@@ -168,6 +173,7 @@ class RadioSession : private TuneListener,
   AlarmClock alarm_;
   bool timersStarted_ = false;
   std::optional<int> sleepShown_;
+  std::optional<bool> mutedShown_;
   std::deque<std::string> pending_;
   bool saying_ = false;
   uint32_t ticks_ = 0;

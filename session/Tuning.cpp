@@ -46,3 +46,9 @@ int ChannelStepTarget(int channel, bool next, ChannelLookup& channels) {
   if (channels.ReadChannelFrequency(static_cast<int>(n), 0) == 0) return 0;
   return static_cast<int>(n);
 }
+
+int ChannelOfTune(Frequency f, int current, ChannelLookup& channels) {
+  if (channels.FindChannelName(current).found && channels.ReadChannelFrequency(current, 0) == f) return current;
+  int stored = channels.ChannelOn(f);
+  return stored ? stored : current;
+}

@@ -22,3 +22,8 @@ std::string OffsetHint(Frequency tuned, Frequency stored);
 // The channel a previous/next step lands on: 0 past either end of the
 // stored channels (a neighbour without an entry, or one at or below 0).
 int ChannelStepTarget(int channel, bool next, ChannelLookup& channels);
+
+// The channel a tune to f leaves current: the current one while f is its
+// stored frequency, else the first channel stored on f, else the current
+// one (f belongs to no channel: the hint shows its offset).
+int ChannelOfTune(Frequency f, int current, ChannelLookup& channels);

@@ -44,6 +44,7 @@ class NoChannels : public ChannelLookup {
  public:
   Frequency ReadChannelFrequency(int, Frequency fallback) override { return fallback; }
   ChannelEntry FindChannelName(int) override { return {}; }
+  int ChannelOn(Frequency) override { return 0; }
   StoreResult StoreFoundStation(Frequency) override { return {StoreStatus::AlreadyStored}; }
 };
 
@@ -58,6 +59,7 @@ class StillRadio : public PanelRadio {
   int StepIndex() const override { return 1; }
   bool Muted() const override { return false; }
   void SelectChannel(int) override {}
+  void AdoptChannel(int) override {}
   void SetStereo(int) override {}
   int Stereo() const override { return 1; }
   void SetMute(int) override {}

@@ -129,7 +129,7 @@ BOOL ChannelListDialog::OnInitDialog() {
   list_.SetExtendedStyle(LVS_EX_FULLROWSELECT);
   InsertColumns();
   core_.Fill();
-  core_.SelectChannelRow(panel_.CurrentChannel());
+  core_.SelectTunedRow();
   --updateCount;
   return TRUE;
 }
@@ -224,12 +224,9 @@ void ChannelListDialog::OnImportChannels() {
 }
 
 void ChannelListDialog::ReloadRows() {
-  // Selecting the current channel's row again must not retune the card.
-  reloading_ = true;
   ListView_DeleteAllItems(list_.GetSafeHwnd());
   core_.Fill();
-  core_.SelectChannelRow(panel_.CurrentChannel());
-  reloading_ = false;
+  core_.SelectTunedRow();
 }
 
 void ChannelListDialog::OnAdd() {
@@ -250,7 +247,6 @@ LRESULT ChannelListDialog::OnItemChanged(NMHDR* header) {
   // and the selection that comes with it (and our own) one change at a
   // time, and each tune mutes and retunes the card.
   bool gained = (change->uNewState & LVIS_FOCUSED) && !(change->uOldState & LVIS_FOCUSED);
-  if (reloading_) return 0;
   if ((change->uChanged & LVIF_STATE) && gained && change->iItem >= 0) core_.OnItemFocused(change->iItem);
   return 0;
 }

@@ -143,7 +143,6 @@ class ChannelListDialog : public CRSkinDlg {
   ModalGuard* modal_ = nullptr;
   HWND surveyLine_ = nullptr;
   bool surveyLineShown_ = false;
-  bool reloading_ = false;
   CBMPButton close_;
   CBMPButton add_;
   CListCtl list_;

@@ -3,6 +3,7 @@
 #include <mmsystem.h>
 
 #include <string>
+#include <utility>
 
 #include "panel/PanelTexts.h"
 #include "panel/StatusTimer.h"
@@ -254,7 +255,17 @@ void FrontPanel::OnMouseMove(UINT flags, POINT point) {
 
 void FrontPanel::OnSize(UINT type, int cx, int cy) {
   CSkinDlg::OnSize(type, cx, cy);
-  if (type == SIZE_MINIMIZED) tray_.Minimised();
+  // The list, a window of its own, goes and comes back with the panel.
+  if (type == SIZE_MINIMIZED) {
+    if (channelList_ && IsWindowVisible(channelList_->Window())) {
+      ShowWindow(channelList_->Window(), SW_HIDE);
+      listHidden_ = true;
+    }
+    tray_.Minimised();
+  } else if (std::exchange(listHidden_, false) && channelList_) {
+    ShowWindow(channelList_->Window(), SW_SHOWNA);
+    KeepListBehind();
+  }
 }
 
 LRESULT FrontPanel::OnTimer(WPARAM, LPARAM) {

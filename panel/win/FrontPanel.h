@@ -36,7 +36,7 @@ struct PanelWindows {
   ChannelListWindow* (*openChannelList)(FrontPanel& panel) = nullptr;
   // Runs the configuration sheet modally.
   void (*runConfigSheet)(FrontPanel& panel) = nullptr;
-  // Opens the band view (modeless, owned by the panel).
+  // Opens the band view (modeless, owned by the panel), or closes it.
   void (*openBandView)(FrontPanel& panel) = nullptr;
   // The "Timers" and "Alarm" dialogs, modally.
   void (*openTimers)(FrontPanel& panel) = nullptr;
@@ -108,6 +108,8 @@ class FrontPanel : public CSkinDlg {
   RadioSession& session_;
   HACCEL accelerators_ = nullptr;
   ChannelListWindow* channelList_ = nullptr;
+  // The list went out of sight with the minimised panel.
+  bool listHidden_ = false;
   HICON icon_;
   UINT_PTR timer_ = 0;
   PanelControls controls_;

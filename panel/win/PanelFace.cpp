@@ -115,22 +115,44 @@ void PanelFace::ShowStatusGlyph(char glyph) {
 void PanelFace::FrequencyChanged(Frequency f) {
   PanelControls& c = panel_.controls_;
   c.frequency.setValue(f * 10);
+  shownFrequency_ = f;
   int n = panel_.session_.Radio().CurrentChannel();
   if (n != namedChannel_) {
     namedChannel_ = n;
     namedFrequency_ = panel_.session_.Channels().ReadChannelFrequency(n, 0);
     namedEntry_ = panel_.session_.Channels().FindChannelName(n);
   }
-  c.frequency.setAccessibleName(FrequencyDisplayName(f, namedFrequency_, namedEntry_));
+  Speak();
   c.frequencySlider.setPos(f);
+}
+
+void PanelFace::Speak() {
+  panel_.controls_.frequency.setAccessibleName(
+      FrequencyDisplayName(shownFrequency_, namedFrequency_, namedEntry_, muted_));
 }
 
 void PanelFace::ChannelChanged(int n, const ChannelEntry& entry, bool) {
   panel_.controls_.channelLine.setText(ChannelLineText(n, entry));
+  // A tune that lands on a channel's frequency is told before the channel.
+  namedChannel_ = n;
+  namedFrequency_ = panel_.session_.Channels().ReadChannelFrequency(n, 0);
+  namedEntry_ = entry;
+  if (shownFrequency_) Speak();
 }
 
 void PanelFace::HintChanged(const std::string& text) {
-  panel_.controls_.hint.setText(text);
+  hint_ = text;
+  ShowHintLine();
+}
+
+void PanelFace::ShowHintLine() {
+  panel_.controls_.hint.setText(HintLineText(hint_, muted_));
+}
+
+void PanelFace::MuteChanged(bool muted) {
+  muted_ = muted;
+  ShowHintLine();
+  if (shownFrequency_) Speak();
 }
 
 void PanelFace::ShortHint(const std::string& text, unsigned durationMs) {

@@ -39,10 +39,14 @@ class PanelFace : public PanelView, public RadioEvents {
   void HintChanged(const std::string& text) override;
   void ShortHint(const std::string& text, unsigned durationMs) override;
   void RecordingChanged(bool recording) override;
+  void MuteChanged(bool muted) override;
   void AlarmSounds() override;
 
  private:
   HWND Window() const;
+  // The frequency display's spoken name, the hint line's text.
+  void Speak();
+  void ShowHintLine();
 
   FrontPanel& panel_;
   // The channel the spoken name was read for: a tune within it (a grid
@@ -50,4 +54,7 @@ class PanelFace : public PanelView, public RadioEvents {
   int namedChannel_ = -1;
   Frequency namedFrequency_ = 0;
   ChannelEntry namedEntry_;
+  Frequency shownFrequency_ = 0;
+  std::string hint_;
+  bool muted_ = false;
 };

@@ -297,11 +297,9 @@ HWND BandViewWindow() {
   return view ? view->hwnd : nullptr;
 }
 
-void OpenBandView(BandViewPanel& panel) {
+void ToggleBandView(BandViewPanel& panel) {
   if (view) {
-    ShowWindow(view->hwnd, SW_SHOWNORMAL);
-    SetForegroundWindow(view->hwnd);
-    RefreshBandView();
+    DestroyWindow(view->hwnd);
     return;
   }
   RegisterClasses();

@@ -32,9 +32,9 @@ constexpr const char* kBandViewClass = "EtheronBandView";
 constexpr const char* kBandMarkClass = "EtheronBandMark";
 constexpr const char* kBandViewTitle = "Band";
 
-// Opens the view next to the panel, or brings the open one forward.
-// The panel must outlive the view.
-void OpenBandView(BandViewPanel& panel);
+// Opens the view next to the panel, or closes the open one (F4 as Enter
+// for the channel list). The panel must outlive the view.
+void ToggleBandView(BandViewPanel& panel);
 // Shows the last survey, the store and the tuned frequency anew.
 void RefreshBandView();
 HWND BandViewWindow();

@@ -255,11 +255,18 @@ TEST_F(ChannelListTest, FillsPaddedRowsInNumberOrder) {
   EXPECT_TRUE(panel.selected.empty());
 }
 
-TEST_F(ChannelListTest, SelectChannelRowFocusesTheRowAndThePanelFollows) {
+// The list follows the panel's channel without tuning it again; only a
+// focus the user moves tunes.
+TEST_F(ChannelListTest, SelectChannelRowFocusesTheRowWithoutATune) {
   Open("K1=10290 ; a\r\nK5=9850 ; b\r\nK07=8750 ; c\r\n");
   core.SelectChannelRow(5);
   EXPECT_EQ(rows.Selected(), 1);
-  EXPECT_EQ(panel.selected, std::vector<int>{5});
+  EXPECT_TRUE(rows.items[1].focused);
+  EXPECT_TRUE(panel.selected.empty()) << "the panel made 5 current already";
+  rows.ClearSelection();
+  rows.SelectAndFocus(0);  // the user's focus move
+  EXPECT_EQ(panel.selected, std::vector<int>{1});
+  panel.selected.clear();
   // Case-blind exact match on the "%02d" text: 07 is found for 7.
   core.SelectChannelRow(7);
   EXPECT_EQ(rows.Selected(), 2);
@@ -271,6 +278,25 @@ TEST_F(ChannelListTest, SelectChannelRowFocusesTheRowAndThePanelFollows) {
     EXPECT_EQ(rows.Selected(), -1) << n;
     EXPECT_TRUE(panel.selected.empty()) << n;
   }
+}
+
+// Opening the list (and reading the store again) selects the current
+// channel's row only while the radio is on its frequency, and never tunes:
+// a frequency found with the arrows or a scan stays, to be stored.
+TEST_F(ChannelListTest, OpeningSelectsTheTunedChannelsRowAndNeverTunes) {
+  struct {
+    int channel;
+    Frequency tuned;
+    int row;
+  } cases[] = {{3, 9850, 1}, {3, 9865, -1}, {0, 9850, -1}, {9, 9850, -1}};
+  Open("K1=10290 ; a\r\nK3=9850 ; b\r\n");
+  for (const auto& c : cases) {
+    panel.channel = c.channel;
+    panel.frequency = c.tuned;
+    core.SelectTunedRow();
+    EXPECT_EQ(rows.Selected(), c.row) << c.channel << " on " << c.tuned;
+  }
+  EXPECT_TRUE(panel.selected.empty());
 }
 
 TEST_F(ChannelListTest, AClickTunesBackOnlyWhenTunedAway) {

@@ -251,7 +251,7 @@ TEST_F(ClockRadioTest, AlarmWakesThePanelInTheTrayAndSnoozes) {
   EXPECT_EQ(ControlText(Item(kHintLineId)).rfind("Alarm ", 0), 0u) << ControlText(Item(kHintLineId));
 
   Key('Z');
-  EXPECT_TRUE(WaitFor([&] { return sim_->Muted() && ControlText(Item(kHintLineId)) == "Snooze: 9 min"; }));
+  EXPECT_TRUE(WaitFor([&] { return sim_->Muted() && ControlText(Item(kHintLineId)) == "Snooze: 9 min  Muted"; }));
   MoveTick(9 * kMinuteMs);
   EXPECT_TRUE(WaitFor([&] { return !sim_->Muted(); })) << "it sounds again";
 

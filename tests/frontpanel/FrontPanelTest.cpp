@@ -309,10 +309,12 @@ TEST_F(FrontPanelTest, StereoButtonFollowsTheCard) {
 TEST_F(FrontPanelTest, MuteAndFrequencySliderReachTheCard) {
   ASSERT_TRUE(Start("Channel=1\r\n"));  // 104.70, the channel's frequency
   ASSERT_TRUE(WaitFor([&] { return sim_->TunedKHz() == 104700 && sim_->Muted() == 0; }));
+  // The hint line marks the mute while it lasts.
   for (int muted : {1, 0, 1, 0}) {
     SCOPED_TRACE(muted);
     Command(40013);
-    EXPECT_TRUE(WaitFor([&] { return sim_->Muted() == muted; }));
+    EXPECT_TRUE(WaitFor([&] { return sim_->Muted() == muted && Shown(1011) == (muted ? "Muted" : ""); }));
+    EXPECT_EQ(Shown(1011), muted ? "Muted" : "");
   }
 
   HWND slider = Item(3000);
@@ -321,7 +323,10 @@ TEST_F(FrontPanelTest, MuteAndFrequencySliderReachTheCard) {
     int pos;
     const char* lcd;
     const char* hint;
-  } moves[] = {{9850, "98.50", "-6.20"}, {10470, "104.70", ""}, {10800, "108.00", "+3.30"}};
+    const char* channel;
+  } moves[] = {{9850, "98.50", "", "3. Dance Wave"},  // channel 3's frequency makes it current
+               {10470, "104.70", "", "1. Rock Line"},
+               {10800, "108.00", "+3.30", "1. Rock Line"}};
   for (const Move& m : moves) {
     SCOPED_TRACE(m.lcd);
     // Where the thumb is put, then the move reported as the slider reports it.
@@ -329,13 +334,13 @@ TEST_F(FrontPanelTest, MuteAndFrequencySliderReachTheCard) {
     PostMessageA(panel_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, m.pos), reinterpret_cast<LPARAM>(slider));
     WaitFor([&] {
       return Setting("Freq") == std::to_string(m.pos) && Shown(2000) == m.lcd && Shown(1011) == m.hint &&
-             sim_->TunedKHz() == m.pos * 10;
+             Shown(1012) == m.channel && sim_->TunedKHz() == m.pos * 10;
     });
     EXPECT_EQ(Setting("Freq"), std::to_string(m.pos));
     EXPECT_EQ(Shown(2000), m.lcd);
     EXPECT_EQ(Shown(1011), m.hint);
     EXPECT_EQ(sim_->TunedKHz(), m.pos * 10);
-    EXPECT_EQ(Shown(1012), "1. Rock Line") << "the channel line stays";
+    EXPECT_EQ(Shown(1012), m.channel);
   }
   EXPECT_EQ(sim_->Muted(), 0) << "tuning unmutes";
 

@@ -189,6 +189,25 @@ TEST_F(CardRadioTest, StereoAndChannelAreKept) {
   EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Channel", 0), 12u);
 }
 
+// The store's channel on a frequency is the one a selection would tune
+// there; taking it as current writes "Channel" and sends nothing.
+TEST_F(CardRadioTest, TheChannelOnAFrequencyIsTakenWithoutATune) {
+  Open();
+  SettingsFile().WriteString(kChannelsSection, "K05", "9850 ; no key K5");
+  WriteChannel(4, 9850, "Dance Wave");
+  WriteChannel(3, 9850, "Dance Again");
+  WriteChannel(2, 10470, "Rock Line");
+  EXPECT_EQ(channels.ChannelOn(9850), 4) << "the first listed that K<n> names";
+  EXPECT_EQ(channels.ChannelOn(10470), 2);
+  EXPECT_EQ(channels.ChannelOn(10290), 0);
+  SIM(*sim, SimClearTrace)();
+  radio.AdoptChannel(4);
+  EXPECT_EQ(card.Channel(), 4);
+  EXPECT_EQ(SettingsFile().GetInt(kMainSection, "Channel", 0), 4u);
+  EXPECT_TRUE(sim->Writes(bt848::I2C).empty());
+  EXPECT_TRUE(sim->Writes(bt848::GPIO_DATA).empty());
+}
+
 // A failed status read says why on the hint line, for two seconds.
 TEST_F(CardRadioTest, FailedStatusReadGivesTheHint) {
   CardProfile c;

@@ -66,6 +66,10 @@ class FakeRadio : public PanelRadio {
     channel = n;
     selected.push_back(n);
   }
+  void AdoptChannel(int n) override {
+    channel = n;
+    adopted.push_back(n);
+  }
   void SetStereo(int on) override {
     stereo = on;
     stereoCalls.push_back(on);
@@ -113,6 +117,7 @@ class FakeRadio : public PanelRadio {
   std::map<int, int> remoteTable;
   std::vector<Frequency> tuned;
   std::vector<int> selected;
+  std::vector<int> adopted;
   std::vector<int> stereoCalls;
   std::vector<int> muteCalls;
   int statusReads = 0;
@@ -130,6 +135,11 @@ class FakeChannels : public ChannelLookup {
   ChannelEntry FindChannelName(int n) override {
     auto it = names.find(n);
     return it == names.end() ? ChannelEntry{} : it->second;
+  }
+  int ChannelOn(Frequency f) override {
+    for (const auto& [n, stored] : frequencies)
+      if (stored == f) return n;
+    return 0;
   }
   StoreResult StoreFoundStation(Frequency f) override {
     for (const auto& [n, stored] : frequencies)
@@ -161,6 +171,7 @@ class FakeView : public PanelView, public RadioEvents {
   void SurveyProgressed(const SurveyProgress& p) override { progress.push_back(p); }
   void ChannelStored(int n) override { storedRows.push_back(n); }
   void RecordingChanged(bool on) override { recordLit.push_back(on); }
+  void MuteChanged(bool muted) override { mutes.push_back(muted); }
   void FrequencyChanged(Frequency f) override { shownFrequencies.push_back(f); }
   bool ChannelListOpen() const override { return listOpen; }
   void ShowChannelList() override { listOpen = true; }
@@ -194,6 +205,7 @@ class FakeView : public PanelView, public RadioEvents {
   std::vector<int> listRows, listCommands, presses, posted, endCodes, clockValues, storedRows;
   std::vector<SurveyProgress> progress;
   std::vector<bool> recordLit;
+  std::vector<bool> mutes;
   std::vector<Frequency> shownFrequencies;
   std::string glyphs;
   std::vector<std::string> messages;

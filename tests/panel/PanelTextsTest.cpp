@@ -27,6 +27,15 @@ TEST(FrequencyDisplayName, TheChannelIsNamedOnlyOnItsOwnFrequency) {
                {10290, {false, std::nullopt}, "102.90 megahertz"}};
   for (const auto& c : cases)
     EXPECT_EQ(FrequencyDisplayName(c.tuned, 10290, c.channel), c.spoken) << c.spoken;
+  EXPECT_EQ(FrequencyDisplayName(10290, 10290, {true, std::string("Europa+")}, true),
+            "102.90 megahertz, Europa+, muted");
+}
+
+TEST(HintLineText, MarksTheMuteBesideTheHint) {
+  EXPECT_EQ(HintLineText("", false), "");
+  EXPECT_EQ(HintLineText("+0.15", false), "+0.15");
+  EXPECT_EQ(HintLineText("", true), "Muted");
+  EXPECT_EQ(HintLineText("Sleep: 15 min", true), "Sleep: 15 min  Muted");
 }
 
 TEST(ButtonHintFor, ColourCycleAndRestore) {

@@ -333,7 +333,7 @@ TEST_F(PluginFixture, OutOfMemoryNeverReachesThePlayer) {
     char title[kTitleBufferSize] = "";
     FailingAllocations failing(0);
     EXPECT_NO_THROW(plugin.GetFileInfo("fm://10290 Europa+", title, sizeof title, nullptr));
-    EXPECT_STREQ(title, "Europa+ (10290 MHz)");
+    EXPECT_STREQ(title, "Europa+ (102.90 MHz)");
   }
 }
 
@@ -408,17 +408,17 @@ TEST_F(PluginFixture, FileInfoUsesTheCurrentAddressWhenNoneIsGiven) {
   char title[kTitleBufferSize] = "unchanged";
   int length = 0;
   plugin.GetFileInfo(nullptr, title, sizeof title, &length);
-  EXPECT_STREQ(title, "0 MHz");
+  EXPECT_STREQ(title, "0.00 MHz");
   EXPECT_EQ(length, -1000);
 
   std::string longAddress = "fm://10290 " + std::string(400, 'n');  // beyond 263 characters
   EXPECT_EQ(PlayAndLog(longAddress.c_str(), 0)[1], "Tune 10290");
   EXPECT_EQ(plugin.CurrentAddress(), longAddress);
   plugin.GetFileInfo("", title, sizeof title, nullptr);
-  EXPECT_EQ(title, std::string(400, 'n') + " (10290 MHz)");
+  EXPECT_EQ(title, std::string(400, 'n') + " (102.90 MHz)");
   plugin.GetFileInfo("fm://8750 Other", nullptr, 0, &length);
   plugin.GetFileInfo("fm://8750 Other", title, sizeof title, nullptr);
-  EXPECT_STREQ(title, "Other (8750 MHz)");
+  EXPECT_STREQ(title, "Other (87.50 MHz)");
   plugin.Stop();
 }
 

@@ -26,20 +26,20 @@ TEST(StreamAddress, FrequencyAndTitle) {
     int frequency;
     const char* title;
   } cases[] = {
-      {"fm://10290 Europa+", 10290, "Europa+ (10290 MHz)"},
-      {"fm://10290", 10290, "10290 MHz"},
-      {"fm://", 0, "0 MHz"},
-      {"fm://10290Europa+", 10290, "10290 MHz"},  // digits run into the name
-      {"fm://10290 Radio Maximum FM", 10290, "Radio Maximum FM (10290 MHz)"},
-      {"fm://99999", 99999, "99999 MHz"},  // above the band: the card clamps
-      {"fm:// 10290", 0, "10290 (0 MHz)"},
-      {"FM://10290", 10290, "10290 MHz"},  // the first five characters are passed over
-      {"fm", 0, "0 MHz"},
-      {"", 0, "0 MHz"},
-      {nullptr, 0, "0 MHz"},
-      {"fm://-5", 0, "0 MHz"},
-      {"fm://99999999999999999999 Big", 2147483647, "Big (2147483647 MHz)"},
-      {"fm://10290 ", 10290, " (10290 MHz)"},
+      {"fm://10290 Europa+", 10290, "Europa+ (102.90 MHz)"},
+      {"fm://10290", 10290, "102.90 MHz"},
+      {"fm://", 0, "0.00 MHz"},
+      {"fm://10290Europa+", 10290, "102.90 MHz"},  // digits run into the name
+      {"fm://10290 Radio Maximum FM", 10290, "Radio Maximum FM (102.90 MHz)"},
+      {"fm://99999", 99999, "999.99 MHz"},  // above the band: the card clamps
+      {"fm:// 10290", 0, "10290 (0.00 MHz)"},
+      {"FM://10290", 10290, "102.90 MHz"},  // the first five characters are passed over
+      {"fm", 0, "0.00 MHz"},
+      {"", 0, "0.00 MHz"},
+      {nullptr, 0, "0.00 MHz"},
+      {"fm://-5", 0, "0.00 MHz"},
+      {"fm://99999999999999999999 Big", 2147483647, "Big (21474836.47 MHz)"},
+      {"fm://10290 ", 10290, " (102.90 MHz)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.address ? c.address : "null");

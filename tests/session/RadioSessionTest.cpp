@@ -117,6 +117,67 @@ TEST_F(RadioSessionTest, ATuneIsToldWithItsOffsetAndAChannelWithItsEntry) {
   EXPECT_EQ(view.channelLine, "1. Europa+") << "a tune keeps the channel line";
 }
 
+// A tune that lands on a stored channel's frequency (the band view, the
+// slider, the command line, a scan's stop) makes that channel current; the
+// offset is for a frequency that is no channel's.
+TEST_F(RadioSessionTest, ATuneOnAStoredChannelsFrequencyMakesThatChannelCurrent) {
+  channels.Store(5, 7010, "Jazz Line");
+  channels.Store(6, 9520, "Retro Gold");
+  channels.Store(9, 9520, "Retro Again");
+  session.SelectChannel(5, true);
+  view.listOpen = true;
+  radio.tuned.clear();
+  struct {
+    Frequency f;
+    int channel;
+    const char* line;
+    const char* hint;
+  } cases[] = {
+      {9520, 6, "6. Retro Gold", ""},  // the first of two channels on 95.20
+      {9535, 6, "6. Retro Gold", "+0.15"},
+      {10290, 1, "1. Europa+", ""},
+      {10305, 1, "1. Europa+", "+0.15"},
+  };
+  for (const auto& c : cases) {
+    session.Tune(c.f);
+    EXPECT_EQ(radio.channel, c.channel) << c.f;
+    EXPECT_EQ(view.channelLine, c.line) << c.f;
+    EXPECT_EQ(view.hint, c.hint) << c.f;
+  }
+  EXPECT_EQ(radio.tuned, (std::vector<Frequency>{9520, 9535, 10290, 10305})) << "one tune each";
+  EXPECT_EQ(radio.adopted, (std::vector<int>{6, 1}));
+  EXPECT_EQ(view.listRows, (std::vector<int>{6, 1})) << "the open list selects the row";
+  // The current channel keeps its place beside another on its frequency.
+  session.SelectChannel(9, true);
+  session.Tune(9535);
+  session.Tune(9520);
+  EXPECT_EQ(radio.channel, 9);
+  EXPECT_EQ(view.channelLine, "9. Retro Again");
+  // A scan that stops on a channel's frequency is a tune that lands there.
+  radio.stations = {10290};
+  radio.frequency = 10150;
+  session.Execute(kCmdScanUp);
+  EXPECT_EQ(radio.frequency, 10290);
+  EXPECT_EQ(view.channelLine, "1. Europa+");
+  EXPECT_EQ(view.hint, "");
+}
+
+// The card's mute is told as it changes, however it changed: the mute
+// command, the snooze and the sleep timer through the session, a tune or a
+// sweep's step that gives the sound back.
+TEST_F(RadioSessionTest, TheCardsMuteIsToldWhenItChanges) {
+  session.Tick();
+  view.mutes.clear();
+  session.Execute(kCmdMute);
+  session.Execute(kCmdMute);
+  session.SetMute(true);
+  EXPECT_EQ(view.mutes, (std::vector<bool>{true, false, true}));
+  radio.muted = 0;  // as a sweep's step leaves the card
+  session.Tick();
+  session.Tick();
+  EXPECT_EQ(view.mutes, (std::vector<bool>{true, false, true, false})) << "told once";
+}
+
 TEST_F(RadioSessionTest, ABoxAskedForInsideABoxWaitsForItToClose) {
   BoxView boxes(session);
   session.Listen(&boxes);

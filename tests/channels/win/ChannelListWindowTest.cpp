@@ -3,6 +3,8 @@
 // edit dialog through its edits, and the settings and skin files read back.
 #include "ChannelListDriver.h"
 
+#include "radio/CommandIds.h"
+
 namespace {
 
 TEST_F(ChannelListWindowTest, OpensBesideThePanelWithThePaddedSortedChannels) {
@@ -99,6 +101,16 @@ TEST_F(ChannelListWindowTest, OpensBesideThePanelWithThePaddedSortedChannels) {
   Key(panel_, VK_RIGHT);
   ASSERT_TRUE(WaitFor([&] { return Setting("Freq") == "9855"; }));
   EXPECT_FALSE(FindProcessWindow(process_->pi.dwProcessId, "#32770", "Channels"));
+  // Opened now, the list leaves the frequency found with the arrows tuned,
+  // to be stored: off every channel's frequency no row is selected.
+  sim_->ClearTrace();
+  ASSERT_TRUE(OpenList());
+  ASSERT_TRUE(rows_->Ready());
+  Settle();
+  EXPECT_EQ(rows_->Selected(), -1);
+  EXPECT_EQ(TunerWrites(), 0) << "opening the list tunes nothing";
+  EXPECT_EQ(sim_->TunedKHz(), 98550);
+  EXPECT_EQ(Setting("Freq"), "9855");
   PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(Exits());
 }
@@ -159,6 +171,13 @@ TEST_F(ChannelListWindowTest, RowsAndPanelFollowEachOther) {
   EXPECT_TRUE(WaitFor([&] { return sim_->TunedKHz() == 104700; }));
   EXPECT_GT(TunerWrites(), 0);
   EXPECT_EQ(ControlText(GetDlgItem(panel_, 1011)), "") << "the offset hint goes";
+
+  // Minimised (to the tray), the panel takes its list out of sight, and
+  // brings it back with it.
+  PostMessageA(panel_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(WaitFor([&] { return IsIconic(panel_) && !IsWindowVisible(list_); }));
+  PostMessageA(panel_, WM_COMMAND, kCmdRestore, 0);
+  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(panel_) && !IsIconic(panel_) && IsWindowVisible(list_); }));
 
   // Escape in the list closes it and then the program; the list comes back
   // at the next start.

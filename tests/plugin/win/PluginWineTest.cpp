@@ -97,9 +97,9 @@ TEST_F(PluginTest, ModuleRecordAndItsBoxes) {
                                {"C:\\music.mp3", 0}})
     EXPECT_EQ(m->IsOurFile(address), ours) << address;
   int length = 0;
-  EXPECT_EQ(host.Title(nullptr, &length), "0 MHz");
+  EXPECT_EQ(host.Title(nullptr, &length), "0.00 MHz");
   EXPECT_EQ(length, -1000);
-  EXPECT_EQ(host.Title("fm://10290 Europa+"), "Europa+ (10290 MHz)");
+  EXPECT_EQ(host.Title("fm://10290 Europa+"), "Europa+ (102.90 MHz)");
 
   MessageBoxCatcher catcher;
   m->Config(nullptr);

@@ -249,6 +249,10 @@ TEST_F(PanelReader, TheFrontPanelReadsAndATuneIsAnnounced) {
   EXPECT_TRUE(WaitPumping([&] { return Events::Saw(EVENT_OBJECT_NAMECHANGE, lcd); }));
   EXPECT_TRUE(WaitFor([&] { return Read(lcd).name == "102.90 megahertz, Europa+"; })) << Read(lcd).name;
   EXPECT_EQ(Read(line).name, "2. Europa+");
+  // The mute is heard on the display and read on the hint line.
+  PostMessageA(panel, WM_COMMAND, 40013, 0);
+  EXPECT_TRUE(WaitFor([&] { return Read(lcd).name == "102.90 megahertz, Europa+, muted"; })) << Read(lcd).name;
+  EXPECT_EQ(Read(GetDlgItem(panel, 1011)).name, "Muted");
   ClosePanel(panel);
   EXPECT_TRUE(process.WaitExit());
 }

@@ -285,6 +285,13 @@ TEST_F(SurveyTest, FindsTheStationsForTheListTheBandViewAndAPlaylistThePlayerTun
   EXPECT_TRUE(WaitFor([&] { return sim_->TunedKHz() == 95150; })) << sim_->TunedKHz();
   EXPECT_TRUE(WaitFor([&] { return ControlText(GetDlgItem(panel_, 2000)).find("95.15") != std::string::npos; }));
   EXPECT_TRUE(WaitFor([&] { return ReadIni(in_.File("Etheron.ini"), "Freq") == "9515"; }));
+  // 95.15 is channel 11's frequency: the click made it current.
+  EXPECT_TRUE(WaitFor([&] { return ControlText(GetDlgItem(panel_, 1012)) == "11. FM 95.15"; }))
+      << ControlText(GetDlgItem(panel_, 1012));
+  EXPECT_EQ(Hint(), "");
+  // F4 closes the view it opened.
+  Key(panel_, VK_F4);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(view); }));
   PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
   ASSERT_TRUE(process_->WaitExit());
 
