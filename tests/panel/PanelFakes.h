@@ -238,10 +238,11 @@ class FakeRecorder : public PanelRecorder {
   }
   void Retune(const Station& station) override { stations.push_back(station.frequency); }
   std::string Tick() override { return std::exchange(ended, ""); }
-  void Stop() override {
+  std::string Stop() override {
     if (onStop) onStop();
     recording = false;
     ++stops;
+    return "";
   }
   bool Recording() const override { return recording; }
   std::string HintText() const override { return "REC"; }
