@@ -32,7 +32,7 @@ void FrontPanelCore::Start() {
     return;
   }
   const PanelRadio& radio = session_.Radio();
-  session_.SelectChannel(radio.CurrentChannel(), true);
+  session_.TuneAtStart();
   view_.SetStereoButtonLit(radio.Stereo() == 0);
   bool listAcrossSkins = std::exchange(reopenList_, false);
   if (SkinIniFile::Profile().GetInt(kListSection, "Hide", 1) == 0 || listAcrossSkins)

@@ -188,6 +188,14 @@ void RadioSession::ShowTunedState() {
   ShowOffsetHint();
 }
 
+void RadioSession::TuneAtStart() {
+  if (std::exchange(tunedAtStart_, true)) {
+    ShowTunedState();
+    return;
+  }
+  SelectChannel(radio_.CurrentChannel(), true);
+}
+
 void RadioSession::ChannelsImported() {
   Tell([](RadioEvents& e) { e.ChannelsReloaded(); });
 }

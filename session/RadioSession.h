@@ -79,6 +79,10 @@ class RadioSession : private TuneListener,
   void StopRecording() override;
   // The card's channel and the offset of its frequency, without tuning.
   void ShowTunedState();
+  // A panel's start: the first tunes the card to its channel; a later one
+  // (a skin change) shows what is tuned, so a frequency found off the
+  // channels stays.
+  void TuneAtStart();
   // Channels came in from a list file: the windows read them again.
   void ChannelsImported();
   // Stops a running sweep at its next check; true when one ran.
@@ -172,6 +176,7 @@ class RadioSession : private TuneListener,
   TimerRunner timers_;
   AlarmClock alarm_;
   bool timersStarted_ = false;
+  bool tunedAtStart_ = false;
   std::optional<int> sleepShown_;
   std::optional<bool> mutedShown_;
   std::deque<std::string> pending_;

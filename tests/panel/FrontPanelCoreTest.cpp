@@ -315,6 +315,19 @@ TEST_F(FrontPanelCoreTest, StartShowsTheCardsChannelAndStereoAndStartsTheTimer) 
   EXPECT_FALSE(view.stereoLit);
 }
 
+TEST_F(FrontPanelCoreTest, ASkinChangesPanelKeepsAFrequencyFoundOffTheChannels) {
+  radio.channel = 1;
+  panel.Start();
+  radio.frequency = 10305;  // found with the arrows, stored nowhere
+  radio.selected.clear();
+  FrontPanelCore nextSkin(session, view, false);
+  nextSkin.Start();
+  EXPECT_TRUE(radio.selected.empty());
+  EXPECT_EQ(radio.frequency, 10305);
+  EXPECT_EQ(view.channelLine, "1. Europa+");
+  EXPECT_EQ(view.hint, "+0.15");
+}
+
 TEST_F(FrontPanelCoreTest, StartOpensTheListTheSkinKeepsOpenOrTheSkinChangeCarried) {
   dir.Write("skin.ini", "[Channels]\r\nHide=0\r\n");
   panel.Start();
