@@ -49,7 +49,9 @@ void RadioSession::StopListening(RadioEvents* events) {
 }
 
 bool RadioSession::OpenCard() {
-  radio_.OpenCard();
+  // A skin change's panel finds the card open: opening it again would set
+  // it up anew under a running recording.
+  if (!tunedAtStart_ || !radio_.Ready()) radio_.OpenCard();
   // A new panel says the sleep timer's minutes again at its first tick.
   sleepShown_.reset();
   return radio_.Ready();
