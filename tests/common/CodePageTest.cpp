@@ -48,7 +48,9 @@ TEST(CodePage, NamesCrossBothWaysAndWhatIsMissingIsCounted) {
     int replaced = 0;
     EXPECT_EQ(CurrentCodePage().FromUtf8(c.utf8, replaced), c.text);
     EXPECT_EQ(replaced, c.replaced);
-    if (c.replaced == 0) EXPECT_EQ(CurrentCodePage().ToUtf8(c.text), c.utf8);
+    if (c.replaced == 0) {
+      EXPECT_EQ(CurrentCodePage().ToUtf8(c.text), c.utf8);
+    }
   }
 }
 
