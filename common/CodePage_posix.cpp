@@ -42,7 +42,8 @@ class IconvCodePage : public CodePage {
     for (size_t at = 0; at < text.size();) {
       auto c = static_cast<unsigned char>(text[at]);
       size_t n = lead_[c] && at + 1 < text.size() ? 2 : 1;
-      if (c < 0x80 || Convert(toUtf8_, text.substr(at, n), out) != Result::Done) out += c < 0x80 ? text[at] : '?';
+      if (c < 0x80 || Convert(toUtf8_, text.substr(at, n), out) != Result::Done)
+        out += c < 0x80 ? text[at] : '?';
       at += n;
     }
     return out;

@@ -20,7 +20,8 @@ namespace {
 
 std::string SdrSharpList(int entries) {
   std::vector<PlaylistEntry> stations;
-  for (int i = 0; i < entries; ++i) stations.push_back({8750 + i % 2050, "Station number " + std::to_string(i)});
+  for (int i = 0; i < entries; ++i)
+    stations.push_back({8750 + i % 2050, "Station number " + std::to_string(i)});
   return StationListText(stations, ListFormat::SdrSharp);
 }
 
@@ -39,7 +40,12 @@ void BM_UnclosedTagOfAttributes(benchmark::State& state) {
     benchmark::DoNotOptimize(ParseXml(text, root));
   }
 }
-BENCHMARK(BM_UnclosedTagOfAttributes)->ArgName("KB")->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnclosedTagOfAttributes)
+    ->ArgName("KB")
+    ->Arg(64)
+    ->Arg(256)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond);
 
 struct Folder {
   std::filesystem::path path =
@@ -54,7 +60,8 @@ struct Folder {
 void BM_ImportIntoAFullStore(benchmark::State& state) {
   Folder folder;
   std::string settings = "[Channels]\r\n";
-  for (int n = 1; n <= 99; ++n) settings += "K" + std::to_string(n) + "=" + std::to_string(6400 + n * 40) + "\r\n";
+  for (int n = 1; n <= 99; ++n)
+    settings += "K" + std::to_string(n) + "=" + std::to_string(6400 + n * 40) + "\r\n";
   std::string path = (folder.path / "Etheron.ini").string();
   ReplaceFileContent(path, settings);
   SettingsFile().SetPath(path);

@@ -9,9 +9,9 @@ class WindowsCodePage : public CodePage {
  public:
   explicit WindowsCodePage(UINT number) : number_(number) {
     CPINFO info{};
-    kind_ = number == CP_UTF8                                     ? Kind::Utf8
+    kind_ = number == CP_UTF8                                   ? Kind::Utf8
             : GetCPInfo(number, &info) && info.MaxCharSize == 2 ? Kind::DoubleByte
-                                                                  : Kind::SingleByte;
+                                                                : Kind::SingleByte;
   }
   Kind Characters() const override { return kind_; }
   bool IsLeadByte(unsigned char byte) const override { return IsDBCSLeadByteEx(number_, byte) != FALSE; }
@@ -29,7 +29,8 @@ class WindowsCodePage : public CodePage {
     // converted by itself to count them (a pair of surrogates is one).
     text.clear();
     for (size_t at = 0; at < wide.size();) {
-      size_t n = IS_HIGH_SURROGATE(wide[at]) && at + 1 < wide.size() && IS_LOW_SURROGATE(wide[at + 1]) ? 2 : 1;
+      size_t n =
+          IS_HIGH_SURROGATE(wide[at]) && at + 1 < wide.size() && IS_LOW_SURROGATE(wide[at + 1]) ? 2 : 1;
       bool replacedOne = false;
       std::string one = Narrow(wide.data() + at, n, replacedOne);
       if (replacedOne) {

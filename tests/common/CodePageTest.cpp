@@ -33,11 +33,19 @@ struct CrossingCase {
 TEST(CodePage, NamesCrossBothWaysAndWhatIsMissingIsCounted) {
   const CrossingCase cases[] = {
       {1252, "Radio K\xC3\xB6ln", "Radio K\xF6ln", 0},
-      {1252, "\xE2\x82\xAC 5", "\x80 5", 0},                            // the euro sign
-      {1252, "\xC5\x81\xC3\xB3" "d\xC5\xBA", "?\xF3" "d?", 2},          // Łódź: no best fit
-      {1252, "\xE6\x97\xA5\xE6\x9C\xAC", "??", 2},                      // 日本
-      {1252, "A\xF0\x9F\x98\x80" "B", "A?B", 1},                        // one character beyond 16 bits
-      {932, "\xE6\x97\xA5\xE6\x9C\xAC FM", "\x93\xFA\x96\x7B FM", 0},   // 日本 FM
+      {1252, "\xE2\x82\xAC 5", "\x80 5", 0},  // the euro sign
+      {1252,
+       "\xC5\x81\xC3\xB3"
+       "d\xC5\xBA",
+       "?\xF3"
+       "d?",
+       2},                                          // Łódź: no best fit
+      {1252, "\xE6\x97\xA5\xE6\x9C\xAC", "??", 2},  // 日本
+      {1252,
+       "A\xF0\x9F\x98\x80"
+       "B",
+       "A?B", 1},                                                      // one character beyond 16 bits
+      {932, "\xE6\x97\xA5\xE6\x9C\xAC FM", "\x93\xFA\x96\x7B FM", 0},  // 日本 FM
       {932, "K\xC3\xB6ln", "K?ln", 1},
       {65001, "K\xC3\xB6ln \xE6\x97\xA5", "K\xC3\xB6ln \xE6\x97\xA5", 0},
   };
@@ -93,7 +101,8 @@ TEST(CodePage, ACutNeverSplitsACharacter) {
        std::string(97, 'a') + "\x93\x93"},
       {"half-width katakana are one byte", 932, a99 + "\xB1\xB2", 100, a99 + "\xB1"},
       {"UTF-8 as the code page", 65001, a99 + "\xC3\xA9", 100, a99},
-      {"a three-byte letter in UTF-8", 65001, std::string(98, 'a') + "\xE6\x97\xA5", 100, std::string(98, 'a')},
+      {"a three-byte letter in UTF-8", 65001, std::string(98, 'a') + "\xE6\x97\xA5", 100,
+       std::string(98, 'a')},
   };
   for (const CutCase& c : cases) {
     SCOPED_TRACE(c.label);

@@ -104,7 +104,8 @@ TEST_F(ProfilesTest, ListStopsAtASectionWithoutName) {
 
 std::string Ranges(const TunerProfile& profile) {
   std::string text;
-  for (const FrequencyRange& r : FmRanges(profile)) text += std::to_string(r.low) + "-" + std::to_string(r.high) + " ";
+  for (const FrequencyRange& r : FmRanges(profile))
+    text += std::to_string(r.low) + "-" + std::to_string(r.high) + " ";
   return text;
 }
 
