@@ -46,7 +46,8 @@ ImportCounts ImportStations(const std::vector<PlaylistEntry>& stations,
       ++counts.outsideRanges;
       continue;
     }
-    if (tally.Count(StoreFoundStation(store, s.frequency, StationName(s.name))).status == StoreStatus::WriteFailed) {
+    if (tally.Count(StoreFoundStation(store, s.frequency, StationName(s.name))).status ==
+        StoreStatus::WriteFailed) {
       counts.notImported = static_cast<int>(stations.size() - i);
       break;
     }
@@ -59,11 +60,13 @@ ImportCounts ImportStations(const std::vector<PlaylistEntry>& stations,
 }
 
 std::string ImportResultText(const ImportCounts& c, const std::vector<FrequencyRange>& fmRanges) {
-  std::string text = std::to_string(c.imported) + " imported, " + std::to_string(c.outsideRanges) + " outside " +
-                     FmRangesText(fmRanges) + ", " + std::to_string(c.alreadyStored) + " already stored";
+  std::string text = std::to_string(c.imported) + " imported, " + std::to_string(c.outsideRanges) +
+                     " outside " + FmRangesText(fmRanges) + ", " + std::to_string(c.alreadyStored) +
+                     " already stored";
   if (c.damaged) text += ", " + Count(c.damaged, "damaged entry skipped", "damaged entries skipped");
   if (c.replaced)
-    text += ", " + Count(c.replaced, "character", "characters") + " not in the system's code page written as \"?\"";
+    text += ", " + Count(c.replaced, "character", "characters") +
+            " not in the system's code page written as \"?\"";
   if (c.noFreeNumber) text += ", " + std::to_string(c.noFreeNumber) + " left out: channels 1 to 99 are taken";
   if (c.writeFailed)
     text += "; then the settings file could not be written, so the other " + std::to_string(c.notImported) +

@@ -81,7 +81,8 @@ class Reader {
   // wrote in the code page) is taken as it stands.
   void Add(Frequency f, const std::string& name) {
     bool convert = utf8_ && IsUtf8(name);
-    out_.stations.push_back({f, StationName(convert ? CurrentCodePage().FromUtf8(name, out_.replaced) : name)});
+    out_.stations.push_back(
+        {f, StationName(convert ? CurrentCodePage().FromUtf8(name, out_.replaced) : name)});
   }
   void Damaged() { ++out_.damaged; }
   void Refuse(const std::string& problem) {
@@ -534,7 +535,8 @@ std::string PlaylistIn(std::vector<PlaylistEntry> stations, PlaylistFormat forma
 
 }  // namespace
 
-std::string StationListText(const std::vector<PlaylistEntry>& stations, ListFormat format, const std::string& path) {
+std::string StationListText(const std::vector<PlaylistEntry>& stations, ListFormat format,
+                            const std::string& path) {
   bool utf8 = NamesInUtf8(format, path);
   switch (format) {
     case ListFormat::M3u: return PlaylistIn(stations, PlaylistFormat::M3u, utf8);

@@ -12,6 +12,17 @@
 
 namespace {
 
+// The names of these tests are in code page 1252, whatever the machine's.
+class CodePage1252 : public ::testing::Environment {
+ public:
+  void SetUp() override { SetCodePage(page_.get()); }
+  void TearDown() override { SetCodePage(nullptr); }
+
+ private:
+  std::unique_ptr<CodePage> page_ = NumberedCodePage(1252);
+};
+::testing::Environment* const kCodePage1252 = ::testing::AddGlobalTestEnvironment(new CodePage1252);
+
 using Stations = std::vector<PlaylistEntry>;
 
 std::string Sample(const std::string& name) {
@@ -106,55 +117,6 @@ TEST(StationListTest, EveryFormatSurvivesTheRoundTrip) {
   EXPECT_TRUE(IsUtf8(m3u8));
   EXPECT_EQ(Show(ReadStationList(m3u8, "list.m3u8").stations), Show(Awkward()));
 }
-
-struct CrossingCase {
-  const char* label;
-  std::string text;
-  const char* path;
-  const char* name;  // in code page 1252
-  int replaced;
-};
-
-void PrintTo(const CrossingCase& c, std::ostream* os) {
-  *os << c.label;
-}
-
-class NamesFromOtherReceivers : public ::testing::TestWithParam<CrossingCase> {};
-
-// A UTF-8 list's "Köln" is the code page's "Köln" in the channel list; a
-// letter the code page lacks is a '?' the result counts.
-TEST_P(NamesFromOtherReceivers, ReadInTheSystemCodePage) {
-  const CrossingCase& c = GetParam();
-  StationListRead read = ReadStationList(c.text, c.path);
-  ASSERT_TRUE(read.isList) << read.problem;
-  ASSERT_EQ(read.stations.size(), 1u);
-  EXPECT_EQ(read.stations[0].name, c.name);
-  EXPECT_EQ(read.replaced, c.replaced);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Encodings, NamesFromOtherReceivers,
-    ::testing::Values(
-        CrossingCase{"sdr++ escape", "{\"bookmarks\": {\"Radio K\\u00f6ln\": {\"frequency\": 102900000.0}}}", "a.json",
-                     "Radio K\xF6ln", 0},
-        CrossingCase{"sdr++ raw", "{\"bookmarks\": {\"Radio K\xC3\xB6ln\": {\"frequency\": 102900000.0}}}", "a.json",
-                     "Radio K\xF6ln", 0},
-        CrossingCase{"sdr++ letters the code page lacks",
-                     "{\"bookmarks\": {\"\\u0141\xC3\xB3" "d\xC5\xBA\": {\"frequency\": 102900000.0}}}", "a.json",
-                     "?\xF3" "d?", 2},
-        CrossingCase{"sdr# raw", "<ArrayOfMemoryEntry><MemoryEntry><Name>Radio K\xC3\xB6ln</Name><Frequency>102900000"
-                     "</Frequency></MemoryEntry></ArrayOfMemoryEntry>", "a.xml", "Radio K\xF6ln", 0},
-        CrossingCase{"sdr# character reference", "<ArrayOfMemoryEntry><MemoryEntry><Name>Radio K&#246;ln</Name>"
-                     "<Frequency>102900000</Frequency></MemoryEntry></ArrayOfMemoryEntry>", "a.xml", "Radio K\xF6ln", 0},
-        CrossingCase{"gqrx", "# Frequency ; Name\n102900000 ; Radio K\xC3\xB6ln ; WFM\n", "a.csv", "Radio K\xF6ln", 0},
-        CrossingCase{"m3u8", "#EXTM3U\nfm://10290 Radio K\xC3\xB6ln\n", "a.m3u8", "Radio K\xF6ln", 0},
-        CrossingCase{"m3u with a byte order mark", "\xEF\xBB\xBF#EXTM3U\nfm://10290 Radio K\xC3\xB6ln\n", "a.m3u",
-                     "Radio K\xF6ln", 0},
-        CrossingCase{"m3u in the code page", "#EXTM3U\nfm://10290 Radio K\xF6ln\n", "a.m3u", "Radio K\xF6ln", 0},
-        CrossingCase{"plain in the code page", "102.9 Radio K\xF6ln\n", "a.txt", "Radio K\xF6ln", 0},
-        // A list an older Etheron wrote holds the code page's bytes: taken as they stand.
-        CrossingCase{"sdr++ not in UTF-8", "{\"bookmarks\": {\"Radio K\xF6ln\": {\"frequency\": 102900000.0}}}", "a.json",
-                     "Radio K\xF6ln", 0}));
 
 #ifndef _WIN32
 // What other receivers read must be what a standard parser takes: python's
@@ -283,6 +245,7 @@ struct DamagedCase {
   const char* path;
   const char* stations;
   int damaged;
+  int replaced = 0;  // characters the code page lacks
 };
 
 void PrintTo(const DamagedCase& c, std::ostream* os) {
@@ -297,7 +260,39 @@ TEST_P(DamagedEntries, AreSkippedAndCounted) {
   ASSERT_TRUE(read.isList) << read.problem;
   EXPECT_EQ(Show(read.stations), c.stations);
   EXPECT_EQ(read.damaged, c.damaged);
+  EXPECT_EQ(read.replaced, c.replaced);
 }
+
+// A UTF-8 list's "Köln" is the code page's "Köln" (1252 natively) in the
+// channel list; a letter the code page lacks is a '?' the result counts.
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, DamagedEntries,
+    ::testing::Values(
+        DamagedCase{"sdr++ escape", "{\"bookmarks\": {\"Radio K\\u00f6ln\": {\"frequency\": 102900000.0}}}",
+                    "a.json", "10290 [Radio K\xF6ln]\n", 0},
+        DamagedCase{"sdr++ raw", "{\"bookmarks\": {\"Radio K\xC3\xB6ln\": {\"frequency\": 102900000.0}}}", "a.json",
+                    "10290 [Radio K\xF6ln]\n", 0},
+        DamagedCase{"sdr++ letters the code page lacks",
+                    "{\"bookmarks\": {\"\\u017b\xC3\xB3\xC5\x82w\": {\"frequency\": 102900000.0}}}", "a.json",
+                    "10290 [?\xF3?w]\n", 0, 2},
+        DamagedCase{"sdr# raw",
+                    "<ArrayOfMemoryEntry><MemoryEntry><Name>Radio K\xC3\xB6ln</Name><Frequency>102900000</Frequency>"
+                    "</MemoryEntry></ArrayOfMemoryEntry>",
+                    "a.xml", "10290 [Radio K\xF6ln]\n", 0},
+        DamagedCase{"sdr# character reference",
+                    "<ArrayOfMemoryEntry><MemoryEntry><Name>Radio K&#246;ln</Name><Frequency>102900000</Frequency>"
+                    "</MemoryEntry></ArrayOfMemoryEntry>",
+                    "a.xml", "10290 [Radio K\xF6ln]\n", 0},
+        DamagedCase{"gqrx", "# Frequency ; Name\n102900000 ; Radio K\xC3\xB6ln ; WFM\n", "a.csv",
+                    "10290 [Radio K\xF6ln]\n", 0},
+        DamagedCase{"m3u8", "#EXTM3U\nfm://10290 Radio K\xC3\xB6ln\n", "a.m3u8", "10290 [Radio K\xF6ln]\n", 0},
+        DamagedCase{"m3u with a byte order mark", "\xEF\xBB\xBF#EXTM3U\nfm://10290 Radio K\xC3\xB6ln\n", "a.m3u",
+                    "10290 [Radio K\xF6ln]\n", 0},
+        DamagedCase{"m3u in the code page", "#EXTM3U\nfm://10290 Radio K\xF6ln\n", "a.m3u", "10290 [Radio K\xF6ln]\n", 0},
+        DamagedCase{"plain in the code page", "102.9 Radio K\xF6ln\n", "a.txt", "10290 [Radio K\xF6ln]\n", 0},
+        // A list an older Etheron wrote holds the code page's bytes: taken as they stand.
+        DamagedCase{"sdr++ not in UTF-8", "{\"bookmarks\": {\"Radio K\xF6ln\": {\"frequency\": 102900000.0}}}",
+                    "a.json", "10290 [Radio K\xF6ln]\n", 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, DamagedEntries,
