@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "lists/Utf8.h"
+#include "common/Utf8.h"
 
 const JsonValue* JsonValue::Member(const std::string& name) const {
   for (const auto& [key, value] : members)

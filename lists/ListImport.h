@@ -20,6 +20,7 @@ struct ImportCounts {
   int outsideRanges = 0;
   int alreadyStored = 0;
   int damaged = 0;       // entries of the file skipped
+  int replaced = 0;      // characters of names the system code page lacks, written as '?'
   int noFreeNumber = 0;  // in the ranges and new, but channels 1 to 99 are taken
   bool writeFailed = false;
   int notImported = 0;  // after a failed write: that station and every later one
@@ -29,9 +30,10 @@ struct ImportCounts {
 ImportCounts ImportStations(const std::vector<PlaylistEntry>& stations,
                             const std::vector<FrequencyRange>& fmRanges, ChannelTarget& target);
 
-// "14 imported, 3 outside the FM ranges, 2 already stored", then what else
-// happened; after a failed write what was stored and what was not.
-std::string ImportResultText(const ImportCounts& counts);
+// "14 imported, 3 outside 64.00-77.00 and 90.01-110.00 MHz, 2 already
+// stored", then what else happened; after a failed write what was stored
+// and what was not.
+std::string ImportResultText(const ImportCounts& counts, const std::vector<FrequencyRange>& fmRanges);
 
 struct ImportOutcome {
   bool read = false;  // the file was read as a station list

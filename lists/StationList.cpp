@@ -8,12 +8,13 @@
 #include <map>
 #include <set>
 
-#include "survey/StationMerge.h"
+#include "common/CodePage.h"
 #include "common/Text.h"
+#include "common/Utf8.h"
 #include "lists/JsonReader.h"
-#include "lists/Utf8.h"
 #include "lists/XmlReader.h"
 #include "radio/StationAddress.h"
+#include "survey/StationMerge.h"
 
 namespace {
 
@@ -24,16 +25,16 @@ std::string TrimBlank(const std::string& text) {
   return TrimChars(text, " \t");
 }
 
+// Lines end at CR LF, LF or a CR alone: old Mac editors and some players
+// write CR only, and a CR doubled before the LF is a blank line of its own.
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   size_t at = 0;
   while (at < text.size()) {
-    size_t end = text.find('\n', at);
+    size_t end = text.find_first_of("\r\n", at);
     if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    at = end + 1;
+    lines.push_back(text.substr(at, end - at));
+    at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
   return lines;
 }
@@ -75,17 +76,26 @@ bool HertzText(const std::string& text, Frequency& f) {
 class Reader {
  public:
   explicit Reader(StationListRead& out) : out_(out) {}
-  void Add(Frequency f, const std::string& name) { out_.stations.push_back({f, StationName(name)}); }
+  void NamesInUtf8(bool utf8) { utf8_ = utf8; }
+  // A name in a UTF-8 list that is not UTF-8 (a list an older Etheron
+  // wrote in the code page) is taken as it stands.
+  void Add(Frequency f, const std::string& name) {
+    bool convert = utf8_ && IsUtf8(name);
+    out_.stations.push_back(
+        {f, StationName(convert ? CurrentCodePage().FromUtf8(name, out_.replaced) : name)});
+  }
   void Damaged() { ++out_.damaged; }
   void Refuse(const std::string& problem) {
     out_.isList = false;
     out_.stations.clear();
     out_.damaged = 0;
+    out_.replaced = 0;
     out_.problem = problem;
   }
 
  private:
   StationListRead& out_;
+  bool utf8_ = false;
 };
 
 // A playlist's entry: its address and the title the playlist gives it.
@@ -198,8 +208,19 @@ void ReadSdrPlusPlusBookmarks(const JsonValue& bookmarks, Reader& r) {
   }
 }
 
-// An exported list ({"bookmarks": {...}}) or the whole module configuration
-// ({"lists": {"General": {"bookmarks": {...}}, ...}}).
+// SDR++'s older configuration keeps a list's bookmarks as the list's own
+// members ({"lists": {"General": {"<name>": {...}}}}); what is no object
+// there is a setting of the list, not a bookmark.
+void ReadSdrPlusPlusOlderList(const JsonValue& list, Reader& r) {
+  JsonValue bookmarks;
+  bookmarks.kind = JsonValue::Kind::Object;
+  for (const auto& member : list.members)
+    if (member.second.kind == JsonValue::Kind::Object) bookmarks.members.push_back(member);
+  ReadSdrPlusPlusBookmarks(bookmarks, r);
+}
+
+// An exported list ({"bookmarks": {...}}), the whole module configuration
+// ({"lists": {"General": {"bookmarks": {...}}, ...}}) or its older layout.
 void ReadSdrPlusPlus(const std::string& text, Reader& r) {
   JsonValue root;
   size_t at = 0;
@@ -219,6 +240,9 @@ void ReadSdrPlusPlus(const std::string& text, Reader& r) {
       const JsonValue* inner = list.Member("bookmarks");
       if (inner && inner->kind == JsonValue::Kind::Object) {
         ReadSdrPlusPlusBookmarks(*inner, r);
+        found = true;
+      } else if (list.kind == JsonValue::Kind::Object) {
+        ReadSdrPlusPlusOlderList(list, r);
         found = true;
       }
     }
@@ -253,24 +277,63 @@ bool IsPlainComment(const std::string& line) {
   return line[0] == '#' || line[0] == ';';
 }
 
-// "102.9 Europa+", "102,90;Europa+", "87.5": the MHz, then a name after
+// What a plain list may count in. A list of presets in kHz or Hz
+// ("89700", "89700000") would otherwise be read as GHz.
+struct PlainUnit {
+  const char* name;
+  double tenKHzUnits;  // one of the unit in 10 kHz units
+};
+constexpr PlainUnit kPlainUnits[] = {{"MHz", 100.0}, {"kHz", 0.1}, {"Hz", 0.0001}};
+// Broadcast FM anywhere in the world, OIRT to CCIR: the window a number must
+// fall into to tell its unit.
+constexpr double kBroadcastLowest = 6400, kBroadcastHighest = 11000;
+
+// "102.9 Europa+", "102,90;Europa+", "87.5": the number, then a name after
 // blanks or one separator.
-bool ReadPlainLine(const std::string& line, Frequency& f, std::string& name) {
+bool ReadPlainLine(const std::string& line, double& value, std::string& name) {
   size_t end = line.find_first_of(" \t;");
-  double mhz = 0;
-  if (!ParseDecimal(line.substr(0, end), true, mhz) || !ToFrequency(mhz * 100.0, f)) return false;
+  if (!ParseDecimal(line.substr(0, end), true, value)) return false;
   name = end == std::string::npos ? std::string() : TrimBlank(line.substr(end));
   if (!name.empty() && name[0] == ';') name = TrimBlank(name.substr(1));
   return true;
 }
 
-void ReadPlain(const std::string& text, Reader& r) {
-  for (const std::string& raw : Lines(text)) {
+std::vector<std::string> PlainEntries(const std::vector<std::string>& lines) {
+  std::vector<std::string> entries;
+  for (const std::string& raw : lines) {
     std::string line = TrimBlank(raw);
-    if (line.empty() || IsPlainComment(line)) continue;
+    if (!line.empty() && !IsPlainComment(line)) entries.push_back(line);
+  }
+  return entries;
+}
+
+// MHz while any number is a broadcast frequency in MHz; else the unit in
+// which most of them are one. One unit for the whole list, so that a list
+// written back in MHz reads the same.
+const PlainUnit& PlainUnitOf(const std::vector<std::string>& entries) {
+  int fits[std::size(kPlainUnits)] = {};
+  for (const std::string& entry : entries) {
+    double value = 0;
+    std::string name;
+    if (!ReadPlainLine(entry, value, name)) continue;
+    for (size_t u = 0; u < std::size(kPlainUnits); ++u) {
+      double f = value * kPlainUnits[u].tenKHzUnits;
+      if (f >= kBroadcastLowest && f <= kBroadcastHighest) ++fits[u];
+    }
+  }
+  if (fits[0] > 0 || (fits[1] == 0 && fits[2] == 0)) return kPlainUnits[0];
+  return fits[2] > fits[1] ? kPlainUnits[2] : kPlainUnits[1];
+}
+
+void ReadPlain(const std::string& text, Reader& r, StationListRead& out) {
+  std::vector<std::string> entries = PlainEntries(Lines(text));
+  const PlainUnit& unit = PlainUnitOf(entries);
+  if (&unit != &kPlainUnits[0]) out.unit = unit.name;
+  for (const std::string& entry : entries) {
+    double value = 0;
     Frequency f = 0;
     std::string name;
-    if (ReadPlainLine(line, f, name))
+    if (ReadPlainLine(entry, value, name) && ToFrequency(value * unit.tenKHzUnits, f))
       r.Add(f, name);
     else
       r.Damaged();
@@ -302,15 +365,15 @@ bool DetectFormat(const std::vector<std::string>& lines, const std::string& path
       format = ListFormat::Gqrx;
       return true;
     }
-    // A plain list: its first entry must be one, or any text would pass
-    // as a list of damaged lines.
-    auto entry = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
-      std::string t = TrimBlank(l);
-      return !t.empty() && !IsPlainComment(t);
-    });
+    // A plain list: its first entry must be a frequency, or any text would
+    // pass as a list of damaged lines.
+    std::vector<std::string> entries = PlainEntries(lines);
+    double value = 0;
     Frequency f = 0;
     std::string name;
-    if (entry == lines.end() || !ReadPlainLine(TrimBlank(*entry), f, name)) return false;
+    if (entries.empty() || !ReadPlainLine(entries[0], value, name) ||
+        !ToFrequency(value * PlainUnitOf(entries).tenKHzUnits, f))
+      return false;
     format = ListFormat::Plain;
   }
   return true;
@@ -319,11 +382,27 @@ bool DetectFormat(const std::vector<std::string>& lines, const std::string& path
 }  // namespace
 
 std::string TooLargeProblem() {
-  return "The file is larger than a station list can be (" + std::to_string(kMaxListBytes / 1024) + " KB).";
+  return "The file is larger than a station list can be (" + std::to_string(kMaxListBytes / (1024 * 1024)) +
+         " MB).";
 }
 
 std::string StationName(const std::string& name) {
-  return TrimSpaces(CutText(OneLine(name), kMaxNameBytes));
+  return TrimSpaces(CutCharacters(OneLine(name), kMaxNameBytes));
+}
+
+bool NamesInUtf8(ListFormat format, const std::string& path) {
+  switch (format) {
+    case ListFormat::Gqrx:
+    case ListFormat::SdrPlusPlus:
+    case ListFormat::SdrSharp:
+      return true;
+    case ListFormat::M3u:
+      return ListExtension(path) == "m3u8";
+    case ListFormat::Pls:
+    case ListFormat::Plain:
+      return false;
+  }
+  return false;
 }
 
 std::vector<std::string> PlaylistAddresses(const std::string& text) {
@@ -351,7 +430,8 @@ StationListRead ReadStationList(const std::string& input, const std::string& pat
     r.Refuse("The file is in UTF-16; save it as UTF-8 or ANSI text and import it again.");
     return out;
   }
-  std::string text = input.compare(0, 3, "\xEF\xBB\xBF") == 0 ? input.substr(3) : input;
+  bool byteOrderMark = input.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  std::string text = byteOrderMark ? input.substr(3) : input;
   if (text.find('\0') != std::string::npos) {
     r.Refuse(kNotAList);
     return out;
@@ -361,13 +441,15 @@ StationListRead ReadStationList(const std::string& input, const std::string& pat
     return out;
   }
   out.isList = true;
+  // A byte order mark says UTF-8 of any list, a playlist or a plain list too.
+  r.NamesInUtf8(byteOrderMark || NamesInUtf8(out.format, path));
   switch (out.format) {
     case ListFormat::M3u: ReadPlaylist(M3uItems(text), r); break;
     case ListFormat::Pls: ReadPlaylist(PlsItems(text), r); break;
     case ListFormat::Gqrx: ReadGqrx(text, r); break;
     case ListFormat::SdrPlusPlus: ReadSdrPlusPlus(text, r); break;
     case ListFormat::SdrSharp: ReadSdrSharp(text, r); break;
-    case ListFormat::Plain: ReadPlain(text, r); break;
+    case ListFormat::Plain: ReadPlain(text, r, out); break;
   }
   return out;
 }
@@ -376,9 +458,14 @@ namespace {
 
 // Every format but the playlists needs a name; an empty one is written as
 // the survey names a station, as the playlists title it.
-std::string WrittenName(const PlaylistEntry& s) {
+std::string NameOrFrequency(const PlaylistEntry& s) {
   std::string name = StationName(s.name);
   return name.empty() ? FoundStationName(s.frequency) : name;
+}
+
+// The formats of other receivers take names in UTF-8.
+std::string WrittenName(const PlaylistEntry& s) {
+  return CurrentCodePage().ToUtf8(NameOrFrequency(s));
 }
 
 std::string Hertz(Frequency f) {
@@ -406,8 +493,9 @@ std::string SdrPlusPlusText(const std::vector<PlaylistEntry>& stations) {
   std::string text = "{\n    \"bookmarks\": {";
   const char* comma = "";
   for (const PlaylistEntry& s : stations) {
-    std::string name = WrittenName(s);
-    for (int n = 2; used.count(name); ++n) name = WrittenName(s) + " (" + std::to_string(n) + ")";
+    const std::string written = WrittenName(s);
+    std::string name = written;
+    for (int n = 2; used.count(name); ++n) name = written + " (" + std::to_string(n) + ")";
     used.insert(name);
     text += std::string(comma) + "\n        " + JsonQuote(name) + ": {\n            \"bandwidth\": 200000.0,\n" +
             "            \"frequency\": " + Hertz(s.frequency) + ".0,\n            \"mode\": 1\n        }";
@@ -431,18 +519,28 @@ std::string SdrSharpText(const std::vector<PlaylistEntry>& stations) {
   return text + "</ArrayOfMemoryEntry>" + kLineEnd;
 }
 
+// In the code page, as a plain list is read.
 std::string PlainText(const std::vector<PlaylistEntry>& stations) {
   std::string text;
-  for (const PlaylistEntry& s : stations) text += MhzText(s.frequency) + " " + WrittenName(s) + kLineEnd;
+  for (const PlaylistEntry& s : stations) text += MhzText(s.frequency) + " " + NameOrFrequency(s) + kLineEnd;
   return text;
+}
+
+// A playlist for the player in the code page; an ".m3u8" in UTF-8.
+std::string PlaylistIn(std::vector<PlaylistEntry> stations, PlaylistFormat format, bool utf8) {
+  if (utf8)
+    for (PlaylistEntry& s : stations) s.name = CurrentCodePage().ToUtf8(s.name);
+  return PlaylistText(stations, format);
 }
 
 }  // namespace
 
-std::string StationListText(const std::vector<PlaylistEntry>& stations, ListFormat format) {
+std::string StationListText(const std::vector<PlaylistEntry>& stations, ListFormat format,
+                            const std::string& path) {
+  bool utf8 = NamesInUtf8(format, path);
   switch (format) {
-    case ListFormat::M3u: return PlaylistText(stations, PlaylistFormat::M3u);
-    case ListFormat::Pls: return PlaylistText(stations, PlaylistFormat::Pls);
+    case ListFormat::M3u: return PlaylistIn(stations, PlaylistFormat::M3u, utf8);
+    case ListFormat::Pls: return PlaylistIn(stations, PlaylistFormat::Pls, utf8);
     case ListFormat::Gqrx: return GqrxText(stations);
     case ListFormat::SdrPlusPlus: return SdrPlusPlusText(stations);
     case ListFormat::SdrSharp: return SdrSharpText(stations);

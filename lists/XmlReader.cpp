@@ -1,9 +1,10 @@
 #include "lists/XmlReader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
-#include "lists/Utf8.h"
+#include "common/Utf8.h"
 
 std::string XmlElement::LocalName() const {
   size_t colon = name.find(':');
@@ -78,7 +79,10 @@ class Parser {
       if (at_ >= s_.size() || (s_[at_] != '"' && s_[at_] != '\'')) return false;
       char quote = s_[at_++];
       size_t end = s_.find(quote, at_);
-      if (end == std::string::npos || s_.find('<', at_) < end) return false;
+      // '<' is looked for inside the value only: a search to the file's end
+      // for every attribute would cost the square of the file's length.
+      if (end == std::string::npos || std::find(s_.begin() + at_, s_.begin() + end, '<') != s_.begin() + end)
+        return false;
       at_ = end + 1;
     }
     // Content up to the matching end tag.

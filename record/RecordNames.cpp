@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/CodePage.h"
 #include "common/Text.h"
 
 namespace {
@@ -35,7 +36,7 @@ std::string StationLabel(const Station& station) {
 
 std::string RecordingFileName(const LocalTime& start, const Station& station) {
   std::string name = TrimSpaces(station.name);
-  if (name.size() > kMaxNameInFile) name = TrimSpaces(name.substr(0, kMaxNameInFile));
+  name = TrimSpaces(CutCharacters(name, kMaxNameInFile));
   for (char& c : name) {
     if (static_cast<unsigned char>(c) < 32 || std::strchr("<>:\"/\\|?*", c)) c = '_';
   }

@@ -17,6 +17,16 @@ std::string FoundStationName(Frequency f) {
   return "FM " + MhzText(f);
 }
 
+std::string FmRangesText(const std::vector<FrequencyRange>& ranges) {
+  if (ranges.empty()) return "the FM ranges";
+  std::string text;
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    if (i > 0) text += i + 1 == ranges.size() ? " and " : ", ";
+    text += MhzText(ranges[i].low) + "-" + MhzText(ranges[i].high);
+  }
+  return text + " MHz";
+}
+
 std::vector<ChannelRow> SettingsChannels::Channels() {
   return ReadChannelList();
 }

@@ -25,6 +25,9 @@ constexpr int kHighestNewChannel = 99;
 std::string MhzText(Frequency f);
 // "FM 102.90" for 10290.
 std::string FoundStationName(Frequency f);
+// "64.00-77.00 and 90.01-110.00 MHz": the ranges a survey sweeps and an
+// import keeps, as the results name them.
+std::string FmRangesText(const std::vector<FrequencyRange>& ranges);
 
 // Where new channels join: the stored channels and the write of one.
 class ChannelTarget {

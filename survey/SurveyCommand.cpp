@@ -1,6 +1,7 @@
 #include "survey/SurveyCommand.h"
 
 #include "survey/BandSurvey.h"
+#include "survey/StationMerge.h"
 #include "survey/StationScan.h"
 
 void SurveyCommand(PanelRadio& radio, ChannelLookup& channels, SurveyView& view, ScanPump& pump,
@@ -55,5 +56,7 @@ void SurveyCommand(PanelRadio& radio, ChannelLookup& channels, SurveyView& view,
   // ending, and must stay muted then).
   if (completed) tuneBack(start);
   view.ShowSurveyProgress(progress);
-  view.ShowHint(SurveyProgressText(progress));
+  // The hint names the band swept, so that stations the profile leaves out
+  // are not taken for stations the card missed.
+  view.ShowHint(SurveyProgressText(progress) + "; FM ranges " + FmRangesText(radio.FmRanges()));
 }

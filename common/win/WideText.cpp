@@ -28,6 +28,10 @@ std::string Utf8FromWide(const std::wstring& text) {
   return utf8;
 }
 
+std::wstring WideFromCodePage(unsigned codePage, const std::string& text) {
+  return Widen(codePage, 0, text);
+}
+
 std::string Utf8FromAnsi(const std::string& text) {
-  return Utf8FromWide(Widen(CP_ACP, 0, text));
+  return Utf8FromWide(WideFromCodePage(CP_ACP, text));
 }

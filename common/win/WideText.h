@@ -13,5 +13,7 @@
 std::wstring WideFromUtf8(const std::string& text);
 // UTF-16 from a wide function to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string Utf8FromWide(const std::wstring& text);
+// A text in the given code page (CP_ACP, 932, ...) to UTF-16.
+std::wstring WideFromCodePage(unsigned codePage, const std::string& text);
 // A setting's ANSI text (a skin's name, a station's) that becomes part of a path.
 std::string Utf8FromAnsi(const std::string& text);

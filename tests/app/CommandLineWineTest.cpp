@@ -128,7 +128,7 @@ TEST_F(CommandLineTest, ARelativeImportIsTheStartersFileAndItsResultIsPrinted) {
   in_.temp.Write("elsewhere\\mine.txt", "95.00 Retro Gold\r\n102.9 Europa+\r\n");
   Ended run = Second("/import mine.txt", in_.temp.File("elsewhere"));
   EXPECT_EQ(run.code, 0u) << run.out;
-  EXPECT_EQ(run.out, "Etheron: 1 imported, 0 outside the FM ranges, 1 already stored\r\n");
+  EXPECT_EQ(run.out, "Etheron: 1 imported, 0 outside 64.00-77.00 and 90.01-110.00 MHz, 1 already stored\r\n");
   std::string k2 = in_.temp.Read("app\\Etheron.ini");
   EXPECT_NE(k2.find("K2=9500 ; Retro Gold"), std::string::npos) << k2;
 }

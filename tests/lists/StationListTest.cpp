@@ -3,9 +3,25 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "TempDir.h"
+#include "common/CodePage.h"
 #include "common/FileSystem.h"
+#include "common/Utf8.h"
 
 namespace {
+
+// The names of these tests are in code page 1252, whatever the machine's.
+class CodePage1252 : public ::testing::Environment {
+ public:
+  void SetUp() override { SetCodePage(page_.get()); }
+  void TearDown() override { SetCodePage(nullptr); }
+
+ private:
+  std::unique_ptr<CodePage> page_ = NumberedCodePage(1252);
+};
+::testing::Environment* const kCodePage1252 = ::testing::AddGlobalTestEnvironment(new CodePage1252);
 
 using Stations = std::vector<PlaylistEntry>;
 
@@ -61,20 +77,21 @@ INSTANTIATE_TEST_SUITE_P(
                    1},
         SampleCase{"sdrsharp-frequencies.xml",
                    ListFormat::SdrSharp,
-                   {{10290, "Europa+"}, {8910, "Rock & Roll \xE2\x98\xBA"}, {11810, "Tower"}},
+                   {{10290, "Europa+"}, {8910, "Rock & Roll ?"}, {11810, "Tower"}},
                    1},
         SampleCase{"plain.txt",
                    ListFormat::Plain,
                    {{10290, "Europa+"}, {8910, "Radio Jazz"}, {8750, "Bottom of the band"}, {10425, ""}},
                    1}));
 
-// Names a user's list may hold: markup and escapes of every format, bytes
-// of the system code page, a backslash, a tab (cleaned on the way in).
+// Names a user's list may hold: markup and escapes of every format, letters
+// of the system code page (1252 natively), a backslash, a tab (cleaned on
+// the way in).
 Stations Awkward() {
   return {{10290, "Europa+"},
           {8750, "Rock & Roll <live> \"quoted\" 'single'"},
           {10800, "Back\\slash / and {braces} [1]=2"},
-          {9140, "Radio \xC5\xE2\xF0\xEE\xEF\xE0"},
+          {9140, "Radio K\xF6ln \xC5\xE2\xF0\xEE\xEF\xE0"},
           {6600, "FM 66.00"},
           {10425, "# not a comment, ,commas,"}};
 }
@@ -89,8 +106,58 @@ TEST(StationListTest, EveryFormatSurvivesTheRoundTrip) {
     EXPECT_EQ(read.damaged, 0) << type.title;
     // The content alone tells the format, whatever the file is called.
     EXPECT_EQ(ReadStationList(text, "list.dat").format, type.format) << type.title;
+    // Other receivers' formats are UTF-8; the player's playlists and plain
+    // lists keep the code page's bytes.
+    bool utf8 = NamesInUtf8(type.format, std::string("list.") + type.extension);
+    EXPECT_EQ(IsUtf8(text), utf8) << type.title;
+    EXPECT_NE(text.find(utf8 ? "K\xC3\xB6ln" : "K\xF6ln"), std::string::npos) << type.title << "\n" << text;
+  }
+  // An ".m3u8" is UTF-8 by its name.
+  std::string m3u8 = StationListText(Awkward(), ListFormat::M3u, "list.m3u8");
+  EXPECT_TRUE(IsUtf8(m3u8));
+  EXPECT_EQ(Show(ReadStationList(m3u8, "list.m3u8").stations), Show(Awkward()));
+}
+
+#ifndef _WIN32
+// What other receivers read must be what a standard parser takes: python's
+// strict UTF-8 decoding, json and xml.etree, which give the names back.
+std::string Parsed(const std::string& script, const std::string& path) {
+  std::string command = "python3 -c \"" + script + "\" '" + path + "' 2>&1";
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+TEST(StationListTest, WhatOtherReceiversReadAStandardParserTakes) {
+  if (std::system("python3 -c 'import json, xml.etree.ElementTree' 2>/dev/null") != 0)
+    GTEST_SKIP() << "no python3 here";
+  TempDir dir;
+  const Stations stations = {{10290, "Radio K\xF6ln"}, {8910, "Caf\xE9 & <Jazz> \"1\""}};
+  const std::string names = "Radio K\xC3\xB6ln\nCaf\xC3\xA9 & <Jazz> \"1\"\n";
+  struct {
+    ListFormat format;
+    const char* file;
+    const char* script;
+  } cases[] = {
+      {ListFormat::SdrPlusPlus, "list.json",
+       "import json, sys; print(chr(10).join(json.load(open(sys.argv[1], encoding='utf-8'))['bookmarks']))"},
+      {ListFormat::SdrSharp, "list.xml",
+       "import sys, xml.etree.ElementTree as E; "
+       "print(chr(10).join(e.findtext('Name') for e in E.parse(sys.argv[1]).getroot()))"},
+      {ListFormat::Gqrx, "list.csv",
+       "import sys; rows = open(sys.argv[1], encoding='utf-8', errors='strict').read().splitlines()[4:]; "
+       "print(chr(10).join(r.split(';')[1].strip() for r in rows))"},
+  };
+  for (const auto& c : cases) {
+    dir.Write(c.file, StationListText(stations, c.format));
+    EXPECT_EQ(Parsed(c.script, dir.File(c.file)), names) << c.file;
   }
 }
+#endif
 
 TEST(StationListTest, WhatAFormatCannotHoldIsWrittenSoItStillReads) {
   Stations tricky = {{10290, "A;B"}, {8910, "Same"}, {9000, "Same"}, {9500, ""}};
@@ -106,14 +173,17 @@ TEST(StationListTest, NamesAreCleanedAndCutAtTheLimit) {
   EXPECT_EQ(StationName("  Line\r\nbreak\tand\x7F" "del  "), "Line  break and del");
   std::string longName(150, 'x');
   EXPECT_EQ(StationName(longName), std::string(100, 'x'));
-  // 99 ASCII bytes and a two-byte character: the character goes whole.
-  std::string utf8 = std::string(99, 'a') + "\xC3\xA9" + "tail";
-  EXPECT_EQ(StationName(utf8), std::string(99, 'a'));
-  // In the system code page every byte is a letter and is kept to the limit.
+  // In a single-byte code page every byte is a letter and is kept to the limit.
   std::string ansi = std::string(99, 'a') + "\xC5\xE2\xF0";
   EXPECT_EQ(StationName(ansi), std::string(99, 'a') + "\xC5");
   // Cutting never leaves a trailing space.
   EXPECT_EQ(StationName(std::string(99, 'b') + " c"), std::string(99, 'b'));
+  // In a double-byte code page a letter across the limit goes whole.
+  std::unique_ptr<CodePage> japanese = NumberedCodePage(932);
+  ASSERT_TRUE(japanese);
+  CodePage* previous = SetCodePage(japanese.get());
+  EXPECT_EQ(StationName(std::string(99, 'a') + "\x93\xFA"), std::string(99, 'a'));
+  SetCodePage(previous);
 }
 
 std::string Repeat(const std::string& part, int times) {
@@ -175,6 +245,7 @@ struct DamagedCase {
   const char* path;
   const char* stations;
   int damaged;
+  int replaced = 0;  // characters the code page lacks
 };
 
 void PrintTo(const DamagedCase& c, std::ostream* os) {
@@ -189,7 +260,39 @@ TEST_P(DamagedEntries, AreSkippedAndCounted) {
   ASSERT_TRUE(read.isList) << read.problem;
   EXPECT_EQ(Show(read.stations), c.stations);
   EXPECT_EQ(read.damaged, c.damaged);
+  EXPECT_EQ(read.replaced, c.replaced);
 }
+
+// A UTF-8 list's "Köln" is the code page's "Köln" (1252 natively) in the
+// channel list; a letter the code page lacks is a '?' the result counts.
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, DamagedEntries,
+    ::testing::Values(
+        DamagedCase{"sdr++ escape", "{\"bookmarks\": {\"Radio K\\u00f6ln\": {\"frequency\": 102900000.0}}}",
+                    "a.json", "10290 [Radio K\xF6ln]\n", 0},
+        DamagedCase{"sdr++ raw", "{\"bookmarks\": {\"Radio K\xC3\xB6ln\": {\"frequency\": 102900000.0}}}", "a.json",
+                    "10290 [Radio K\xF6ln]\n", 0},
+        DamagedCase{"sdr++ letters the code page lacks",
+                    "{\"bookmarks\": {\"\\u017b\xC3\xB3\xC5\x82w\": {\"frequency\": 102900000.0}}}", "a.json",
+                    "10290 [?\xF3?w]\n", 0, 2},
+        DamagedCase{"sdr# raw",
+                    "<ArrayOfMemoryEntry><MemoryEntry><Name>Radio K\xC3\xB6ln</Name><Frequency>102900000</Frequency>"
+                    "</MemoryEntry></ArrayOfMemoryEntry>",
+                    "a.xml", "10290 [Radio K\xF6ln]\n", 0},
+        DamagedCase{"sdr# character reference",
+                    "<ArrayOfMemoryEntry><MemoryEntry><Name>Radio K&#246;ln</Name><Frequency>102900000</Frequency>"
+                    "</MemoryEntry></ArrayOfMemoryEntry>",
+                    "a.xml", "10290 [Radio K\xF6ln]\n", 0},
+        DamagedCase{"gqrx", "# Frequency ; Name\n102900000 ; Radio K\xC3\xB6ln ; WFM\n", "a.csv",
+                    "10290 [Radio K\xF6ln]\n", 0},
+        DamagedCase{"m3u8", "#EXTM3U\nfm://10290 Radio K\xC3\xB6ln\n", "a.m3u8", "10290 [Radio K\xF6ln]\n", 0},
+        DamagedCase{"m3u with a byte order mark", "\xEF\xBB\xBF#EXTM3U\nfm://10290 Radio K\xC3\xB6ln\n", "a.m3u",
+                    "10290 [Radio K\xF6ln]\n", 0},
+        DamagedCase{"m3u in the code page", "#EXTM3U\nfm://10290 Radio K\xF6ln\n", "a.m3u", "10290 [Radio K\xF6ln]\n", 0},
+        DamagedCase{"plain in the code page", "102.9 Radio K\xF6ln\n", "a.txt", "10290 [Radio K\xF6ln]\n", 0},
+        // A list an older Etheron wrote holds the code page's bytes: taken as they stand.
+        DamagedCase{"sdr++ not in UTF-8", "{\"bookmarks\": {\"Radio K\xF6ln\": {\"frequency\": 102900000.0}}}",
+                    "a.json", "10290 [Radio K\xF6ln]\n", 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, DamagedEntries,
@@ -222,7 +325,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "a.xml", "9000 [B]\n", 1},
         DamagedCase{"sdr++ bookmark with a text for a frequency",
                     "{\"bookmarks\": {\"A\": {\"frequency\": \"1\"}, \"B\\u00e9\": {\"frequency\": 9.0e7}}}",
-                    "a.json", "9000 [B\xC3\xA9]\n", 1}));
+                    "a.json", "9000 [B\xE9]\n", 1},
+        // SDR++ before its lists had settings kept the bookmarks as the list's members.
+        DamagedCase{"sdr++ configuration of the older layout",
+                    "{\"selectedList\": \"General\", \"lists\": {\"General\": {\"A\": {\"bandwidth\": 200000.0, "
+                    "\"frequency\": 102900000.0, \"mode\": 1}, \"B\": {\"frequency\": \"x\"}}, \"Other\": "
+                    "{\"showOnWaterfall\": true, \"C\": {\"frequency\": 90000000.0}}}}",
+                    "a.json", "10290 [A]\n9000 [C]\n", 1},
+        // Line ends of every kind: CR alone (one real PLS), CR CR LF (a
+        // doubled CR before the LF is a blank line), LF, CR LF.
+        DamagedCase{"pls with CR alone", "[playlist]\rFile1=fm://10290 A\rFile2=fm://9000\rNumberOfEntries=2\r",
+                    "a.pls", "10290 [A]\n9000 []\n", 0},
+        DamagedCase{"m3u with CR CR LF", "#EXTM3U\r\r\nfm://7010\r\r\n\r\r\n#EXTINF:-1,B\r\r\nfm://10290\r\r\n", "a.m3u",
+                    "7010 []\n10290 [B]\n", 0},
+        DamagedCase{"plain with CR CR LF and CR alone", "104.25\r\r\n\r\r\n89.1 B\r95 C\n101 D\r\n", "a.txt",
+                    "10425 []\n8910 [B]\n9500 [C]\n10100 [D]\n", 0},
+        DamagedCase{"gqrx with CR alone", "# Frequency ; Name\r102900000 ; A ; WFM\r90000000 ; B\r", "a.csv",
+                    "10290 [A]\n9000 [B]\n", 0},
+        // A plain list's unit by its numbers: broadcast FM in MHz, kHz or Hz.
+        DamagedCase{"plain in kHz", "89700 A\n107300 B\n150000 far\n", "a.txt", "8970 [A]\n10730 [B]\n15000 [far]\n", 0},
+        DamagedCase{"plain in Hz", "89700000 A\n107300000\n", "a.txt", "8970 [A]\n10730 []\n", 0},
+        DamagedCase{"plain in MHz with one far value", "89.7 A\n89700 B\n", "a.txt", "8970 [A]\n8970000 [B]\n", 0}));
 
 TEST(StationListTest, PlaylistAddressesInPlayingOrder) {
   Stations entries = {{6680, ""}, {10290, "Europa+"}, {9850, "Line\r\nbreak\tand tab"}, {7010, ""}, {10650, "Sunrise FM"}};
@@ -237,6 +360,8 @@ TEST(StationListTest, PlaylistAddressesInPlayingOrder) {
   // Unread: what is no station address is the player's to refuse.
   EXPECT_EQ(PlaylistAddresses("fm://9850\n\n# comment\n\thttp://radio\t\nfm://10290"),
             (std::vector<std::string>{"fm://9850", "http://radio", "fm://10290"}));
+  EXPECT_EQ(PlaylistAddresses("[playlist]\rFile1=fm://1\rFile2=fm://2\r\r\n"),
+            (std::vector<std::string>{"fm://1", "fm://2"}));
 }
 
 TEST(StationListTest, ExportTypesFollowTheExtension) {

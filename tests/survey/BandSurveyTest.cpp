@@ -70,7 +70,8 @@ TEST_F(BandSurveyTest, FindsExactlyTheStationsWithTheirStereoFlags) {
   EXPECT_EQ(view.progress.back().reached, 11000);
   EXPECT_EQ(view.progress.back().found, 12);
   EXPECT_TRUE(view.listOpen);
-  EXPECT_EQ(view.hint, "12 stations found, 12 new channels");
+  // The hint names the band the profile gave the sweep.
+  EXPECT_EQ(view.hint, "12 stations found, 12 new channels; FM ranges 64.00-77.00 and 90.01-110.00 MHz");
 }
 
 // Pairs 100, 150 and 200 kHz apart at both ends of both ranges, on and off
@@ -206,7 +207,9 @@ TEST_F(BandSurveyTest, TheEndSaysWhatCouldNotBeStored) {
   EXPECT_EQ(view.storedRows, (std::vector<int>{98, 99}));
   EXPECT_EQ(ReadChannelFrequency(98, 0), 6400);
   EXPECT_EQ(ReadChannelFrequency(99, 0), 6690);
-  EXPECT_EQ(view.hint, "12 stations found, 2 new channels, 10 not stored: channels 1 to 99 are taken");
+  EXPECT_EQ(view.hint,
+            "12 stations found, 2 new channels, 10 not stored: channels 1 to 99 are taken; FM ranges "
+            "64.00-77.00 and 90.01-110.00 MHz");
 
   // A folder where the settings file should be: every write fails.
   view.storedRows.clear();
@@ -216,7 +219,9 @@ TEST_F(BandSurveyTest, TheEndSaysWhatCouldNotBeStored) {
   panel.OnCommand(kCmdFindStations);
   EXPECT_EQ(LastSurvey(), Expected());
   EXPECT_TRUE(view.storedRows.empty());
-  EXPECT_EQ(view.hint, "12 stations found, 0 new channels, 12 not stored: the settings file could not be written");
+  EXPECT_EQ(view.hint,
+            "12 stations found, 0 new channels, 12 not stored: the settings file could not be written; FM "
+            "ranges 64.00-77.00 and 90.01-110.00 MHz");
 }
 
 // A bus whose I2C reads stop being acknowledged once told so.
@@ -239,7 +244,9 @@ TEST_F(BandSurveyTest, ATunerThatDoesNotAnswerEndsItAndSaysSo) {
   card.Open(&c, &wrong);
   ASSERT_TRUE(card.IsOpen());
   panel.OnCommand(kCmdFindStations);
-  EXPECT_EQ(view.hint, "The card did not answer at 64.00 MHz: 0 stations found, 0 new channels");
+  EXPECT_EQ(view.hint,
+            "The card did not answer at 64.00 MHz: 0 stations found, 0 new channels; FM ranges 64.00-77.00 "
+            "and 90.01-110.00 MHz");
   EXPECT_EQ(view.progress.back().end, SurveyEnd::CardFailed);
   EXPECT_EQ(counters.scanning, 0);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+#include "common/FileSystem.h"
 #include "common/Settings.h"
 #include "tuner/TunerCard.h"
 
@@ -99,6 +100,26 @@ TEST_F(ProfilesTest, ListProfilesByMarkerKey) {
 TEST_F(ProfilesTest, ListStopsAtASectionWithoutName) {
   dir.Write("Etheron.ini", "[A]\r\nI2C=1\r\n[]\r\nx=1\r\n[B]\r\nI2C=2\r\n");
   EXPECT_THAT(ListProfiles(kTunerMarkerKey), ElementsAre("A"));
+}
+
+std::string Ranges(const TunerProfile& profile) {
+  std::string text;
+  for (const FrequencyRange& r : FmRanges(profile))
+    text += std::to_string(r.low) + "-" + std::to_string(r.high) + " ";
+  return text;
+}
+
+// The shipped settings keep the default profile as stored files know it and
+// offer a tuner profile for the 87.5 to 108 MHz band beside it.
+TEST_F(ProfilesTest, TheShippedSettingsHoldBothBands) {
+  std::string shipped;
+  ASSERT_TRUE(ReadWholeFile(SHIPPED_SETTINGS, shipped));
+  dir.Write("Etheron.ini", shipped);
+  EXPECT_THAT(ListProfiles(kTunerMarkerKey), ElementsAre("AverMedia TV-Phone", "TV-Phone 87.5-108 MHz"));
+  EXPECT_THAT(ListProfiles(kCardMarkerKey), ElementsAre("AverMedia TV-Phone"));
+  EXPECT_EQ(Ranges(LoadTunerProfile("AverMedia TV-Phone")), "6400-7700 9001-11000 ");
+  EXPECT_EQ(Ranges(LoadTunerProfile("TV-Phone 87.5-108 MHz")), "8750-10800 ");
+  EXPECT_EQ(ReadProfileName("Tuner", kDefaultProfileName), "AverMedia TV-Phone");
 }
 
 }  // namespace

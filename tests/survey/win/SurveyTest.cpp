@@ -209,7 +209,7 @@ TEST_F(SurveyTest, FindsTheStationsForTheListTheBandViewAndAPlaylistThePlayerTun
   ASSERT_TRUE(WaitFor([&] { return watch().rfind("12 stations found", 0) == 0; }, kSurveyWaitMs))
       << SurveyLine();
   EXPECT_EQ(SurveyLine(), "12 stations found, 10 new channels");
-  EXPECT_EQ(Hint(), "12 stations found, 10 new channels");
+  EXPECT_EQ(Hint(), "12 stations found, 10 new channels; FM ranges 64.00-77.00 and 90.01-110.00 MHz");
   EXPECT_GE(clocks.size(), 2u) << "the clock's separator blinks during the survey";
   bool progressed = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
     return l.rfind("Finding stations: 9", 0) == 0 && l.find(" found") != std::string::npos;
@@ -501,7 +501,7 @@ TEST_F(SurveyTest, ImportChannelsReadsAnotherReceiversListIntoTheRowsAndTheSetti
   // Europa+ is stored already, the tower and 89.10 MHz lie outside the
   // profile's FM ranges, the broken line is counted; 101.71 MHz takes the
   // lowest free number.
-  const char* result = "1 imported, 2 outside the FM ranges, 1 already stored, 1 damaged entry skipped";
+  const char* result = "1 imported, 2 outside 64.00-77.00 and 90.01-110.00 MHz, 1 already stored, 1 damaged entry skipped";
   HWND box = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (box = FindBox(Pid(), result)) != nullptr; })) << result;
   PostMessageA(box, WM_COMMAND, IDOK, 0);

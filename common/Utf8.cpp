@@ -1,4 +1,4 @@
-#include "lists/Utf8.h"
+#include "common/Utf8.h"
 
 void AppendUtf8(unsigned code, std::string& out) {
   if (code < 0x80) {
@@ -38,14 +38,4 @@ bool IsUtf8(const std::string& text) {
     i += n + 1;
   }
   return true;
-}
-
-std::string CutText(const std::string& text, size_t maxBytes) {
-  if (text.size() <= maxBytes) return text;
-  size_t cut = maxBytes;
-  // In the system code page every byte is a character; only UTF-8 text
-  // has continuation bytes to step back over.
-  if (IsUtf8(text))
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return text.substr(0, cut);
 }
