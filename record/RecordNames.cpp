@@ -51,12 +51,6 @@ std::string NumberedFileName(const std::string& fileName, int number) {
   return fileName.substr(0, dot) + " (" + std::to_string(number) + ")" + fileName.substr(dot);
 }
 
-std::string RecordingsFolder(const std::string& settingsPath) {
-  size_t slash = settingsPath.find_last_of("\\/");
-  if (slash == std::string::npos) return "Recordings";
-  return settingsPath.substr(0, slash + 1) + "Recordings";
-}
-
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
   char last = folder.back();

@@ -28,8 +28,6 @@ std::string StationLabel(const Station& station);
 std::string RecordingFileName(const LocalTime& start, const Station& station);
 // The same name with " (2)" ... before the extension, for a name taken.
 std::string NumberedFileName(const std::string& fileName, int number);
-// The "Recordings" folder beside the settings file.
-std::string RecordingsFolder(const std::string& settingsPath);
 std::string JoinPath(const std::string& folder, const std::string& name);
 
 // "REC 1:02:03  10.6 MB": elapsed time of the sound written and the file's size.
