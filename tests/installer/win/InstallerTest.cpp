@@ -292,9 +292,37 @@ TEST_F(Installer, StartMenuTargetShowsThePanelOnTheSimulatedCard) {
       << sim.card->TunedKHz();
   ClosePanel(panel);
   ASSERT_TRUE(program.WaitExit());
-  RegValue rewritten = ReadReg(HKEY_LOCAL_MACHINE, kProgramKey, "Directory");
-  EXPECT_EQ(rewritten.type, recorded.type);
-  EXPECT_EQ(rewritten.bytes, recorded.bytes) << "the program writes what the installer wrote";
+  // The machine's key is the installer's; the program records its folder
+  // for the user who started it, where a standard user may write.
+  RegValue machine = ReadReg(HKEY_LOCAL_MACHINE, kProgramKey, "Directory");
+  EXPECT_EQ(machine.bytes, recorded.bytes) << "the program leaves the installer's value";
+  RegValue user = ReadReg(HKEY_CURRENT_USER, kProgramKey, "Directory");
+  EXPECT_EQ(user.type, recorded.type);
+  EXPECT_EQ(user.bytes, recorded.bytes) << "the program records the folder the installer recorded";
+}
+
+// An installed copy lives where a standard user may make no folder: it
+// records into the user's Music folder, and nothing beside the program.
+TEST_F(Installer, AnInstalledRadioRecordsIntoTheUsersMusicFolder) {
+  ASSERT_EQ(RunSetup(), 0u);
+  const std::string dir = ProgramFilesFolder();
+  const std::string music = ShellFolder(CSIDL_MYMUSIC) + "\\Etheron";
+  std::error_code ec;
+  fs::remove_all(music, ec);
+  WatchedCard sim(dir + "\\hwiodrv.dll");
+  Process program(dir + "\\Etheron.exe", dir, "/record");
+  HWND panel = WaitPanel(program);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(WaitFor([&] {
+    std::error_code e;
+    for (const auto& f : fs::directory_iterator(music, e))
+      if (f.path().extension() == ".wav") return true;
+    return false;
+  })) << "no recording in " << music;
+  EXPECT_FALSE(fs::exists(dir + "\\Recordings"));
+  ClosePanel(panel);
+  ASSERT_TRUE(program.WaitExit());
+  fs::remove_all(music, ec);
 }
 
 std::string UrlCommand(const std::string& folder) {
