@@ -138,12 +138,16 @@ void EtheronApp::StopRemoteControl() {
     PostMessageA(remote, WM_COMMAND, kRemoteQuitCommand, 0);
 }
 
+// In the current user's key, which a standard user may write and the
+// plug-in reads before the machine's: the copy this user last started, a
+// portable one too, is the one the player finds. The machine's key is the
+// installer's.
 void EtheronApp::RecordProgramDirectory() {
   std::wstring directory = WideFromUtf8(ProgramDirectory(ModuleFilePath(nullptr, kModulePathChars)));
   if (directory.empty()) return;
   HKEY key = nullptr;
   wchar_t noClass[] = L"";
-  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kRegistryKey, 0, noClass, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kRegistryKey, 0, noClass, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
                       nullptr, &key, nullptr) != ERROR_SUCCESS)
     return;
   // Stored in UTF-16, so that a folder outside the ANSI code page survives;

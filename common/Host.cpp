@@ -43,6 +43,14 @@ void Host::WaitUntil(int64_t deadlineMicroseconds) {
   WaitUntilDeadline(deadlineMicroseconds, platform, margin);
 }
 
+std::string Host::UserFolderPath(UserFolder which) {
+  return PlatformUserFolder(which);
+}
+
+std::string Host::PathFromSettingsText(const std::string& text) {
+  return text;
+}
+
 void WaitUntilDeadline(int64_t deadline, const WaitClock& clock, int64_t& margin) {
   // What is learnt serves the next wait: shrinking this one's margin after
   // a punctual sleep would only add more, ever shorter sleeps.

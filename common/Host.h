@@ -15,6 +15,9 @@ constexpr unsigned kBoxIconInformation = 0x40;
 constexpr unsigned kBoxSystemModal = 0x1000;
 constexpr int kBoxAnswerOk = 1;
 
+// The user's own folders, which the system places (and may move or omit).
+enum class UserFolder { Music, Documents };
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -34,7 +37,15 @@ class Host {
   // (WaitUntilDeadline below); a test host may keep a clock of its own.
   virtual int64_t NowMicroseconds();
   virtual void WaitUntil(int64_t deadlineMicroseconds);
+  // The folder's path in the program's UTF-8; empty where the system has
+  // none or it does not exist. By default PlatformUserFolder.
+  virtual std::string UserFolderPath(UserFolder which);
+  // A path read from the settings file (whose text is ANSI) in the
+  // program's UTF-8; natively unchanged.
+  virtual std::string PathFromSettingsText(const std::string& text);
 };
+
+std::string PlatformUserFolder(UserFolder which);
 
 // The platform's clocks: a high-resolution monotonic counter, a sleep (as
 // fine as the platform's own: under Wine to tens of microseconds, on

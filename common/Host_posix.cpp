@@ -37,6 +37,12 @@ void PlatformSleepMicroseconds(int64_t microseconds) {
   std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
 }
 
+// The program's folders are Windows'; natively only tests ask, through
+// hosts of their own.
+std::string PlatformUserFolder(UserFolder) {
+  return {};
+}
+
 // A pause instruction, not a yield: a yield on a busy machine can give the
 // processor away for a whole time slice, past the deadline.
 void PlatformSpinPause() {

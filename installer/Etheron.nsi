@@ -73,7 +73,7 @@ Var PluginFoldersMade  ; 1: Setup made Plugins; 2: the player's folder too
 !insertmacro MUI_PAGE_DIRECTORY
 
 !define MUI_PAGE_CUSTOMFUNCTION_PRE ComponentsPre
-!define MUI_COMPONENTSPAGE_TEXT_TOP "Etheron plays the FM tuner of a BT848-family TV card. Such a card needs its own hardware I/O driver (hwiodrv.dll), which Etheron does not ship: put it beside Etheron.exe. Without a card, choose the simulated card."
+!define MUI_COMPONENTSPAGE_TEXT_TOP "Etheron plays the FM tuner of a BT848-family TV card through a hardware I/O driver (hwiodrv.dll), which Etheron does not ship. On 64-bit Windows 10 and 11 it needs a kernel driver signed for that Windows: Windows will not load an unsigned one, and Memory Integrity blocks many old port drivers. Without one, choose the simulated card: the same radio on simulated stations."
 !insertmacro MUI_PAGE_COMPONENTS
 
 !define MUI_PAGE_CUSTOMFUNCTION_PRE PlayerDirPre
@@ -192,7 +192,7 @@ Function ${un}FreeHeldFiles
     !insertmacro HeldFile "$INSTDIR\broadcaster.exe" "the simulated stations' broadcaster"
     ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "PluginFile"
     ${If} $1 != ""
-      !insertmacro HeldFile "$1" "the media player"
+      !insertmacro HeldFile "$1" "the media player, which keeps its plug-ins loaded while it is open, playing or not: close the player"
     ${EndIf}
     ${If} $R9 == ""
       ${Break}
@@ -342,12 +342,18 @@ FunctionEnd
   Pop $0
   ${If} $0 != 0
     DetailPrint "Could not let the Users group write ${file} (icacls: $0)"
+    StrCpy $R8 "$R8$\r$\n${file}"
   ${EndIf}
 !macroend
+; A grant that failed leaves every standard user unable to save anything:
+; said in a box, and a silent Setup ends with exit code 3 (installed, but
+; not for standard users).
 Function GrantUsersTheSettings
   Push $0
   Push $1
   Push $2
+  Push $R8
+  StrCpy $R8 ""
   !insertmacro GrantUsers "$INSTDIR\Etheron.ini"
   FindFirst $1 $2 "$INSTDIR\skins\*.*"
   ${DoWhile} $2 != ""
@@ -357,6 +363,11 @@ Function GrantUsersTheSettings
     FindNext $1 $2
   ${Loop}
   FindClose $1
+  ${If} $R8 != ""
+    SetErrorLevel 3
+    MessageBox MB_OK|MB_ICONEXCLAMATION "Setup could not let the users of this PC change these files:$R8$\r$\n$\r$\nUntil they may, a user without administrator rights cannot save channels, settings or the panel's position. An administrator can grant it for each file with:$\r$\nicacls $\"<file>$\" /grant *S-1-5-32-545:(R,W)" /SD IDOK
+  ${EndIf}
+  Pop $R8
   Pop $2
   Pop $1
   Pop $0
@@ -705,7 +716,7 @@ FunctionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "The radio: Etheron.exe, its two skins, the README and a settings file with the card and tuner profiles. A settings file you already have is kept."
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecSimCard} "Play without a TV card: a simulated card with stations on the air. A real card needs its own hardware I/O driver instead, which Etheron does not ship."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecSimCard} "Play without a TV card: a simulated card with stations on the air, for the panel, the recordings and the player plug-in alike. A real card needs its own hardware I/O driver instead, which Etheron does not ship; on 64-bit Windows 10 and 11 a kernel driver signed for that Windows."
   !insertmacro MUI_DESCRIPTION_TEXT ${SecUrl} "Open fm:// links (fm://10290 is 102.90 MHz) from a browser or a document in Etheron, tuned to that station. A program that already opens fm:// links keeps them."
   !insertmacro MUI_DESCRIPTION_TEXT ${SecPlugin} "Play stations in the media player (Winamp): copies in_etheron.dll into the player's Plugins folder."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
@@ -746,5 +757,12 @@ Section "Uninstall"
   DeleteRegValue HKLM "${PROGRAM_KEY}" "${PROGRAM_VALUE}"
   DeleteRegKey /ifempty HKLM "${PROGRAM_KEY}"
   DeleteRegKey /ifempty HKLM "Software\Nivo"
+  ; The program's own record for this user, while it names this folder.
+  ReadRegStr $0 HKCU "${PROGRAM_KEY}" "${PROGRAM_VALUE}"
+  ${If} $0 == $INSTDIR
+    DeleteRegValue HKCU "${PROGRAM_KEY}" "${PROGRAM_VALUE}"
+    DeleteRegKey /ifempty HKCU "${PROGRAM_KEY}"
+    DeleteRegKey /ifempty HKCU "Software\Nivo"
+  ${EndIf}
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

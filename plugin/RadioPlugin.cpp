@@ -14,12 +14,21 @@ constexpr int kBitsPerSample = 16;
 constexpr int kReapplyStoredVolume = -666;
 }  // namespace
 
-std::string ChooseDriverDirectory(PluginPlatform& platform) {
-  if (platform.FileExists(kDriverFileName)) return {};
-  std::string dir;
-  if (!platform.ReadProgramDirectory(dir) || !platform.ChangeDirectory(dir)) return {};
-  if (!platform.FileExists(kDriverFileName)) platform.ChangeDirectory("..");
-  return platform.CurrentDirectory();
+DriverPlace FindDriverPlace(PluginPlatform& platform) {
+  auto driverIn = [](const std::string& dir) { return dir + "\\" + kDriverFileName; };
+  const std::string here = platform.CurrentDirectory();
+  if (!here.empty() && platform.FileExists(driverIn(here))) return {here, driverIn(here)};
+  for (RegistryRoot root : kProgramDirectoryRoots) {
+    std::string dir;
+    // A value left by a copy since removed gives way to the next.
+    if (!platform.ReadProgramDirectory(root, dir) || dir.empty() || !platform.FolderExists(dir)) continue;
+    if (!platform.FileExists(driverIn(dir))) {
+      size_t cut = dir.rfind('\\');
+      if (cut != std::string::npos && cut > 0) dir.resize(cut);
+    }
+    return {dir, driverIn(dir)};
+  }
+  return {here, kDriverFileName};
 }
 
 int TimeshiftMinutes(unsigned stored) {
@@ -89,18 +98,11 @@ int RadioPlugin::StartStream(const char* address) {
   // transfer. Held only for that burst: held for the stream, it would keep
   // the whole system's timer at 1 ms while the stream plays.
   timerRaised_ = platform_.RaiseTimerResolution();
-  const std::string hostDir = platform_.CurrentDirectory();
-  int timeshiftMinutes = kDefaultTimeshiftMinutes;
-  try {
-    ChooseDriverDirectory(platform_);
-    SettingsFile().SetPath(PluginSettingsPath(platform_.CurrentDirectory()));
-    card_ = makeCard_();
-    timeshiftMinutes = TimeshiftMinutes(SettingsFile().GetInt(kMainSection, kTimeshiftKey, kDefaultTimeshiftMinutes));
-  } catch (...) {
-    platform_.ChangeDirectory(hostDir);
-    throw;
-  }
-  platform_.ChangeDirectory(hostDir);
+  const DriverPlace place = FindDriverPlace(platform_);
+  SettingsFile().SetPath(PluginSettingsPath(place.dir));
+  card_ = makeCard_(place.driver);
+  const int timeshiftMinutes =
+      TimeshiftMinutes(SettingsFile().GetInt(kMainSection, kTimeshiftKey, kDefaultTimeshiftMinutes));
   // The card's box was up: a Stop or a newer Play came meanwhile, and this
   // stream must not start.
   if (request_ != Request::None) {

@@ -15,18 +15,24 @@
 constexpr const char* kDriverFileName = "hwiodrv.dll";
 constexpr const char* kPluginDescription = "Etheron v1.0 (x86)";
 
+// Where a program records its directory for the plug-in: the current
+// user's key, which a standard user may write (a portable copy), then the
+// machine's, which the installer writes.
+enum class RegistryRoot { CurrentUser, LocalMachine };
+constexpr RegistryRoot kProgramDirectoryRoots[] = {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine};
+
 // Where the driver and the settings file are looked for.
 class PluginPlatform {
  public:
   virtual ~PluginPlatform() = default;
   // Empty when it cannot be read.
   virtual std::string CurrentDirectory() = 0;
-  virtual bool ChangeDirectory(const std::string& dir) = 0;
-  // A name relative to the current directory.
-  virtual bool FileExists(const std::string& name) = 0;
-  // The program's "Directory" value in the registry; false when the key or
+  // Full paths.
+  virtual bool FileExists(const std::string& path) = 0;
+  virtual bool FolderExists(const std::string& path) = 0;
+  // The program's "Directory" value under that root; false when the key or
   // the value cannot be read.
-  virtual bool ReadProgramDirectory(std::string& dir) = 0;
+  virtual bool ReadProgramDirectory(RegistryRoot root, std::string& dir) = 0;
   // The card's fixed 5 ms pause after each transfer needs a finer system
   // timer than Windows' default 15.6 ms tick. Raise returns false when the
   // system refused; only a raise that succeeded is restored.
@@ -47,12 +53,21 @@ class RadioCard {
 // Reads the two profile names and records from the settings file, builds a
 // card and opens it; the card reports its own failures and may stay closed.
 // Throws std::bad_alloc when memory runs out.
-using CardMaker = std::function<std::unique_ptr<RadioCard>()>;
+// `driver` names the driver library, by its full path where it was found.
+using CardMaker = std::function<std::unique_ptr<RadioCard>(const std::string& driver)>;
 
-// The directory step: the current directory when it holds the driver, else
-// the program's registered directory, or its parent when that one holds no
-// driver. Returns the directory it changed to, empty when it stayed.
-std::string ChooseDriverDirectory(PluginPlatform& platform);
+// Where the driver and the settings file are: the folder, and the driver
+// as the card loads it.
+struct DriverPlace {
+  std::string dir;
+  std::string driver;
+};
+// The directory step, which changes no directory of the player's: the
+// current directory when it holds the driver; else the first recorded
+// program directory (kProgramDirectoryRoots in order) that exists, or its
+// parent when it holds no driver; else the current directory, with the
+// driver by its bare name for the system's search.
+DriverPlace FindDriverPlace(PluginPlatform& platform);
 
 // The timeshift's length, in the main section of the settings file: whole
 // minutes from 1 to 120; anything else (missing, not a number, 0, negative,

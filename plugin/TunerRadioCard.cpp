@@ -20,10 +20,11 @@ class TunerRadioCard : public RadioCard {
 };
 }  // namespace
 
-std::unique_ptr<RadioCard> OpenTunerCard() {
+std::unique_ptr<RadioCard> OpenTunerCard(const std::string& driver) {
   const CardProfile cardProfile = LoadCardProfile(ReadProfileName("TVCard", kDefaultProfileName), kPluginCardUse);
   const TunerProfile tunerProfile = LoadTunerProfile(ReadProfileName("Tuner", kDefaultProfileName));
   auto radio = std::make_unique<TunerRadioCard>();
+  radio->card.Bus().SetDriver(driver);
   radio->card.Open(&cardProfile, &tunerProfile);
   return radio;
 }

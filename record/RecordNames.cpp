@@ -64,12 +64,6 @@ std::string NextRecordingFileName(const std::string& firstPath, int number) {
   return BeforeExtension(firstPath, "_" + std::to_string(number));
 }
 
-std::string RecordingsFolder(const std::string& settingsPath) {
-  size_t slash = settingsPath.find_last_of("\\/");
-  if (slash == std::string::npos) return "Recordings";
-  return settingsPath.substr(0, slash + 1) + "Recordings";
-}
-
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
   char last = folder.back();

@@ -31,8 +31,6 @@ std::string NumberedFileName(const std::string& fileName, int number);
 // A recording's next file when one WAV file cannot hold it:
 // "... Europa+ 102.90_2.wav" for number 2.
 std::string NextRecordingFileName(const std::string& firstPath, int number);
-// The "Recordings" folder beside the settings file.
-std::string RecordingsFolder(const std::string& settingsPath);
 std::string JoinPath(const std::string& folder, const std::string& name);
 
 // "1.4 s": sound the capture dropped.

@@ -1,6 +1,7 @@
 #include "session/RecordCommand.h"
 
 #include "common/Settings.h"
+#include "common/SettingsPath.h"
 
 void RecordCommand::SetRecorder(PanelRecorder* recorder) {
   recorder_ = recorder;
@@ -33,7 +34,7 @@ std::string RecordCommand::Start() {
   if (!recorder_) return kNoRecorderText;
   if (recorder_->Recording()) return "";
   cued_ = OnAir();
-  std::string why = recorder_->Start(RecordingsFolder(SettingsFile().Path()), cued_);
+  std::string why = recorder_->Start(CurrentRecordingsFolder(), cued_);
   Show(why.empty());
   if (why.empty()) Follow();
   return why;

@@ -41,7 +41,7 @@ bool CardBus::Open() {
   void* previousModule = std::exchange(module_, nullptr);
   Release();
   DriverLoader& loader = CurrentDriverLoader();
-  module_ = loader.Load(kDriverLibrary);
+  module_ = loader.Load(driver_);
   if (previousModule) loader.Release(previousModule);
   failed_ = true;
   if (!module_) return false;

@@ -6,6 +6,8 @@
 // profiles or what the transfers mean.
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "radio/PauseWork.h"
 
@@ -41,6 +43,9 @@ class CardBus {
   // released. False when any step failed; DriverLoaded tells whether the
   // library itself was found.
   bool Open();
+  // The driver library Open loads: kDriverLibrary by its bare name (the
+  // system's search, the program's folder first) unless a path is given.
+  void SetDriver(std::string driver) { driver_ = std::move(driver); }
   bool IsOpen() const { return !failed_; }
   bool DriverLoaded() const { return module_ != nullptr; }
   // Refuses every access from now on, as after a failed Open.
@@ -72,6 +77,7 @@ class CardBus {
   // off the bus (settings, displays) runs inside it.
   void Transfer(uint32_t command);
 
+  std::string driver_ = kDriverLibrary;
   void* module_ = nullptr;
   bool failed_ = false;
   uint32_t pciResource1_ = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // How the core binds the hardware I/O driver at run time. The system loader
-// uses the platform's library search (LoadLibrary, with the system's error
-// box suppressed during the call; dlopen natively). Tests install their own,
+// uses the platform's library search for a bare name and loads a path as
+// given, the library's own imports then found beside it (LoadLibrary and
+// LoadLibraryEx, with the system's error box suppressed during the call;
+// dlopen natively). Tests install their own,
 // e.g. to map the bare name to the native simulated card.
 
 #include <string>

@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <utility>
 
 #include "../FileSystem.h"
 #include "../Host.h"
+#include "FileSecurity.h"
 #include "WideText.h"
 
 std::filesystem::path SystemPath(const std::string& path) {
@@ -134,9 +136,37 @@ bool ReplaceFileKeepsSecurity() {
   return keeps;
 }
 
+}  // namespace
+
+std::vector<BYTE> FileAccessList(const std::wstring& path) {
+  DWORD needed = 0;
+  GetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
+  std::vector<BYTE> descriptor(needed);
+  if (needed == 0 ||
+      !GetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), needed, &needed))
+    return {};
+  return descriptor;
+}
+
+bool MoveKeepingAccessList(const std::wstring& from, const std::wstring& to, std::vector<BYTE> accessList,
+                           bool waitForReaders) {
+  // Before the move, so that the file never bears its name without the
+  // grant. The file beside is ours, and its owner may set its list; where
+  // that still fails the content matters more, and it moves all the same.
+  if (!accessList.empty())
+    SetFileSecurityW(from.c_str(), DACL_SECURITY_INFORMATION, accessList.data());
+  return MoveWaitingForReaders(
+      waitForReaders, [&] { return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE; });
+}
+
+namespace {
 // Should the swap fail half-way, the new content is still under the
-// temporary name: moving it finishes the write.
+// temporary name: moving it finishes the write. The replaced file's access
+// list is read first, since after ERROR_UNABLE_TO_MOVE_REPLACEMENT the file
+// is gone, and the temporary one bears the folder's inherited list: the
+// installer's grant would be lost with it.
 bool ReplaceKeepingSecurity(const std::wstring& path, const std::wstring& temp, bool wait) {
+  std::vector<BYTE> accessList = FileAccessList(path);
   bool swapped = MoveWaitingForReaders(wait, [&] {
     return ReplaceFileW(path.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                         nullptr) != FALSE;
@@ -145,8 +175,7 @@ bool ReplaceKeepingSecurity(const std::wstring& path, const std::wstring& temp, 
   DWORD error = GetLastError();
   if (Blocked(error) || error == ERROR_UNABLE_TO_REMOVE_REPLACED) return false;
   // ERROR_UNABLE_TO_MOVE_REPLACEMENT(_2), or a file system without the call.
-  return MoveWaitingForReaders(
-      wait, [&] { return MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE; });
+  return MoveKeepingAccessList(temp, path, std::move(accessList), wait);
 }
 }  // namespace
 

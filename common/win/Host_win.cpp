@@ -46,6 +46,7 @@ class WindowsHost : public Host {
   }
   void Beep(unsigned frequencyHz, unsigned durationMs) override { ::Beep(frequencyHz, durationMs); }
   void Pause(unsigned milliseconds) override { Sleep(milliseconds); }
+  std::string PathFromSettingsText(const std::string& text) override { return Utf8FromAnsi(text); }
   bool RunDetached(std::function<void()> work) override {
     HMODULE pinned = nullptr;
     if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&DetachedThread),
@@ -69,6 +70,20 @@ class WindowsHost : public Host {
     return true;
   }
 };
+
+using KnownFolderPathFn = HRESULT(WINAPI*)(const GUID&, DWORD, HANDLE, PWSTR*);
+using TaskMemFreeFn = void(WINAPI*)(void*);
+
+// Looked up when first asked: every library of ours links this file, and
+// neither the driver nor the plug-in should bring the shell into a process.
+template <typename Fn>
+Fn SystemFunction(const wchar_t* library, const char* name) {
+  HMODULE module = LoadLibraryW(library);
+  return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+}
+
+constexpr GUID kFolderMusic = {0x4BD8D571, 0x6D19, 0x48D3, {0xBE, 0x97, 0x42, 0x22, 0x20, 0x08, 0x0E, 0x43}};
+constexpr GUID kFolderDocuments = {0xFDD39AD0, 0x238F, 0x46AF, {0xAD, 0xB4, 0x6C, 0x85, 0x48, 0x03, 0x69, 0xC7}};
 
 int64_t CounterFrequency() {
   static const int64_t frequency = [] {
@@ -116,4 +131,17 @@ void PlatformSleepMicroseconds(int64_t microseconds) {
 
 void PlatformSpinPause() {
   YieldProcessor();
+}
+
+// Without flags the system checks that the folder is there, so a Music
+// folder the user removed reads as none.
+std::string PlatformUserFolder(UserFolder which) {
+  static const auto folderPath = SystemFunction<KnownFolderPathFn>(L"shell32.dll", "SHGetKnownFolderPath");
+  static const auto memFree = SystemFunction<TaskMemFreeFn>(L"ole32.dll", "CoTaskMemFree");
+  if (!folderPath || !memFree) return {};
+  PWSTR path = nullptr;
+  HRESULT r = folderPath(which == UserFolder::Music ? kFolderMusic : kFolderDocuments, 0, nullptr, &path);
+  std::string folder = SUCCEEDED(r) && path ? Utf8FromWide(path) : std::string();
+  memFree(path);
+  return folder;
 }

@@ -56,19 +56,22 @@ class ModuleEntries : public PlayerEntries {
   }
 };
 
+bool HasAttributes(const std::string& path, bool folder) {
+  DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == folder;
+}
+
 class WindowsPlatform : public PluginPlatform {
  public:
   std::string CurrentDirectory() override { return CurrentDirectoryPath(); }
-  bool ChangeDirectory(const std::string& dir) override { return ChangeCurrentDirectory(dir); }
-  bool FileExists(const std::string& name) override {
-    DWORD attributes = GetFileAttributesW(WideFromUtf8(name).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-  }
+  bool FileExists(const std::string& path) override { return HasAttributes(path, false); }
+  bool FolderExists(const std::string& path) override { return HasAttributes(path, true); }
   // Read through the W function: a value the program stored in UTF-16 comes
   // back whole, and one an older program stored in ANSI is converted.
-  bool ReadProgramDirectory(std::string& dir) override {
+  bool ReadProgramDirectory(RegistryRoot root, std::string& dir) override {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    HKEY rootKey = root == RegistryRoot::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+    if (RegOpenKeyExW(rootKey, kRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
     wchar_t value[kRegistryValueChars + 1] = {};
     DWORD bytes = kRegistryValueChars * sizeof(wchar_t);
     DWORD type = 0;

@@ -106,10 +106,11 @@ inline std::wstring ReadIniW(const std::wstring& file, const wchar_t* key) {
   return buf;
 }
 
-// "Directory" as the wide function reads it; "<none>" when unreadable.
+// "Directory" of the current user's key as the wide function reads it;
+// "<none>" when unreadable.
 inline std::wstring RegisteredDirectory() {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Nivo\\Etheron", 0, KEY_READ, &key) != ERROR_SUCCESS)
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Nivo\\Etheron", 0, KEY_READ, &key) != ERROR_SUCCESS)
     return L"<none>";
   wchar_t value[600] = {};
   DWORD size = sizeof value - sizeof(wchar_t), type = 0;

@@ -34,13 +34,16 @@ TEST(Startup, WithoutASkinEndsWithoutAWindow) {
   }
 }
 
-TEST(Startup, RecordsTheProgramDirectory) {
+// In the current user's key, which a standard user may write; the
+// machine's key is the installer's and stays as it was.
+TEST(Startup, RecordsTheProgramDirectoryForTheUser) {
+  RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Nivo\\Etheron");
   RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Nivo\\Etheron");
   Install in;
   Process p(in.File("Etheron.exe"), in.app);
   ASSERT_TRUE(p.WaitExit());
   HKEY key = nullptr;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Nivo\\Etheron", 0, KEY_READ, &key), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Nivo\\Etheron", 0, KEY_READ, &key), ERROR_SUCCESS);
   char value[600] = {};
   DWORD size = sizeof value, type = 0;
   EXPECT_EQ(RegQueryValueExA(key, "Directory", nullptr, &type, reinterpret_cast<BYTE*>(value), &size),
@@ -49,6 +52,7 @@ TEST(Startup, RecordsTheProgramDirectory) {
   EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
   EXPECT_EQ(lstrcmpiA(value, in.app.c_str()), 0) << value << " vs " << in.app;
   EXPECT_EQ(size, in.app.size() + 1) << "the terminator is stored too";
+  EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Nivo\\Etheron", 0, KEY_READ, &key), ERROR_SUCCESS);
 }
 
 // A portable copy in a folder that the ANSI code page cannot name: found by
@@ -58,7 +62,7 @@ TEST(Startup, PortableCopyInAFolderOutsideTheCodePage) {
   ASSERT_TRUE(OutsideAnsiCodePage(kCyrillicFolder)) << "a prefix with a Western code page, ANSI " << GetACP();
   for (bool startedInside : {true, false}) {
     SCOPED_TRACE(startedInside ? "started in its folder" : "started elsewhere");
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Nivo\\Etheron");
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Nivo\\Etheron");
     Install in;
     in.WriteSettings(in.app, "[Etheron]\r\nSkin=Graphite\r\n");
     std::wstring folder = CopyInstall(in, kCyrillicFolder);

@@ -14,15 +14,14 @@
 
 namespace {
 
-// Directories as texts ("C:\Program Files\Etheron"), each with its files.
+// Directories as texts ("C:\\Program Files\\Etheron"), each with its files;
+// the registry's "Directory" under each root.
 class FakePlatform : public PluginPlatform {
  public:
-  explicit FakePlatform(EventLog& log) : log_(log) {}
   std::string current = "C:\\Player";
   std::map<std::string, std::set<std::string>> dirs = {{"C:\\Player", {}}};
-  bool hasRegistryValue = false;
-  std::string registryValue;
-  int registryReads = 0;
+  std::map<RegistryRoot, std::string> registry;
+  std::vector<RegistryRoot> registryReads;
   bool timerRefused = false;
   int timerDepth = 0;  // raises not yet restored
   bool outOfMemory = false;
@@ -31,33 +30,26 @@ class FakePlatform : public PluginPlatform {
     if (outOfMemory) throw std::bad_alloc();
     return current;
   }
-  bool ChangeDirectory(const std::string& dir) override {
-    std::string target = dir;
-    if (dir == "..") {
-      auto cut = current.rfind('\\');
-      target = cut == std::string::npos ? current : current.substr(0, cut);
-    }
-    if (!dirs.count(target)) return false;
-    log_.Add("cd " + target);
-    current = target;
-    return true;
+  bool FileExists(const std::string& path) override {
+    size_t cut = path.rfind('\\');
+    auto dir = dirs.find(path.substr(0, cut));
+    return cut != std::string::npos && dir != dirs.end() && dir->second.count(path.substr(cut + 1)) > 0;
   }
-  bool FileExists(const std::string& name) override { return dirs[current].count(name) > 0; }
+  bool FolderExists(const std::string& path) override { return dirs.count(path) > 0; }
   bool RaiseTimerResolution() override {
     if (timerRefused) return false;
     ++timerDepth;
     return true;
   }
   void RestoreTimerResolution() override { --timerDepth; }
-  bool ReadProgramDirectory(std::string& dir) override {
-    ++registryReads;
-    if (!hasRegistryValue) return false;
-    dir = registryValue;
+  bool ReadProgramDirectory(RegistryRoot root, std::string& dir) override {
+    registryReads.push_back(root);
+    auto value = registry.find(root);
+    if (value == registry.end()) return false;
+    dir = value->second;
     return true;
   }
-
- private:
-  EventLog& log_;
+  void RecordProgram(const std::string& dir) { registry[RegistryRoot::CurrentUser] = dir; }
 };
 
 class FakeCard : public RadioCard {
@@ -92,20 +84,20 @@ class FakeCapture : public StreamCapture {
 
 struct PluginFixture : ::testing::Test {
   EventLog log;
-  FakePlatform platform{log};
+  FakePlatform platform;
   RecordingEntries entries{log};
   FakeCapture capture{log};
   RecordingHost host;
   bool cardOpens = true;
   bool outOfMemory = false;
-  std::string dirWhenCardMade;
+  std::string driverWhenCardMade;
   int timerDepthWhenCardMade = -1;
   std::function<void()> whileCardOpens;  // the player calling in while the card's box waits
   PlayerStream stream{entries};
-  RadioPlugin plugin{platform, entries, capture, stream, [this]() -> std::unique_ptr<RadioCard> {
+  RadioPlugin plugin{platform, entries, capture, stream, [this](const std::string& driver) -> std::unique_ptr<RadioCard> {
                        if (outOfMemory) throw std::bad_alloc();
                        if (whileCardOpens) whileCardOpens();
-                       dirWhenCardMade = platform.current;
+                       driverWhenCardMade = driver;
                        timerDepthWhenCardMade = platform.timerDepth;
                        log.Add("CardOpened");
                        return std::make_unique<FakeCard>(log, cardOpens);
@@ -114,11 +106,7 @@ struct PluginFixture : ::testing::Test {
   std::vector<std::string> PlayAndLog(const char* address, int expected) {
     log.Clear();
     EXPECT_EQ(plugin.Play(address), expected);
-    auto events = log.Events();
-    std::vector<std::string> out;
-    for (auto& e : events)
-      if (e.rfind("cd ", 0) != 0) out.push_back(e);
-    return out;
+    return log.Events();
   }
 };
 
@@ -132,7 +120,6 @@ TEST_F(PluginFixture, PlayTunesAndStreamsStopReleases) {
   EXPECT_EQ(PlayAndLog("fm://10290 Europa+", 0), kPlaySequence);
   EXPECT_EQ(plugin.IsPaused(), 0);
   EXPECT_TRUE(plugin.HasCard());
-  EXPECT_EQ(platform.current, "C:\\Player");
   EXPECT_TRUE(host.Boxes().empty());
 
   log.Clear();
@@ -175,8 +162,7 @@ TEST_F(PluginFixture, FailedPlayReleasesWhatItSetUp) {
     } else {
       EXPECT_TRUE(boxes.empty());
     }
-    EXPECT_EQ(platform.current, "C:\\Player");
-  }
+    }
 }
 
 TEST_F(PluginFixture, TimerResolutionIsRaisedForTheCardsBurstOnlyOnEveryPath) {
@@ -236,13 +222,11 @@ TEST_F(PluginFixture, CardThatDidNotOpenStreamsUntunedAndIsNotMuted) {
             (std::vector<std::string>{"CaptureShutdown", "OutputClose", "SAVSADeInit", "CardReleased"}));
 }
 
-TEST_F(PluginFixture, OutOfMemoryRestoresTheDirectoryAndFails) {
+TEST_F(PluginFixture, OutOfMemoryFails) {
   outOfMemory = true;
   platform.dirs["C:\\Etheron"] = {"hwiodrv.dll"};
-  platform.hasRegistryValue = true;
-  platform.registryValue = "C:\\Etheron";
+  platform.RecordProgram("C:\\Etheron");
   EXPECT_TRUE(PlayAndLog("fm://10290", 1).empty());
-  EXPECT_EQ(platform.current, "C:\\Player");
   EXPECT_FALSE(plugin.HasCard());
 }
 
@@ -302,8 +286,7 @@ TEST_F(PluginFixture, PlayAndStopFromWithinAPlayAreKept) {
 
 TEST_F(PluginFixture, OutOfMemoryNeverReachesThePlayer) {
   platform.dirs["C:\\Etheron"] = {"hwiodrv.dll"};
-  platform.hasRegistryValue = true;
-  platform.registryValue = "C:\\Etheron";
+  platform.RecordProgram("C:\\Etheron");
   {
     SCOPED_TRACE("reading the directory");
     platform.outOfMemory = true;
@@ -326,8 +309,7 @@ TEST_F(PluginFixture, OutOfMemoryNeverReachesThePlayer) {
     EXPECT_EQ(log.Events().back(), "CardReleased");
     EXPECT_FALSE(plugin.HasCard());
     EXPECT_EQ(platform.timerDepth, 0);
-    EXPECT_EQ(platform.current, "C:\\Player");
-  }
+    }
   {
     SCOPED_TRACE("the title");
     char title[kTitleBufferSize] = "";
@@ -337,46 +319,67 @@ TEST_F(PluginFixture, OutOfMemoryNeverReachesThePlayer) {
   }
 }
 
+// The driver by its full path and the settings beside it, found without
+// changing the player's directory; the current user's record (a portable
+// copy's) before the machine's (the installer's).
 TEST_F(PluginFixture, DirectoryStep) {
+  using Root = RegistryRoot;
+  const Root user = Root::CurrentUser, machine = Root::LocalMachine;
   struct Case {
     const char* name;
     std::set<std::string> playerFiles;
-    bool registry;
-    const char* registryDir;
+    std::map<Root, std::string> registry;
     std::map<std::string, std::set<std::string>> dirs;
-    const char* driverDir;
-    int registryReads;
+    const char* dir;
+    const char* driver;
+    std::vector<Root> reads;
   } cases[] = {
       {"driver beside the player",
        {"hwiodrv.dll"},
-       true,
-       "C:\\Etheron",
+       {{user, "C:\\Etheron"}},
        {{"C:\\Etheron", {"hwiodrv.dll"}}},
        "C:\\Player",
-       0},
-      {"registered directory", {}, true, "C:\\Etheron", {{"C:\\Etheron", {"hwiodrv.dll"}}}, "C:\\Etheron", 1},
-      {"parent of the registered directory",
+       "C:\\Player\\hwiodrv.dll",
+       {}},
+      {"the user's record", {}, {{user, "E:\\Etheron"}}, {{"E:\\Etheron", {"hwiodrv.dll"}}}, "E:\\Etheron",
+       "E:\\Etheron\\hwiodrv.dll", {user}},
+      {"the user's record before the machine's",
        {},
-       true,
-       "C:\\Etheron\\bin",
+       {{user, "E:\\Etheron"}, {machine, "C:\\Etheron"}},
+       {{"E:\\Etheron", {"hwiodrv.dll"}}, {"C:\\Etheron", {"hwiodrv.dll"}}},
+       "E:\\Etheron",
+       "E:\\Etheron\\hwiodrv.dll",
+       {user}},
+      {"the machine's record", {}, {{machine, "C:\\Etheron"}}, {{"C:\\Etheron", {"hwiodrv.dll"}}},
+       "C:\\Etheron", "C:\\Etheron\\hwiodrv.dll", {user, machine}},
+      {"the user's copy removed",
+       {},
+       {{user, "E:\\Gone"}, {machine, "C:\\Etheron"}},
+       {{"C:\\Etheron", {"hwiodrv.dll"}}},
+       "C:\\Etheron",
+       "C:\\Etheron\\hwiodrv.dll",
+       {user, machine}},
+      {"parent of the recorded directory",
+       {},
+       {{user, "C:\\Etheron\\bin"}},
        {{"C:\\Etheron\\bin", {}}, {"C:\\Etheron", {}}},
        "C:\\Etheron",
-       1},
-      {"no registry value", {}, false, "", {}, "C:\\Player", 1},
-      {"registered directory missing", {}, true, "D:\\Gone", {}, "C:\\Player", 1},
+       "C:\\Etheron\\hwiodrv.dll",
+       {user}},
+      {"nothing recorded", {}, {}, {}, "C:\\Player", "hwiodrv.dll", {user, machine}},
+      {"every record gone", {}, {{user, "E:\\Gone"}, {machine, "D:\\Gone"}}, {}, "C:\\Player", "hwiodrv.dll",
+       {user, machine}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     platform.dirs = c.dirs;
     platform.dirs["C:\\Player"] = c.playerFiles;
-    platform.hasRegistryValue = c.registry;
-    platform.registryValue = c.registryDir;
-    platform.registryReads = 0;
+    platform.registry = c.registry;
+    platform.registryReads.clear();
     PlayAndLog("fm://10290", 0);
-    EXPECT_EQ(dirWhenCardMade, c.driverDir);
-    EXPECT_EQ(SettingsFile().Path(), std::string(c.driverDir) + "\\Etheron.ini");
-    EXPECT_EQ(platform.registryReads, c.registryReads);
-    EXPECT_EQ(platform.current, "C:\\Player");
+    EXPECT_EQ(driverWhenCardMade, c.driver);
+    EXPECT_EQ(SettingsFile().Path(), std::string(c.dir) + "\\Etheron.ini");
+    EXPECT_EQ(platform.registryReads, c.reads);
     plugin.Stop();
   }
 }
@@ -384,10 +387,9 @@ TEST_F(PluginFixture, DirectoryStep) {
 TEST_F(PluginFixture, OverlongSettingsPathReadsDefaults) {
   std::string deep = "C:\\" + std::string(300, 'd');
   platform.dirs[deep] = {"hwiodrv.dll"};
-  platform.hasRegistryValue = true;
-  platform.registryValue = deep;
+  platform.RecordProgram(deep);
   PlayAndLog("fm://10290", 0);
-  EXPECT_EQ(dirWhenCardMade, deep);
+  EXPECT_EQ(driverWhenCardMade, deep + "\\hwiodrv.dll");
   EXPECT_EQ(SettingsFile().Path(), "");
   plugin.Stop();
   EXPECT_EQ(PluginSettingsPath(std::string(247, 'd')).size(), 259u);

@@ -279,13 +279,10 @@ TEST(RecordNames, FileNames) {
             "2026-12-25 13-50-07 " + std::string(64, 'x') + " 100.00.wav");
 }
 
-TEST(RecordNames, StationAndFolder) {
+TEST(RecordNames, StationOnTheAir) {
   EXPECT_EQ(StationOf(10290, 10290, std::string(" Europa+ ")).name, "Europa+");
   EXPECT_EQ(StationOf(10295, 10290, std::string("Europa+")).name, "");  // tuned off the channel
   EXPECT_EQ(StationOf(10290, 10290, std::nullopt).name, "");
-  EXPECT_EQ(RecordingsFolder("C:\\Program Files\\Etheron\\Etheron.ini"), "C:\\Program Files\\Etheron\\Recordings");
-  EXPECT_EQ(RecordingsFolder("/home/u/Etheron.ini"), "/home/u/Recordings");
-  EXPECT_EQ(RecordingsFolder("Etheron.ini"), "Recordings");
 }
 
 // The platform's files: natively POSIX, under Wine the Windows calls.
@@ -293,7 +290,7 @@ TEST(Recorder, RecordsIntoARealFolder) {
   TempDir dir;
   TestClock clock{LocalTime{2026, 12, 25, 13, 50, 7}};
   Recorder recorder(PlatformRecordDisk(), clock);
-  std::string folder = RecordingsFolder(dir.File("Etheron.ini"));
+  std::string folder = dir.File("Recordings");
   ASSERT_EQ(recorder.Start(folder, kEuropa, kStereo44), "");
   for (int i = 0; i < 15; ++i) {
     recorder.Write(Block(i).data(), 17640);

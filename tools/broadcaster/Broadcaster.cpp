@@ -8,9 +8,15 @@
 // broadcaster is on the air there). Neither the program nor the plug-in
 // knows it runs. A device that refuses a block is reopened once; when that
 // fails too it exits with code 1 and says why.
+//
+// A windows program, not a console one: the Start menu's entry starts it
+// with no window. What it says goes to its standard output and error where
+// it has them (a script, a test, a console's redirection); started without
+// them, its errors come in a box.
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,6 +32,28 @@ namespace {
 // queue and the device's own latency (docs/PERFORMANCE.md).
 constexpr int kBlockFrames = kSimAudioRate / 100;
 constexpr int kBlocks = 4;
+
+constexpr const char* kBoxCaption = "Etheron simulated stations";
+
+bool HasStream(DWORD which) {
+  HANDLE h = GetStdHandle(which);
+  return h != nullptr && h != INVALID_HANDLE_VALUE;
+}
+
+// On standard error, else (an error, with nobody to read it) in a box.
+void SayError(const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  if (HasStream(STD_ERROR_HANDLE)) {
+    std::fprintf(stderr, "broadcaster: %s\n", text);
+    std::fflush(stderr);
+  } else {
+    MessageBoxA(nullptr, text, kBoxCaption, MB_OK | MB_ICONEXCLAMATION);
+  }
+}
 
 std::string BesideThisProgram(const char* name) {
   char path[MAX_PATH] = {};
@@ -92,7 +120,7 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--stop") == 0) {
     HANDLE stop = OpenEventA(EVENT_MODIFY_STATE, FALSE, StopEventName().c_str());
     if (!stop) {
-      std::fprintf(stderr, "broadcaster: none is on the air on this card\n");
+      SayError("none is on the air on this card");
       return 1;
     }
     SetEvent(stop);
@@ -100,7 +128,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 2) {
-    std::fprintf(stderr, "usage: broadcaster [DRIVER.dll] | broadcaster --stop\n");
+    SayError("usage: broadcaster [DRIVER.dll] | broadcaster --stop");
     return 2;
   }
   std::string driver = argc == 2 ? argv[1] : BesideThisProgram("hwiodrv.dll");
@@ -109,7 +137,7 @@ int main(int argc, char** argv) {
                              reinterpret_cast<void*>(GetProcAddress(card, "SimAirState")))
                        : nullptr;
   if (!airState) {
-    std::fprintf(stderr, "broadcaster: %s is not the simulated card's driver\n", driver.c_str());
+    SayError("%s is not the simulated card's driver", driver.c_str());
     return 2;
   }
 
@@ -118,7 +146,7 @@ int main(int argc, char** argv) {
   WaveOut out(done);
   MMRESULT opened = out.Open();
   if (opened != MMSYSERR_NOERROR) {
-    std::fprintf(stderr, "broadcaster: no wave-out device (error %u)\n", opened);
+    SayError("no wave-out device (error %u)", opened);
     return 1;
   }
   // Under Wine a change reaches the recording after about 70 ms in some runs
@@ -147,12 +175,14 @@ int main(int argc, char** argv) {
     }
     // A block the device refused never comes back: without a new device
     // the loop would wait for it for ever while looking alive.
-    std::fprintf(stderr, "broadcaster: the wave-out device refused a block (error %u)%s\n", written,
-                 reopened ? "" : "; reopening it");
-    std::fflush(stderr);
+    if (HasStream(STD_ERROR_HANDLE)) {
+      std::fprintf(stderr, "broadcaster: the wave-out device refused a block (error %u)%s\n", written,
+                   reopened ? "" : "; reopening it");
+      std::fflush(stderr);
+    }
     out.Close();
     if (reopened || (opened = out.Open()) != MMSYSERR_NOERROR) {
-      std::fprintf(stderr, "broadcaster: off the air, the wave-out device failed\n");
+      SayError("off the air, the wave-out device failed");
       return 1;
     }
     reopened = true;

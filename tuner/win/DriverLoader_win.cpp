@@ -10,7 +10,12 @@ class LibraryLoader : public DriverLoader {
     // Without this a missing library would stop the program with the
     // system's own box before the caller can report it.
     UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE module = LoadLibraryW(WideFromUtf8(name).c_str());
+    const std::wstring wide = WideFromUtf8(name);
+    // A path found elsewhere than the system's search (the plug-in's, in
+    // the program's folder): the driver's own imports resolve beside it.
+    HMODULE module = name.find_first_of("\\/") == std::string::npos
+                         ? LoadLibraryW(wide.c_str())
+                         : LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     SetErrorMode(previous);
     return module;
   }

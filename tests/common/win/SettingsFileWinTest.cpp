@@ -3,6 +3,7 @@
 // security is ReplaceFileW's documented behaviour; Wine keeps neither ACLs
 // nor the replaced file's attributes, so it cannot be shown here.)
 #include <windows.h>
+#include <sddl.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "TempDir.h"
 #include "common/FileSystem.h"
 #include "common/ProfileFile.h"
+#include "common/win/FileSecurity.h"
 #include "common/win/WideText.h"
 
 namespace {
@@ -137,3 +139,54 @@ TEST(SettingsFileOnWindows, WhereNoFileCanBeCreatedBesideTheFileIsRewrittenInPla
 }
 
 }  // namespace
+
+namespace {
+std::wstring AccessListText(const std::wstring& path) {
+  std::vector<BYTE> descriptor = FileAccessList(path);
+  wchar_t* text = nullptr;
+  if (descriptor.empty() || !ConvertSecurityDescriptorToStringSecurityDescriptorW(
+                                descriptor.data(), SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr))
+    return L"<none>";
+  std::wstring out = text;
+  LocalFree(text);
+  return out;
+}
+
+bool SetAccessListText(const std::wstring& path, const wchar_t* sddl) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr))
+    return false;
+  bool set = SetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, descriptor);
+  LocalFree(descriptor);
+  return set;
+}
+}  // namespace
+
+// After ReplaceFileW fails half-way (ERROR_UNABLE_TO_MOVE_REPLACEMENT) the
+// settings are gone and the new content still has its temporary name; the
+// move that finishes the write gives it the list read from the settings
+// before, so the installer's grant to the Users group stays. Wine answers
+// every file with a list made from its mode bits and keeps none that is
+// set: here the move is seen to finish the write whatever the list does,
+// and the list itself only where the system keeps one. (That ReplaceFileW
+// fails so is Microsoft's documentation; it cannot be made to here.)
+TEST(SettingsFileOnWindows, TheFallbackMoveKeepsTheSettingsAccessList) {
+  TempDir dir;
+  const std::wstring settings = WideFromUtf8(dir.File("Etheron.ini"));
+  const std::wstring beside = WideFromUtf8(dir.File("Etheron.ini.1.tmp"));
+  WriteWide(settings, kSettings);
+  // The installer's grant: Users read and write, beside full access for the
+  // system and the administrators.
+  SetAccessListText(settings, L"D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;0x12019f;;;BU)");
+  const std::wstring before = AccessListText(settings);
+  const bool listsKept = before.find(L"BU") != std::wstring::npos;
+  std::vector<BYTE> list = FileAccessList(settings);
+  ASSERT_FALSE(list.empty());
+
+  WriteWide(beside, Replaced(kSettings, "10290", "10470"));
+  ASSERT_TRUE(DeleteFileW(settings.c_str()));  // what the failed swap leaves
+  ASSERT_TRUE(MoveKeepingAccessList(beside, settings, list, true));
+  EXPECT_EQ(ReadWide(settings), Replaced(kSettings, "10290", "10470"));
+  EXPECT_EQ(GetFileAttributesW(beside.c_str()), INVALID_FILE_ATTRIBUTES);
+  if (listsKept) EXPECT_EQ(AccessListText(settings), before);
+}

@@ -1,6 +1,7 @@
 // Stands in for the system's icacls.exe, whose Wine build changes nothing:
 // appends its command line to the file ETHERON_ICACLS_LOG names, one line a
-// call, so that a test sees which rights Setup grants on which files.
+// call, so that a test sees which rights Setup grants on which files. With
+// ETHERON_ICACLS_FAIL set it fails as icacls does on a refused change.
 #include <windows.h>
 
 #include <cstdio>
@@ -12,5 +13,5 @@ int main() {
   if (!f) return 1;
   std::fprintf(f, "%s\n", GetCommandLineA());
   std::fclose(f);
-  return 0;
+  return GetEnvironmentVariableA("ETHERON_ICACLS_FAIL", nullptr, 0) ? 5 : 0;
 }

@@ -104,6 +104,19 @@ bool IsSimulatedCard(const std::string& dll) {
   return ours;
 }
 
+// The subsystem a program's header names; 0 when it cannot be read.
+WORD Subsystem(const std::string& exe) {
+  HMODULE image = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!image) return 0;
+  // The low bits flag a data file's mapping.
+  auto* base = reinterpret_cast<const BYTE*>(reinterpret_cast<ULONG_PTR>(image) & ~ULONG_PTR{3});
+  auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  WORD subsystem = nt->OptionalHeader.Subsystem;
+  FreeLibrary(image);
+  return subsystem;
+}
+
 std::string SetupPath() {
   return BuildPath(ETHERON_SETUP);
 }
@@ -258,6 +271,7 @@ TEST_F(Installer, SilentInstallIntoAFreshPrefix) {
   ShortcutTarget stations =
       ReadShortcut(fs::path(StartMenuEntry()).parent_path().string() + "\\Etheron simulated stations.lnk");
   EXPECT_EQ(lstrcmpiA(stations.path.c_str(), (dir + "\\broadcaster.exe").c_str()), 0) << stations.path;
+  EXPECT_EQ(Subsystem(stations.path), IMAGE_SUBSYSTEM_WINDOWS_GUI) << "the entry opens no console window";
 }
 
 TEST_F(Installer, StartMenuTargetShowsThePanelOnTheSimulatedCard) {
@@ -278,9 +292,37 @@ TEST_F(Installer, StartMenuTargetShowsThePanelOnTheSimulatedCard) {
       << sim.card->TunedKHz();
   ClosePanel(panel);
   ASSERT_TRUE(program.WaitExit());
-  RegValue rewritten = ReadReg(HKEY_LOCAL_MACHINE, kProgramKey, "Directory");
-  EXPECT_EQ(rewritten.type, recorded.type);
-  EXPECT_EQ(rewritten.bytes, recorded.bytes) << "the program writes what the installer wrote";
+  // The machine's key is the installer's; the program records its folder
+  // for the user who started it, where a standard user may write.
+  RegValue machine = ReadReg(HKEY_LOCAL_MACHINE, kProgramKey, "Directory");
+  EXPECT_EQ(machine.bytes, recorded.bytes) << "the program leaves the installer's value";
+  RegValue user = ReadReg(HKEY_CURRENT_USER, kProgramKey, "Directory");
+  EXPECT_EQ(user.type, recorded.type);
+  EXPECT_EQ(user.bytes, recorded.bytes) << "the program records the folder the installer recorded";
+}
+
+// An installed copy lives where a standard user may make no folder: it
+// records into the user's Music folder, and nothing beside the program.
+TEST_F(Installer, AnInstalledRadioRecordsIntoTheUsersMusicFolder) {
+  ASSERT_EQ(RunSetup(), 0u);
+  const std::string dir = ProgramFilesFolder();
+  const std::string music = ShellFolder(CSIDL_MYMUSIC) + "\\Etheron";
+  std::error_code ec;
+  fs::remove_all(music, ec);
+  WatchedCard sim(dir + "\\hwiodrv.dll");
+  Process program(dir + "\\Etheron.exe", dir, "/record");
+  HWND panel = WaitPanel(program);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(WaitFor([&] {
+    std::error_code e;
+    for (const auto& f : fs::directory_iterator(music, e))
+      if (f.path().extension() == ".wav") return true;
+    return false;
+  })) << "no recording in " << music;
+  EXPECT_FALSE(fs::exists(dir + "\\Recordings"));
+  ClosePanel(panel);
+  ASSERT_TRUE(program.WaitExit());
+  fs::remove_all(music, ec);
 }
 
 std::string UrlCommand(const std::string& folder) {
@@ -562,6 +604,11 @@ TEST_F(Installer, UsersMayWriteTheSettingsFilesOnly) {
   // Wine runs its own icacls before a file of that name unless told.
   WriteRegText(HKEY_CURRENT_USER, "Software\\Wine\\DllOverrides", "icacls.exe", "native");
   DWORD setup = RunSetup();
+  // A grant that fails leaves standard users unable to save anything: a
+  // silent Setup says so by its exit code, and the program is installed.
+  SetEnvironmentVariableA("ETHERON_ICACLS_FAIL", "1");
+  DWORD failing = RunSetup();
+  SetEnvironmentVariableA("ETHERON_ICACLS_FAIL", nullptr);
   HKEY overrides = nullptr;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\DllOverrides", 0, KEY_SET_VALUE, &overrides) == 0) {
     RegDeleteValueA(overrides, "icacls.exe");
@@ -569,6 +616,9 @@ TEST_F(Installer, UsersMayWriteTheSettingsFilesOnly) {
   }
   WriteBytes(system, saved);
   ASSERT_EQ(setup, 0u);
+  EXPECT_EQ(failing, 3u);
+  EXPECT_TRUE(fs::exists(ProgramFilesFolder() + "\\Etheron.exe"));
+  EXPECT_EQ(ReadReg(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName").Text(), "Etheron");
 
   const std::string dir = ProgramFilesFolder();
   std::set<std::string> granted;

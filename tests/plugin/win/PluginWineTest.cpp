@@ -328,10 +328,10 @@ TEST_F(PluginTest, CardMissingStillStreamsUntuned) {
   EXPECT_EQ(sim->TunedKHz(), 0);
 }
 
-void SetRegisteredDirectory(const std::string* dir) {
+// The program's "Directory" under one root; nullptr removes it.
+void SetRegisteredDirectory(HKEY root, const std::string* dir) {
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Nivo\\Etheron", 0, nullptr, 0, KEY_WRITE, nullptr,
-                            &key, nullptr),
+  ASSERT_EQ(RegCreateKeyExA(root, "Software\\Nivo\\Etheron", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
             ERROR_SUCCESS);
   if (dir) {
     RegSetValueExA(key, "Directory", 0, REG_SZ, reinterpret_cast<const BYTE*>(dir->c_str()),
@@ -340,6 +340,49 @@ void SetRegisteredDirectory(const std::string* dir) {
     RegDeleteValueA(key, "Directory");
   }
   RegCloseKey(key);
+}
+
+void SetRegisteredDirectory(const std::string* dir) {
+  SetRegisteredDirectory(HKEY_LOCAL_MACHINE, dir);
+  SetRegisteredDirectory(HKEY_CURRENT_USER, nullptr);
+}
+
+bool EqualPaths(const std::string& a, const std::string& b) {
+  return _stricmp(a.c_str(), b.c_str()) == 0;
+}
+
+std::string LoadedDriverPath() {
+  char path[MAX_PATH] = {};
+  HMODULE driver = GetModuleHandleA("hwiodrv.dll");
+  return driver && GetModuleFileNameA(driver, path, MAX_PATH) ? path : "";
+}
+
+// A portable copy records itself in the current user's key, which a standard
+// user may write; the plug-in takes its driver, by its full path, and its
+// settings from there before the installed copy's in the machine's key, and
+// leaves the player's current directory alone.
+TEST_F(PluginTest, TheUsersRecordWinsAndItsDriverLoadsByItsFullPath) {
+  for (const char* copy : {"portable", "installed"}) {
+    CreateDirectoryA(dir.File(copy).c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA(HWIODRV_PATH, dir.File(std::string(copy) + "\\hwiodrv.dll").c_str(), FALSE));
+  }
+  dir.Write("portable\\Etheron.ini", "[Etheron]\r\nStereo=0\r\n");
+  dir.Write("installed\\Etheron.ini", "[Etheron]\r\nStereo=1\r\n");
+  const std::string portable = dir.File("portable"), installed = dir.File("installed");
+  SetRegisteredDirectory(HKEY_LOCAL_MACHINE, &installed);
+  SetRegisteredDirectory(HKEY_CURRENT_USER, &portable);
+  PlayerIn("player", false);
+  MessageBoxCatcher catcher;
+  EXPECT_EQ(host.Play("fm://10290"), 0);
+  const std::string loaded = LoadedDriverPath();
+  SetRegisteredDirectory(nullptr);
+  EXPECT_TRUE(catcher.Boxes().empty());
+  EXPECT_EQ(sim->TunedKHz(), 102900);
+  EXPECT_EQ(sim->BandByte(), 0xA7u);  // mono: the portable copy's settings
+  EXPECT_TRUE(EqualPaths(loaded, portable + "\\hwiodrv.dll")) << loaded;
+  EXPECT_EQ(CurrentDir(), playerDir);
+  host.Stop();
+  EXPECT_FALSE(DriverLoadedByPlugin());
 }
 
 TEST_F(PluginTest, RegisteredDirectoryOrItsParentHoldsDriverAndSettings) {
