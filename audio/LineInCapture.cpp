@@ -223,11 +223,24 @@ void LineInCapture::EndAfterFailure() {
   failureClosing_ = true;
   bool started = CurrentHost().RunDetached([this] {
     CloseUntilClosed();
+    // The sound captured before the failure reaches the sink before the
+    // news that it ended: a recording keeps it.
+    WaitForBlocksHanded();
     bool told = sink_.OnTrouble(CaptureTrouble::Stopped);
     failureClosing_ = false;  // the last touch of this object
     if (!told) CurrentHost().ShowMessage("StreamData", "Error", kBoxOk | kBoxIconStop);
   });
   if (!started) failureClosing_ = false;
+}
+
+void LineInCapture::WaitForBlocksHanded() {
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(queue_);
+      if (consumerStop_ || freeCount_ == kSpareBlocks) return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 // On the consumer thread, which must go on handing blocks: a box of the

@@ -136,6 +136,9 @@ class LineInCapture : public StreamCapture {
   void CloseUntilClosed();
   void EndAfterFailure();
   void WaitForFailureClose() const;
+  // Until the consumer has handed on every block it was given (or is
+  // being stopped).
+  void WaitForBlocksHanded();
   bool StartConsumer();
   void StopConsumer();
   void Consume();
