@@ -128,7 +128,7 @@ Outcome Apply(FrontPanel& panel, const RadioCommand& command) {
 
 bool IsAnswerWindow(HWND window) {
   char name[32] = "";
-  return window && GetClassNameA(window, name, sizeof name) > 0 && lstrcmpiA(name, kAnswerClass) == 0;
+  return window && GetClassNameA(window, name, sizeof name) > 0 && EqualNoCase(name, kAnswerClass);
 }
 
 // Only to a second start's own window: a sender may name any window.
