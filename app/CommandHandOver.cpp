@@ -20,14 +20,35 @@ namespace {
 constexpr ULONG_PTR kCommandTag = 0x45544331;  // "ETC1"
 constexpr ULONG_PTR kAnswerTag = 0x45544132;   // "ETA2"
 constexpr DWORD kMaxCommandBytes = 64 * 1024;
-// What the panel's answer means (0: no answer, an older program).
+// The running radio's receiver: a hidden window of a class only it has
+// (its panel is a dialog like any message box, and is rebuilt on a skin
+// change), top-level so that FindWindow sees it (Wine makes a message-only
+// window top-level at times); and the sender's window for the answer.
+constexpr const char* kHandOverClass = "EtheronHandOver";
+constexpr const char* kAnswerClass = "EtheronAnswer";
+// Asks the receiver for its panel's window, which a plain start brings
+// forward; and the receiver's own note to start a sweep (wParam: its command).
+constexpr UINT kPanelQuery = WM_APP + 0x45;
+constexpr UINT kStartSweep = WM_APP + 0x46;
+// What the panel's answer means (0: no answer, an older program);
+// kAnswerNotReady: between two panels, the command is sent again.
 constexpr LRESULT kAnswerDone = 1;
 constexpr LRESULT kAnswerRefused = 2;
+constexpr LRESULT kAnswerNotReady = 3;
+// The sender waits for a long import; the radio's interface thread waits
+// for no sender's window longer than a moment.
 constexpr UINT kAnswerWaitMs = 30000;
+constexpr UINT kAnswerSendMs = 2000;
 constexpr UINT kPanelWaitMs = 15000;
 constexpr UINT_PTR kStartCommandTimer = 0x4554;
 
 RadioCommand startCommand;
+// The panel of the moment, from the making of its window (a box of its
+// set-up is open already then) to the end of its run; and the receiver.
+FrontPanel* currentPanel = nullptr;
+HWND handOver = nullptr;
+// A sweep asked for whose command has not run yet: it counts as running.
+bool sweepPending = false;
 
 // Paths inside the program are UTF-8; the grammar itself reads ASCII.
 std::string Narrow(const wchar_t* text) {
@@ -38,6 +59,14 @@ struct Outcome {
   bool done;
   std::string text;
 };
+
+// The sweeps run inside their command, pumping: started from the
+// receiver's queue, so that the sender hears at once that they started; and
+// only when none runs by then, since the command stops a running one.
+void StartSweep(HWND panel, int command) {
+  sweepPending = PostMessageA(handOver, kStartSweep, command, 0) != FALSE;
+  if (!sweepPending) PostMessageA(panel, WM_COMMAND, command, 0);
+}
 
 std::vector<int> StoredNumbers() {
   std::vector<int> numbers;
@@ -51,6 +80,9 @@ Outcome Apply(FrontPanel& panel, const RadioCommand& command) {
   RadioSession& session = panel.Session();
   const PanelRadio& radio = session.Radio();
   std::string refusal = CommandRefusal(command, radio.FmRanges(), StoredNumbers());
+  if (refusal.empty())
+    refusal = StateRefusal(command, {radio.Ready(), session.Sweeps().scanning != 0 || sweepPending,
+                                     session.Recording()});
   if (!refusal.empty()) return {false, refusal};
   HWND window = panel.GetSafeHwnd();
   switch (command.action) {
@@ -66,21 +98,25 @@ Outcome Apply(FrontPanel& panel, const RadioCommand& command) {
     case RadioAction::Unmute:
       if (radio.Muted() != (command.action == RadioAction::Mute)) session.Execute(kCmdMute);
       return {true, ""};
-    // The sweeps run inside their command, pumping: posted, so that the
-    // sender hears at once that they started.
     case RadioAction::ScanUp:
-      PostMessageA(window, WM_COMMAND, kCmdScanUp, 0);
+      StartSweep(window, kCmdScanUp);
       return {true, ""};
     case RadioAction::ScanDown:
-      PostMessageA(window, WM_COMMAND, kCmdScanDown, 0);
+      StartSweep(window, kCmdScanDown);
       return {true, ""};
     case RadioAction::Survey:
-      PostMessageA(window, WM_COMMAND, kCmdFindStations, 0);
+      StartSweep(window, kCmdFindStations);
+      return {true, ""};
+    case RadioAction::StopSweep:
+      session.StopSweep();
       return {true, ""};
     case RadioAction::Record: {
       std::string why = session.StartRecording();
       return {why.empty(), why};
     }
+    case RadioAction::StopRecording:
+      session.StopRecording();
+      return {true, ""};
     case RadioAction::Import: {
       ImportOutcome outcome = ImportChannelsFromFile(command.path, radio.FmRanges());
       if (outcome.counts.imported > 0) session.ChannelsImported();
@@ -90,25 +126,51 @@ Outcome Apply(FrontPanel& panel, const RadioCommand& command) {
   return {false, ""};
 }
 
+bool IsAnswerWindow(HWND window) {
+  char name[32] = "";
+  return window && GetClassNameA(window, name, sizeof name) > 0 && EqualNoCase(name, kAnswerClass);
+}
+
+// Only to a second start's own window: a sender may name any window.
 void SendAnswer(HWND to, const std::string& text) {
-  if (!to || text.empty()) return;
+  if (text.empty() || !IsAnswerWindow(to)) return;
   COPYDATASTRUCT data{kAnswerTag, static_cast<DWORD>(text.size()), const_cast<char*>(text.data())};
   DWORD_PTR ignored = 0;
-  SendMessageTimeoutA(to, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, kAnswerWaitMs,
+  SendMessageTimeoutA(to, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, kAnswerSendMs,
                       &ignored);
 }
 
-FrontPanel* startedPanel = nullptr;
+// On the interface thread, so that the command reaches the panel as a call,
+// also while a box of the panel's runs its own loop.
+LRESULT CALLBACK HandOverProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND panel = currentPanel ? currentPanel->GetSafeHwnd() : nullptr;
+  switch (msg) {
+    case kPanelQuery:
+      return reinterpret_cast<LRESULT>(panel);
+    case WM_COPYDATA:
+      return panel ? SendMessageA(panel, WM_COPYDATA, wParam, lParam) : kAnswerNotReady;
+    case kStartSweep:
+      sweepPending = false;
+      if (panel && currentPanel->Session().Sweeps().scanning == 0) SendMessageA(panel, WM_COMMAND, wParam, 0);
+      return 0;
+    default:
+      return DefWindowProcA(window, msg, wParam, lParam);
+  }
+}
+
+HWND RunningHandOver() {
+  return FindWindowA(kHandOverClass, nullptr);
+}
 
 void CALLBACK RunStartCommand(HWND window, UINT, UINT_PTR id, DWORD) {
   KillTimer(window, id);
   RadioCommand command = startCommand;
   startCommand = {};
-  if (!startedPanel || startedPanel->GetSafeHwnd() != window) return;
-  Outcome outcome = Apply(*startedPanel, command);
+  if (!currentPanel || currentPanel->GetSafeHwnd() != window) return;
+  Outcome outcome = Apply(*currentPanel, command);
   if (outcome.text.empty()) return;
   WriteToStarter(outcome.text, !outcome.done);
-  if (!outcome.done) startedPanel->ShowNote(outcome.text);
+  if (!outcome.done) currentPanel->ShowNote(outcome.text);
 }
 
 std::string answerText;
@@ -152,7 +214,6 @@ LRESULT HandedCommand(FrontPanel& panel, WPARAM wParam, LPARAM lParam) {
 // it would from a key.
 void RunStartCommandWhenStarted(FrontPanel& panel) {
   if (startCommand.action == RadioAction::None) return;
-  startedPanel = &panel;
   SetTimer(panel.GetSafeHwnd(), kStartCommandTimer, USER_TIMER_MINIMUM, &RunStartCommand);
 }
 
@@ -217,30 +278,53 @@ CommandLineRead ReadProgramCommandLine() {
   return read;
 }
 
-int HandCommandOver(HWND panel, const RadioCommand& command) {
-  // The first start may still be setting up its panel.
-  DWORD until = GetTickCount() + kPanelWaitMs;
-  while (!panel && static_cast<LONG>(until - GetTickCount()) > 0) {
-    Sleep(50);
-    panel = FindWindowA("#32770", "Etheron");
-  }
-  if (!panel) {
-    WriteToStarter("Etheron runs, but its panel did not answer.", true);
-    return kExitNoAnswer;
-  }
+void OpenHandOver() {
+  WNDCLASSA handOverClass{};
+  handOverClass.lpfnWndProc = &HandOverProc;
+  handOverClass.hInstance = GetModuleHandleA(nullptr);
+  handOverClass.lpszClassName = kHandOverClass;
+  RegisterClassA(&handOverClass);
+  handOver = CreateWindowA(kHandOverClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, handOverClass.hInstance,
+                           nullptr);
+}
+
+void HandOverTo(FrontPanel* panel) {
+  currentPanel = panel;
+}
+
+HWND RunningPanel() {
+  HWND receiver = RunningHandOver();
+  DWORD_PTR panel = 0;
+  if (!receiver || !SendMessageTimeoutA(receiver, kPanelQuery, 0, 0, SMTO_ABORTIFHUNG, kAnswerSendMs, &panel))
+    return nullptr;
+  return reinterpret_cast<HWND>(panel);
+}
+
+int HandCommandOver(const RadioCommand& command) {
   WNDCLASSA answerClass{};
   answerClass.lpfnWndProc = &AnswerProc;
   answerClass.hInstance = GetModuleHandleA(nullptr);
-  answerClass.lpszClassName = "EtheronAnswer";
+  answerClass.lpszClassName = kAnswerClass;
   RegisterClassA(&answerClass);
-  HWND answer = CreateWindowA("EtheronAnswer", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, answerClass.hInstance,
+  HWND answer = CreateWindowA(kAnswerClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, answerClass.hInstance,
                               nullptr);
   std::string bytes;
   for (const std::string& arg : CommandArguments(command)) bytes += arg + '\0';
   COPYDATASTRUCT data{kCommandTag, static_cast<DWORD>(bytes.size()), bytes.data()};
   DWORD_PTR result = 0;
-  LRESULT sent = SendMessageTimeoutA(panel, WM_COPYDATA, reinterpret_cast<WPARAM>(answer),
-                                     reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, kAnswerWaitMs, &result);
+  LRESULT sent = 0;
+  // The first start may still be setting up its panel, or building the
+  // next skin's.
+  DWORD until = GetTickCount() + kPanelWaitMs;
+  for (;;) {
+    if (HWND receiver = RunningHandOver()) {
+      sent = SendMessageTimeoutA(receiver, WM_COPYDATA, reinterpret_cast<WPARAM>(answer),
+                                 reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, kAnswerWaitMs, &result);
+      if (!sent || result != static_cast<DWORD_PTR>(kAnswerNotReady)) break;
+    }
+    if (static_cast<LONG>(until - GetTickCount()) <= 0) break;
+    Sleep(50);
+  }
   if (answer) DestroyWindow(answer);
   if (!sent || (result != kAnswerDone && result != kAnswerRefused)) {
     WriteToStarter("Etheron runs, but its panel did not answer.", true);

@@ -16,12 +16,21 @@ constexpr int kExitNoAnswer = 3;    // a radio runs, but its panel did not answe
 
 // This process's arguments; a bad one is written to standard error.
 CommandLineRead ReadProgramCommandLine();
-// Hands the command to the running radio's panel and writes its answer.
-int HandCommandOver(HWND panel, const RadioCommand& command);
+// The running radio's receiver of a second start's commands, opened once
+// for the process before its first panel: found by its own class, it hands
+// each command to the panel of the moment once that has its window, and
+// none between two (nullptr).
+void OpenHandOver();
+class FrontPanel;
+void HandOverTo(FrontPanel* panel);
+// The running radio's panel, as its receiver names it; null when none runs
+// or it is between two panels.
+HWND RunningPanel();
+// Hands the command to the running radio and writes its answer.
+int HandCommandOver(const RadioCommand& command);
 // The command this start runs itself once its panel is set up.
 void SetStartCommand(const RadioCommand& command);
 
-class FrontPanel;
 // The panel's entries for both: a second start's command (WM_COPYDATA),
 // and this start's own once the panel is set up.
 LRESULT HandedCommand(FrontPanel& panel, WPARAM wParam, LPARAM lParam);

@@ -5,13 +5,14 @@
 #include <cstdio>
 
 #include "common/Text.h"
+#include "radio/PanelInterfaces.h"
 #include "radio/StationAddress.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "Etheron takes one of: fm://FREQ (10 kHz units, as fm://10290), /tune MHz (as /tune 102.9), "
-    "/channel N, /mute, /unmute, /scan up|down, /survey, /record, /import FILE.";
+    "/channel N, /mute, /unmute, /scan up|down|stop, /survey, /record [stop], /import FILE.";
 constexpr size_t kMaxShown = 40;  // of an argument quoted in a message
 constexpr int kMaxChannel = 9999;
 
@@ -103,25 +104,27 @@ CommandLineRead ReadCommandLine(const std::vector<std::string>& args) {
   struct Form {
     const char* name;
     RadioAction action;
-    int values;  // arguments after the option
+    int values;     // arguments after the option
+    bool optional;  // the value may be left out
   };
   static const Form kForms[] = {
-      {"tune", RadioAction::Tune, 1},       {"channel", RadioAction::Channel, 1}, {"mute", RadioAction::Mute, 0},
-      {"unmute", RadioAction::Unmute, 0},   {"scan", RadioAction::ScanUp, 1},     {"survey", RadioAction::Survey, 0},
-      {"record", RadioAction::Record, 0},   {"import", RadioAction::Import, 1},
+      {"tune", RadioAction::Tune, 1, false},     {"channel", RadioAction::Channel, 1, false},
+      {"mute", RadioAction::Mute, 0, false},     {"unmute", RadioAction::Unmute, 0, false},
+      {"scan", RadioAction::ScanUp, 1, false},   {"survey", RadioAction::Survey, 0, false},
+      {"record", RadioAction::Record, 1, true},  {"import", RadioAction::Import, 1, false},
   };
   const Form* form = nullptr;
   for (const Form& f : kForms)
     if (option == f.name) form = &f;
   if (!form) return Refused("Unknown option " + Shown(first) + ". " + kUsage);
-  if (args.size() < size_t(1 + form->values))
+  if (args.size() < size_t(1 + form->values) && !form->optional)
     return Refused("/" + std::string(form->name) + " needs a value. " + kUsage);
   if (args.size() > size_t(1 + form->values))
     return Refused("One command at a time: " + Shown(args[1 + form->values]) + " is one too many. " + kUsage);
 
   RadioCommand command;
   command.action = form->action;
-  const std::string value = form->values ? args[1] : "";
+  const std::string value = args.size() > 1 ? args[1] : "";
   switch (form->action) {
     case RadioAction::Tune:
       if (!ReadMHz(value, command.frequency))
@@ -136,8 +139,16 @@ CommandLineRead ReadCommandLine(const std::vector<std::string>& args) {
     case RadioAction::ScanUp:
       if (LowerAscii(value) == "down")
         command.action = RadioAction::ScanDown;
+      else if (LowerAscii(value) == "stop")
+        command.action = RadioAction::StopSweep;
       else if (LowerAscii(value) != "up")
-        return Refused(Shown(value) + " is no direction: /scan takes up or down.");
+        return Refused(Shown(value) + " is no direction: /scan takes up or down, or stop.");
+      break;
+    case RadioAction::Record:
+      if (LowerAscii(value) == "stop")
+        command.action = RadioAction::StopRecording;
+      else if (!value.empty())
+        return Refused(Shown(value) + " is not for /record: /record starts a recording, /record stop ends it.");
       break;
     case RadioAction::Import:
       if (value.empty()) return Refused("/import needs a file. " + std::string(kUsage));
@@ -165,10 +176,14 @@ std::vector<std::string> CommandArguments(const RadioCommand& command) {
       return {"/scan", "up"};
     case RadioAction::ScanDown:
       return {"/scan", "down"};
+    case RadioAction::StopSweep:
+      return {"/scan", "stop"};
     case RadioAction::Survey:
       return {"/survey"};
     case RadioAction::Record:
       return {"/record"};
+    case RadioAction::StopRecording:
+      return {"/record", "stop"};
     case RadioAction::Import:
       return {"/import", command.path};
   }
@@ -192,10 +207,36 @@ std::string CommandRefusal(const RadioCommand& command, const std::vector<Freque
       return "Channel " + std::to_string(command.channel) + " is not stored; the stored channels are " +
              NumbersText(stored) + ".";
     case RadioAction::Import:
+      if (IsDevicePath(command.path))
+        return "The list's path " + Shown(command.path) + " names a device: give the file's drive or share path.";
       return IsAbsolutePath(command.path) ? "" : "The list's path " + Shown(command.path) + " is not a full path.";
     default:
       return "";
   }
+}
+
+std::string StateRefusal(const RadioCommand& command, const RadioNow& now) {
+  switch (command.action) {
+    case RadioAction::ScanUp:
+    case RadioAction::ScanDown:
+    case RadioAction::Survey:
+      if (now.sweeping) return "A scan or survey runs already; /scan stop ends it.";
+      if (!now.cardReady) return std::string(kNoCardText) + ": a scan or survey needs the card.";
+      return "";
+    case RadioAction::StopSweep:
+      return now.sweeping ? "" : "No scan or survey runs.";
+    case RadioAction::Record:
+      return now.recording ? "A recording runs already; /record stop ends it." : "";
+    case RadioAction::StopRecording:
+      return now.recording ? "" : "No recording runs.";
+    default:
+      return "";
+  }
+}
+
+bool IsDevicePath(const std::string& path) {
+  auto slash = [&](size_t i) { return path[i] == '\\' || path[i] == '/'; };
+  return path.size() >= 4 && slash(0) && slash(1) && (path[2] == '.' || path[2] == '?') && slash(3);
 }
 
 bool IsAbsolutePath(const std::string& path) {

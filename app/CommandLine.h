@@ -7,14 +7,16 @@
 //
 //   Etheron.exe fm://10290[ name]   tune to 102.90 MHz (a link: nothing else)
 //   /tune 102.9     /channel 3     /mute     /unmute
-//   /scan up|down   /survey        /record   /import FILE
+//   /scan up|down|stop   /survey   /record [stop]   /import FILE
 
 #include <string>
 #include <vector>
 
 #include "radio/Frequency.h"
 
-enum class RadioAction { None, Tune, Channel, Mute, Unmute, ScanUp, ScanDown, Survey, Record, Import };
+enum class RadioAction {
+  None, Tune, Channel, Mute, Unmute, ScanUp, ScanDown, StopSweep, Survey, Record, StopRecording, Import
+};
 
 struct RadioCommand {
   RadioAction action = RadioAction::None;
@@ -42,5 +44,21 @@ std::vector<std::string> CommandArguments(const RadioCommand& command);
 std::string CommandRefusal(const RadioCommand& command, const std::vector<FrequencyRange>& fmRanges,
                            const std::vector<int>& stored);
 
+// What the running radio is doing, as the commands that start or stop a
+// sweep or a recording find it.
+struct RadioNow {
+  bool cardReady = false;
+  bool sweeping = false;  // a scan or a survey
+  bool recording = false;
+};
+
+// Why the command cannot run as the radio is now, "" when it may: a sweep
+// or a recording that already runs is said and left alone, a stop with
+// nothing to stop is said, and a sweep needs the card.
+std::string StateRefusal(const RadioCommand& command, const RadioNow& now);
+
 // A drive's or a share's full path ("C:\x", "\\server\share\x").
 bool IsAbsolutePath(const std::string& path);
+// A path in the Win32 device namespaces ("\\.\pipe\x", "\\?\C:\x"), which
+// lead past the file system's names to pipes, consoles and volumes.
+bool IsDevicePath(const std::string& path);

@@ -20,8 +20,6 @@
 namespace {
 
 constexpr const char* kMutexName = "MutexEtheron";
-constexpr const char* kPanelTitle = "Etheron";
-constexpr const char* kDialogClass = "#32770";
 constexpr const char* kRemoteTitle = "AVer Remote Control";
 constexpr WORD kRemoteQuitCommand = 40001;
 constexpr const wchar_t* kRegistryKey = L"Software\\Nivo\\Etheron";
@@ -92,7 +90,7 @@ bool EtheronApp::InitInstance() {
   DWORD wait = WaitForSingleObject(mutex, 0);
   // An abandoned mutex is owned all the same: its last holder is gone.
   if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
-    HWND first = FindWindowA(kDialogClass, kPanelTitle);
+    HWND first = RunningPanel();
     RadioAction action = command.command.action;
     // A plain start or a link brings the radio forward, a panel hidden in
     // the notification area too; a script's command leaves it where the
@@ -101,10 +99,11 @@ bool EtheronApp::InitInstance() {
       if (!IsWindowVisible(first)) ShowWindowAsync(first, SW_RESTORE);
       SetForegroundWindow(first);
     }
-    if (action != RadioAction::None) exitCode_ = HandCommandOver(first, command.command);
+    if (action != RadioAction::None) exitCode_ = HandCommandOver(command.command);
     return false;
   }
   SetStartCommand(command.command);
+  OpenHandOver();
   StopRemoteControl();
   RecordProgramDirectory();
   ResolveSettingsFile();
@@ -169,7 +168,9 @@ void EtheronApp::RunSkinLoop() {
 
     auto panel = std::make_unique<FrontPanel>(ProgramSession(), listAcrossSkins);
     mainWindow = panel.get();
+    HandOverTo(panel.get());
     INT_PTR code = panel->DoModal();
+    HandOverTo(nullptr);
     if (code == kEndNextSkin) {
       // The main window's end left one WM_QUIT, which would end the next run.
       MSG quit;

@@ -24,6 +24,13 @@ FileStamp StampFile(const std::string& path);
 bool FileExists(const std::string& path);
 // The whole file as bytes; false (and empty) when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& content);
+// A file another program names, read through one open: a device, a pipe or
+// a console (what a name may lead to) is refused unread, since it could
+// feed the reader without end; the size is the open file's, and more than
+// `limit` bytes is refused before any is read (and when the file grows
+// past it meanwhile). `content` holds the bytes only when Read.
+enum class BoundedRead { Read, Unreadable, NotAFile, TooLarge };
+BoundedRead ReadDiskFile(const std::string& path, uint64_t limit, std::string& content);
 // How a replace ended. NoFileBeside: no file could be created beside the
 // settings (a folder the user may not create files in) and nothing changed.
 enum class ReplaceResult { Replaced, Failed, NoFileBeside };
@@ -88,9 +95,14 @@ void RemoveLeftoverTempFiles(const std::string& path);
 unsigned long CurrentProcessId();
 bool ProcessRunning(unsigned long pid);
 
+// The flush of written bytes to the disk, through the open file (a
+// descriptor or a handle).
+bool FlushToDisk(intptr_t file);
+
 // The file operations the settings engine goes through: by default the
 // functions above; a test installs one whose reads or writes fail, as a
-// file held by another program does.
+// file held by another program does, or one that sees when the flush of a
+// replace's new content (before its rename) or of an in-place edit runs.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -102,6 +114,7 @@ class FileSystem {
   virtual bool Rewrite(const std::string& path, const InPlaceEdit& edit, bool flush, bool waitForReaders) {
     return RewriteFileInPlace(path, edit, flush, waitForReaders);
   }
+  virtual bool Flush(intptr_t file) { return FlushToDisk(file); }
 };
 
 FileSystem& CurrentFileSystem();

@@ -45,6 +45,37 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
   return ok;
 }
 
+BoundedRead ReadDiskFile(const std::string& path, uint64_t limit, std::string& content) {
+  content.clear();
+  // Not blocking: a FIFO's open would wait for a writer.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return BoundedRead::Unreadable;
+  struct stat st {};
+  BoundedRead result = BoundedRead::Read;
+  if (fstat(fd, &st) != 0)
+    result = BoundedRead::Unreadable;
+  else if (!S_ISREG(st.st_mode))
+    result = BoundedRead::NotAFile;
+  else if (static_cast<uint64_t>(st.st_size) > limit)
+    result = BoundedRead::TooLarge;
+  char buf[16384];
+  while (result == BoundedRead::Read) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) result = BoundedRead::Unreadable;
+    if (n <= 0) break;
+    if (content.size() + static_cast<size_t>(n) > limit) result = BoundedRead::TooLarge;
+    else content.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  if (result != BoundedRead::Read) content.clear();
+  return result;
+}
+
+bool FlushToDisk(intptr_t file) {
+  return fsync(static_cast<int>(file)) == 0;
+}
+
 unsigned long CurrentProcessId() {
   return static_cast<unsigned long>(getpid());
 }
@@ -64,7 +95,7 @@ ReplaceResult TryReplaceFileContent(const std::string& path, const std::string& 
   bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
   // On disk before the rename: after a power cut the file system may keep
   // the rename and lose unflushed data, leaving settings of zeros.
-  ok = ok && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+  ok = ok && std::fflush(f) == 0 && CurrentFileSystem().Flush(fileno(f));
   ok = (std::fclose(f) == 0) && ok;
   struct stat st {};
   if (ok && stat(path.c_str(), &st) == 0) chmod(temp.c_str(), st.st_mode & 07777);
@@ -91,7 +122,7 @@ bool RewriteOpenFile(intptr_t file, const InPlaceEdit& edit, bool flush) {
     ok = pwrite(fd, edit.bytes.data(), edit.bytes.size(), static_cast<off_t>(edit.offset)) ==
          static_cast<ssize_t>(edit.bytes.size());
   if (ok && edit.newSize != edit.oldSize) ok = ftruncate(fd, static_cast<off_t>(edit.newSize)) == 0;
-  if (ok && flush) ok = fsync(fd) == 0;
+  if (ok && flush) ok = CurrentFileSystem().Flush(fd);
   return ok;
 }
 

@@ -77,16 +77,21 @@ std::string ImportResultText(const ImportCounts& c, const std::vector<FrequencyR
 ImportOutcome ImportChannelsFromFile(const std::string& path, const std::vector<FrequencyRange>& fmRanges,
                                      ChannelTarget& target) {
   ImportOutcome outcome;
-  // The size first: a huge file is refused before any of it is read.
-  FileStamp stamp = StampFile(path);
-  if (stamp.exists && stamp.size > kMaxListBytes) {
-    outcome.message = TooLargeProblem();
-    return outcome;
-  }
+  // Another program may name the file (the command line): a device or a
+  // pipe would feed the import without end, a huge file is refused unread.
   std::string text;
-  if (!stamp.exists || !ReadWholeFile(path, text)) {
-    outcome.message = "The file " + path + " could not be read.";
-    return outcome;
+  switch (ReadDiskFile(path, kMaxListBytes, text)) {
+    case BoundedRead::Read:
+      break;
+    case BoundedRead::TooLarge:
+      outcome.message = TooLargeProblem();
+      return outcome;
+    case BoundedRead::NotAFile:
+      outcome.message = "The file " + path + " could not be read: it is a device or a pipe, not a file.";
+      return outcome;
+    case BoundedRead::Unreadable:
+      outcome.message = "The file " + path + " could not be read.";
+      return outcome;
   }
   StationListRead list = ReadStationList(text, path);
   if (!list.isList) {

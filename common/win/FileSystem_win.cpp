@@ -55,6 +55,35 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
   return ok;
 }
 
+BoundedRead ReadDiskFile(const std::string& path, uint64_t limit, std::string& content) {
+  content.clear();
+  HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return BoundedRead::Unreadable;
+  LARGE_INTEGER size;
+  BoundedRead result = BoundedRead::Read;
+  // A volume is a disk too, but it has no size of a file.
+  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &size))
+    result = BoundedRead::NotAFile;
+  else if (static_cast<uint64_t>(size.QuadPart) > limit)
+    result = BoundedRead::TooLarge;
+  char buf[16384];
+  while (result == BoundedRead::Read) {
+    DWORD n = 0;
+    if (!ReadFile(h, buf, sizeof buf, &n, nullptr)) result = BoundedRead::Unreadable;
+    if (result != BoundedRead::Read || n == 0) break;
+    if (content.size() + n > limit) result = BoundedRead::TooLarge;
+    else content.append(buf, n);
+  }
+  CloseHandle(h);
+  if (result != BoundedRead::Read) content.clear();
+  return result;
+}
+
+bool FlushToDisk(intptr_t file) {
+  return FlushFileBuffers(reinterpret_cast<HANDLE>(file)) != FALSE;
+}
+
 namespace {
 bool Blocked(DWORD error) {
   return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
@@ -219,7 +248,7 @@ ReplaceResult TryReplaceFileContent(const std::string& path, const std::string& 
             written == content.size();
   // On disk before the rename: after a power cut NTFS may keep the rename
   // and lose unflushed data, leaving settings of zeros.
-  ok = ok && FlushFileBuffers(h);
+  ok = ok && CurrentFileSystem().Flush(reinterpret_cast<intptr_t>(h));
   bool moved = false;
   if (ok && !request.empty()) {
     moved = MoveWaitingForReaders(waitForReaders,
@@ -275,7 +304,7 @@ bool RewriteOpenFile(intptr_t file, const InPlaceEdit& edit, bool flush) {
                                         nullptr) && written == edit.bytes.size();
   }
   if (ok && edit.newSize != edit.oldSize) ok = seek(edit.newSize) && SetEndOfFile(h);
-  if (ok && flush) ok = FlushFileBuffers(h) != FALSE;
+  if (ok && flush) ok = CurrentFileSystem().Flush(file);
   return ok;
 }
 

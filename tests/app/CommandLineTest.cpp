@@ -34,7 +34,9 @@ TEST(CommandLine, ReadsEachForm) {
       {{"/scan", "up"}, RadioAction::ScanUp, 0, 0, ""},
       {{"/scan", "Down"}, RadioAction::ScanDown, 0, 0, ""},
       {{"/survey"}, RadioAction::Survey, 0, 0, ""},
+      {{"/scan", "STOP"}, RadioAction::StopSweep, 0, 0, ""},
       {{"/record"}, RadioAction::Record, 0, 0, ""},
+      {{"/record", "stop"}, RadioAction::StopRecording, 0, 0, ""},
       {{"/import", "lists\\my stations.csv"}, RadioAction::Import, 0, 0, "lists\\my stations.csv"},
   };
   for (const Good& c : cases) {
@@ -58,7 +60,7 @@ TEST(CommandLine, ReadsEachForm) {
 TEST(CommandLine, RefusesWithWhichAndWhatIsAllowed) {
   const char* kUsage =
       "Etheron takes one of: fm://FREQ (10 kHz units, as fm://10290), /tune MHz (as /tune 102.9), "
-      "/channel N, /mute, /unmute, /scan up|down, /survey, /record, /import FILE.";
+      "/channel N, /mute, /unmute, /scan up|down|stop, /survey, /record [stop], /import FILE.";
   const struct {
     Args args;
     std::string error;
@@ -75,7 +77,9 @@ TEST(CommandLine, RefusesWithWhichAndWhatIsAllowed) {
       {{"/channel", "x"}, "\"x\" is no channel number: /channel takes a stored channel's number, as /channel 3."},
       {{"/channel", "12345"},
        "\"12345\" is no channel number: /channel takes a stored channel's number, as /channel 3."},
-      {{"/scan", "left"}, "\"left\" is no direction: /scan takes up or down."},
+      {{"/scan", "left"}, "\"left\" is no direction: /scan takes up or down, or stop."},
+      {{"/record", "start"}, "\"start\" is not for /record: /record starts a recording, /record stop ends it."},
+      {{"/record", "stop", "now"}, std::string("One command at a time: \"now\" is one too many. ") + kUsage},
       {{"/import", ""}, std::string("/import needs a file. ") + kUsage},
       {{"fm://"}, "\"fm://\" is no station address: fm:// takes the frequency in 10 kHz units, as fm://10290 "
                   "for 102.90 MHz."},
@@ -141,6 +145,15 @@ TEST(CommandLine, TheRunningRadioRefusesWhatItCannotDo) {
       {import("a.csv"), stored, "The list's path \"a.csv\" is not a full path."},
       {import("\\a.csv"), stored, "The list's path \"\\a.csv\" is not a full path."},
       {import("C:a.csv"), stored, "The list's path \"C:a.csv\" is not a full path."},
+      // Past the file system's names: a pipe or a console would feed the
+      // import without end.
+      {import("\\\\.\\pipe\\x"), stored,
+       "The list's path \"\\\\.\\pipe\\x\" names a device: give the file's drive or share path."},
+      {import("\\\\.\\CON"), stored,
+       "The list's path \"\\\\.\\CON\" names a device: give the file's drive or share path."},
+      {import("\\\\?\\C:\\a.csv"), stored,
+       "The list's path \"\\\\?\\C:\\a.csv\" names a device: give the file's drive or share path."},
+      {import("//./pipe/x"), stored, "The list's path \"//./pipe/x\" names a device: give the file's drive or share path."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.refusal);
@@ -149,6 +162,43 @@ TEST(CommandLine, TheRunningRadioRefusesWhatItCannotDo) {
   RadioCommand mute;
   mute.action = RadioAction::Mute;
   EXPECT_EQ(CommandRefusal(mute, {}, {}), "");
+}
+
+// The sweeps and the recording as the radio finds them: a command that would
+// toggle is said instead of undoing what runs, and one that cannot run says why.
+TEST(CommandLine, SweepsAndRecordingsAreStartedAndStoppedOnlyAsAsked) {
+  auto command = [](RadioAction action) {
+    RadioCommand c;
+    c.action = action;
+    return c;
+  };
+  const RadioNow idle{true, false, false}, sweeping{true, true, false}, recording{true, false, true},
+      noCard{false, false, false};
+  const std::string busy = "A scan or survey runs already; /scan stop ends it.";
+  const std::string needsCard = "BT848 not found: a scan or survey needs the card.";
+  const struct {
+    RadioAction action;
+    RadioNow now;
+    std::string refusal;
+  } cases[] = {
+      {RadioAction::ScanUp, idle, ""},
+      {RadioAction::ScanDown, sweeping, busy},
+      {RadioAction::Survey, sweeping, busy},
+      {RadioAction::ScanUp, noCard, needsCard},
+      {RadioAction::Survey, noCard, needsCard},
+      {RadioAction::StopSweep, sweeping, ""},
+      {RadioAction::StopSweep, idle, "No scan or survey runs."},
+      {RadioAction::Record, idle, ""},
+      {RadioAction::Record, noCard, ""},  // the recording says itself what it lacks
+      {RadioAction::Record, recording, "A recording runs already; /record stop ends it."},
+      {RadioAction::StopRecording, recording, ""},
+      {RadioAction::StopRecording, idle, "No recording runs."},
+      {RadioAction::Mute, noCard, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CommandArguments(command(c.action))[0] + " " + c.refusal);
+    EXPECT_EQ(StateRefusal(command(c.action), c.now), c.refusal);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "EtheronDriver.h"
+#include "radio/CommandIds.h"
 #include "TempDir.h"
 #include "win/SimCardControl.h"
 #include "win/Wait.h"
@@ -131,6 +132,162 @@ TEST_F(CommandLineTest, ARelativeImportIsTheStartersFileAndItsResultIsPrinted) {
   EXPECT_EQ(run.out, "Etheron: 1 imported, 0 outside 64.00-77.00 and 90.01-110.00 MHz, 1 already stored\r\n");
   std::string k2 = in_.temp.Read("app\\Etheron.ini");
   EXPECT_NE(k2.find("K2=9500 ; Retro Gold"), std::string::npos) << k2;
+}
+
+// A device's name made full is "\\.\NUL": refused, where a console or a
+// pipe would have fed the import without end.
+TEST_F(CommandLineTest, AnImportOfADeviceIsRefusedUnread) {
+  ASSERT_TRUE(StartRadio());
+  Ended run = Second("/import NUL", in_.app);
+  EXPECT_EQ(run.code, 1u) << run.out;
+  EXPECT_EQ(run.out, "Etheron: The list's path \"\\\\.\\NUL\" names a device: give the file's drive or share path.\r\n");
+  EXPECT_TRUE(radio_->Running());
+}
+
+struct Case {
+  const char* args;
+  DWORD code;
+  const char* says;  // all that the second start wrote
+};
+
+// A message box is a dialog titled "Etheron" too, and sits above the panel.
+TEST_F(CommandLineTest, ABoxOnTheRunningRadioLetsCommandsThroughAndASweepWithoutTheCardSaysWhy) {
+  sim_->SetDevice(0);
+  ASSERT_TRUE(StartRadio());
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = FindBox(radio_->pi.dwProcessId, "BT848 not found")) != nullptr; }));
+  const Case cases[] = {
+      {"/scan up", 1, "Etheron: BT848 not found: a scan or survey needs the card.\r\n"},
+      {"/survey", 1, "Etheron: BT848 not found: a scan or survey needs the card.\r\n"},
+      {"/scan stop", 1, "Etheron: No scan or survey runs.\r\n"},
+      {"/channel 4", 1, "Etheron: Channel 4 is not stored; the stored channels are 1, 3, 5.\r\n"},
+      {"/channel 5", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Ended run = Second(c.args, in_.app);
+    EXPECT_EQ(run.code, c.code) << run.out;
+    EXPECT_EQ(run.out, c.says);
+  }
+  EXPECT_TRUE(IsWindow(box));
+  // A panel that started without a card stays open on the IDCANCEL the
+  // tear-down posts: ended here instead of waited for.
+  TerminateProcess(radio_->pi.hProcess, 0);
+  panel_ = nullptr;
+}
+
+// The panel's sweep commands toggle: handed over, they never stop what runs.
+TEST_F(CommandLineTest, ARunningSweepIsSaidAndLeftAloneUntilAskedToStop) {
+  ASSERT_TRUE(StartRadio());
+  ASSERT_TRUE(WaitFor([&] { return Freq() == "9853"; })) << Freq();
+  sim_->ClearStations();  // nothing to find: a scan sweeps on until it is stopped
+  const char* kRuns = "Etheron: A scan or survey runs already; /scan stop ends it.\r\n";
+  const Case cases[] = {
+      {"/scan up", 0, ""}, {"/scan down", 1, kRuns}, {"/survey", 1, kRuns}, {"/scan up", 1, kRuns},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Ended run = Second(c.args, in_.app);
+    EXPECT_EQ(run.code, c.code) << run.out;
+    EXPECT_EQ(run.out, c.says);
+  }
+  EXPECT_TRUE(WaitFor([&] { return sim_->TunedKHz() > 99000; })) << "the first scan goes on up: "
+                                                                  << sim_->TunedKHz();
+  const Case stops[] = {{"/scan stop", 0, ""}, {"/scan stop", 1, "Etheron: No scan or survey runs.\r\n"}};
+  for (const Case& c : stops) {
+    SCOPED_TRACE(c.args);
+    Ended run = Second(c.args, in_.app);
+    EXPECT_EQ(run.code, c.code) << run.out;
+    EXPECT_EQ(run.out, c.says);
+  }
+}
+
+TEST_F(CommandLineTest, RecordStartsAndRecordStopEndsARecordingAndEachSaysWhenThereIsNothingToDo) {
+  ASSERT_TRUE(StartRadio());
+  auto recLit = [&] { return SendDlgItemMessageA(panel_, kCmdRecord, BM_GETCHECK, 0, 0) == BST_CHECKED; };
+  const struct {
+    Case run;
+    bool lit;
+  } cases[] = {
+      {{"/record stop", 1, "Etheron: No recording runs.\r\n"}, false},
+      {{"/record", 0, ""}, true},
+      {{"/record", 1, "Etheron: A recording runs already; /record stop ends it.\r\n"}, true},
+      {{"/record stop", 0, ""}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.run.args);
+    Ended run = Second(c.run.args, in_.app);
+    EXPECT_EQ(run.code, c.run.code) << run.out;
+    EXPECT_EQ(run.out, c.run.says);
+    EXPECT_EQ(recLit(), c.lit) << "done before the second start exits";
+  }
+  std::error_code none;
+  EXPECT_FALSE(fs::is_empty(in_.File("Recordings"), none)) << "the recording's file";
+}
+
+// What a second start's window gets, as another program would name one.
+struct AnswerWindow {
+  HWND window = nullptr;
+  bool answered = false;
+
+  static LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_COPYDATA)
+      reinterpret_cast<AnswerWindow*>(GetWindowLongPtrA(w, GWLP_USERDATA))->answered = true;
+    return DefWindowProcA(w, msg, wp, lp);
+  }
+  explicit AnswerWindow(const char* className) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &Proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = className;
+    RegisterClassA(&wc);
+    window = CreateWindowA(className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
+  ~AnswerWindow() { DestroyWindow(window); }
+};
+
+// The command as a second start hands it over (its arguments, nul-separated,
+// tagged "ETC1"), naming `answerTo` for the answer; the radio's result, 0
+// when it did not answer within the suite's wait.
+DWORD_PTR HandOver(const std::string& arguments, HWND answerTo) {
+  HWND receiver = FindWindowA("EtheronHandOver", nullptr);
+  COPYDATASTRUCT data{0x45544331, static_cast<DWORD>(arguments.size()), const_cast<char*>(arguments.data())};
+  DWORD_PTR result = 0;
+  if (!receiver || !SendMessageTimeoutA(receiver, WM_COPYDATA, reinterpret_cast<WPARAM>(answerTo),
+                                        reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, kWaitMs, &result))
+    return 0;
+  return result;
+}
+
+TEST_F(CommandLineTest, TheAnswerGoesOnlyToASecondStartsWindowAndWaitsForItOnlyAMoment) {
+  ASSERT_TRUE(StartRadio());
+  const std::string refused("/channel\0" "4", 10);
+  AnswerWindow foreign("SomeOtherProgram");
+  EXPECT_EQ(HandOver(refused, foreign.window), 2u) << "refused";
+  EXPECT_FALSE(foreign.answered);
+
+  // A second start's window whose thread no longer reads its messages.
+  struct Hung {
+    HANDLE made = CreateEventA(nullptr, TRUE, FALSE, nullptr), release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HWND window = nullptr;
+    static DWORD WINAPI Run(void* p) {
+      auto* hung = static_cast<Hung*>(p);
+      AnswerWindow answer("EtheronAnswer");
+      hung->window = answer.window;
+      SetEvent(hung->made);
+      WaitForSingleObject(hung->release, INFINITE);
+      return 0;
+    }
+  } hung;
+  HANDLE thread = CreateThread(nullptr, 0, &Hung::Run, &hung, 0, nullptr);
+  ASSERT_EQ(WaitForSingleObject(hung.made, kWaitMs), WAIT_OBJECT_0);
+  EXPECT_EQ(HandOver(refused, hung.window), 2u) << "the radio waited for the hung window beyond the suite's wait";
+  SetEvent(hung.release);
+  WaitForSingleObject(thread, kWaitMs);
+  CloseHandle(thread);
+  CloseHandle(hung.made);
+  CloseHandle(hung.release);
 }
 
 TEST_F(CommandLineTest, WithNoneRunningALinkStartsTheRadioOnItsStation) {
