@@ -7,6 +7,7 @@
 #include "common/Text.h"
 #include "radio/PanelInterfaces.h"
 #include "radio/StationAddress.h"
+#include "survey/StationMerge.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ std::string Shown(const std::string& arg) {
   for (char& c : shown)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   return "\"" + shown + "\"";
-}
-
-std::string MHz(Frequency f) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%d.%02d", f / 100, f % 100);
-  return text;
 }
 
 CommandLineRead Refused(const std::string& error) {
@@ -55,7 +50,7 @@ CommandLineRead ReadAddress(const std::string& arg) {
 }
 
 // MHz with '.' or ',' and at most two decimals: "102.9", "89,10", "100".
-bool ReadMHz(const std::string& text, Frequency& f) {
+bool ReadMhzText(const std::string& text, Frequency& f) {
   size_t point = text.find_first_of(".,");
   std::string whole = text.substr(0, point);
   std::string part = point == std::string::npos ? "" : text.substr(point + 1);
@@ -64,12 +59,6 @@ bool ReadMHz(const std::string& text, Frequency& f) {
   part.resize(2, '0');
   f = std::stoi(whole) * 100 + std::stoi(part);
   return true;
-}
-
-std::string RangesText(const std::vector<FrequencyRange>& ranges) {
-  std::string text;
-  for (const FrequencyRange& r : ranges) text += (text.empty() ? "" : ", ") + MHz(r.low) + " to " + MHz(r.high);
-  return text.empty() ? "none" : text + " MHz";
 }
 
 // "1 to 5, 7, 9 to 10".
@@ -127,7 +116,7 @@ CommandLineRead ReadCommandLine(const std::vector<std::string>& args) {
   const std::string value = args.size() > 1 ? args[1] : "";
   switch (form->action) {
     case RadioAction::Tune:
-      if (!ReadMHz(value, command.frequency))
+      if (!ReadMhzText(value, command.frequency))
         return Refused(Shown(value) + " is no frequency: /tune takes MHz with up to two decimals, as /tune 102.9.");
       break;
     case RadioAction::Channel:
@@ -198,7 +187,8 @@ std::string CommandRefusal(const RadioCommand& command, const std::vector<Freque
         return command.frequency >= r.low && command.frequency <= r.high;
       });
       if (inside) return "";
-      return MHz(command.frequency) + " MHz is outside the FM ranges of the tuner profile: " + RangesText(fmRanges) +
+      return MhzText(command.frequency) + " MHz is outside the FM ranges of the tuner profile: " +
+             (fmRanges.empty() ? "none" : FmRangesText(fmRanges)) +
              ".";
     }
     case RadioAction::Channel:

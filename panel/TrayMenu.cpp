@@ -5,8 +5,7 @@
 #include "radio/CommandIds.h"
 
 std::string TrayTip(const ChannelEntry& channel, Frequency tuned) {
-  char mhz[32];
-  std::snprintf(mhz, sizeof mhz, "%d.%02d MHz", tuned / 100, tuned % 100);
+  std::string mhz = MhzText(tuned) + " MHz";
   if (!channel.found || !channel.name || channel.name->empty()) return mhz;
   // The em dash of code pages 1251 and 1252.
   return *channel.name + " \x97 " + mhz;

@@ -20,8 +20,7 @@ std::string Trimmed(const std::string& s) {
 // "102.9" would read as a different kind of number beside it.
 std::string SpokenFrequency(Frequency frequency, const std::string& channelName) {
   Frequency f = ClampFrequency(frequency);
-  char text[40];
-  std::snprintf(text, sizeof text, "%d.%02d megahertz", static_cast<int>(f / 100), static_cast<int>(f % 100));
+  std::string text = MhzText(f) + " megahertz";
   std::string name = Trimmed(channelName);
   return name.empty() ? text : text + (", " + name);
 }

@@ -3,6 +3,7 @@
 // channels, sliders and stream addresses carry.
 
 #include <cstdint>
+#include <string>
 
 using Frequency = int32_t;
 
@@ -27,3 +28,6 @@ struct FrequencyRange {
   Frequency low = 0;
   Frequency high = 0;
 };
+
+// "102.90": two decimals always, as the display shows it.
+std::string MhzText(Frequency f);

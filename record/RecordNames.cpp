@@ -23,15 +23,9 @@ Station StationOf(Frequency tuned, Frequency channelFrequency, const std::option
   return s;
 }
 
-std::string MegahertzText(Frequency f) {
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%d.%02d", static_cast<int>(f / 100), static_cast<int>(f % 100));
-  return buf;
-}
-
 std::string StationLabel(const Station& station) {
   std::string name = TrimSpaces(station.name);
-  return name.empty() ? MegahertzText(station.frequency) : name + " " + MegahertzText(station.frequency);
+  return name.empty() ? MhzText(station.frequency) : name + " " + MhzText(station.frequency);
 }
 
 std::string RecordingFileName(const LocalTime& start, const Station& station) {
@@ -43,7 +37,7 @@ std::string RecordingFileName(const LocalTime& start, const Station& station) {
   char stamp[40];
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d-%02d-%02d ", start.year, start.month, start.day,
                 start.hour, start.minute, start.second);
-  return stamp + (name.empty() ? "" : name + " ") + MegahertzText(station.frequency) + ".wav";
+  return stamp + (name.empty() ? "" : name + " ") + MhzText(station.frequency) + ".wav";
 }
 
 namespace {

@@ -18,8 +18,6 @@ struct Station {
 // The name counts only while the card stands on the channel's frequency.
 Station StationOf(Frequency tuned, Frequency channelFrequency, const std::optional<std::string>& channelName);
 
-// "102.90".
-std::string MegahertzText(Frequency f);
 // "Europa+ 102.90", or "102.90" without a name: the label of a cue.
 std::string StationLabel(const Station& station);
 // "2026-12-25 13-50-07 Europa+ 102.90.wav"; characters a Windows file name

@@ -7,12 +7,6 @@
 #include "common/Text.h"
 #include "radio/ChannelStore.h"
 
-std::string MhzText(Frequency f) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%d.%02d", f / 100, f % 100);
-  return text;
-}
-
 std::string FoundStationName(Frequency f) {
   return "FM " + MhzText(f);
 }

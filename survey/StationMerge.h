@@ -21,8 +21,6 @@ constexpr Frequency kSameStationDistance = 5;  // 50 kHz
 // New channels take numbers 1 to 99, which the list shows in numeric order.
 constexpr int kHighestNewChannel = 99;
 
-// "102.90" for 10290.
-std::string MhzText(Frequency f);
 // "FM 102.90" for 10290.
 std::string FoundStationName(Frequency f);
 // "64.00-77.00 and 90.01-110.00 MHz": the ranges a survey sweeps and an
