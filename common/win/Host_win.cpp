@@ -101,10 +101,9 @@ void PlatformSleepMilliseconds(unsigned milliseconds) {
 }
 
 namespace {
-// Windows 11 lets a minimised or hidden window's process wait no finer than
-// the 15.6 ms tick, whatever timeBeginPeriod asked; a high-resolution
-// waitable timer (Windows 10 1803 and later) keeps its time there. Older
-// systems refuse the flag, and the lookup keeps Vista's imports.
+// The high-resolution waitable timer (SleepChoice, common/Host.h): systems
+// before Windows 10 1803 refuse the flag, and the lookup keeps Vista's
+// imports.
 using CreateTimerFn = HANDLE(WINAPI*)(LPSECURITY_ATTRIBUTES, LPCWSTR, DWORD, DWORD);
 constexpr DWORD kHighResolutionTimer = 0x2;  // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 std::atomic<bool> highResolutionRefused{false};
@@ -130,17 +129,22 @@ bool SleepOnHighResolutionTimer(int64_t microseconds) {
 // Sleep counts whole milliseconds; the system's own delay takes 100 ns
 // units, which Wine honours to tens of microseconds and Windows to its tick.
 void PlatformSleepMicroseconds(int64_t microseconds) {
-  if (SleepOnHighResolutionTimer(microseconds)) return;
-  using DelayFn = LONG(WINAPI*)(BOOLEAN, const LARGE_INTEGER*);
-  static const DelayFn delay = reinterpret_cast<DelayFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtDelayExecution")));
-  if (!delay) {
-    Sleep(static_cast<DWORD>(microseconds / 1000));
-    return;
+  thread_local SleepChoice choice;
+  const int64_t start = PlatformNowMicroseconds();
+  bool timer = choice.UseTimer() && SleepOnHighResolutionTimer(microseconds);
+  if (!timer) {
+    using DelayFn = LONG(WINAPI*)(BOOLEAN, const LARGE_INTEGER*);
+    static const DelayFn delay = reinterpret_cast<DelayFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtDelayExecution")));
+    if (delay) {
+      LARGE_INTEGER interval;
+      interval.QuadPart = -microseconds * 10;  // negative: relative
+      delay(FALSE, &interval);
+    } else {
+      Sleep(static_cast<DWORD>(microseconds / 1000));
+    }
   }
-  LARGE_INTEGER interval;
-  interval.QuadPart = -microseconds * 10;  // negative: relative
-  delay(FALSE, &interval);
+  choice.Observed(timer, PlatformNowMicroseconds() - start - microseconds);
 }
 
 void PlatformSpinPause() {
