@@ -137,6 +137,7 @@ class ChannelListDialog : public CRSkinDlg {
   void Dock();
   void Layout();
   void InsertColumns();
+  void SizeColumns();
 
   ChannelListPanel& panel_;
   ChannelListOwner& owner_;
@@ -144,6 +145,7 @@ class ChannelListDialog : public CRSkinDlg {
   HWND surveyLine_ = nullptr;
   bool surveyLineShown_ = false;
   bool reloading_ = false;
+  int columnsScale_ = 0;  // the factor the columns were sized at
   CBMPButton close_;
   CBMPButton add_;
   CListCtl list_;
