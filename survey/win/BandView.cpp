@@ -1,5 +1,6 @@
 #include "survey/win/BandView.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -340,9 +341,18 @@ void OpenBandView(BandViewPanel& panel) {
   DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
   RECT frame{0, 0, view->Px(kWidth), view->Px(kHeight)};
   AdjustWindowRectEx(&frame, style, FALSE, WS_EX_TOOLWINDOW);
+  // Never wider than the panel's monitor, nor past its edge (twice 760 px
+  // at 200 % on a small screen): the chart lays itself out in what there is.
+  SkinMonitor monitor = MonitorOfWindow(panel.Window());
+  int left = owner.left;
+  if (!monitor.work.Empty()) {
+    if (frame.right - frame.left > monitor.work.w) frame.right = frame.left + monitor.work.w;
+    int width = static_cast<int>(frame.right - frame.left);
+    left = std::max(monitor.work.x, std::min(left, monitor.work.x + monitor.work.w - width));
+  }
   // Owned by the panel: it stays in front of it and goes when the panel
   // does, so that its clicks always reach a living panel.
-  HWND hwnd = CreateWindowExA(WS_EX_TOOLWINDOW, kBandViewClass, kBandViewTitle, style, owner.left,
+  HWND hwnd = CreateWindowExA(WS_EX_TOOLWINDOW, kBandViewClass, kBandViewTitle, style, left,
                               owner.bottom, frame.right - frame.left, frame.bottom - frame.top,
                               panel.Window(), nullptr, ResourceInstance(), nullptr);
   if (!hwnd) {
