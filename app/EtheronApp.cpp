@@ -163,8 +163,8 @@ void EtheronApp::RunSkinLoop() {
     if (skin.empty()) return;
     CBaseProp::SetIniFile(Instance(), skin.c_str());
     CBaseProp::bDesignEnabled = static_cast<int>(SettingsFile().GetInt(kMainSection, "DesignEnabled", 0));
-    SkinPoint opening = GetPrivateProfilePoint(kMainSection, "xy", {0, 0}, SettingsFile());
-    SetPrivateProfilePoint(kMainSection, "xy", opening, SkinIniFile::Profile());
+    StoredPlace opening = GetPrivateProfilePlace(kMainSection, {0, 0}, SettingsFile());
+    SetPrivateProfilePlace(kMainSection, opening, SkinIniFile::Profile());
 
     auto panel = std::make_unique<FrontPanel>(ProgramSession(), listAcrossSkins);
     mainWindow = panel.get();
@@ -181,8 +181,8 @@ void EtheronApp::RunSkinLoop() {
       ResolveSettingsFile();
       continue;
     }
-    SkinPoint last = GetPrivateProfilePoint(kMainSection, "xy", opening, SkinIniFile::Profile());
-    SetPrivateProfilePoint(kMainSection, "xy", last, SettingsFile());
+    StoredPlace last = GetPrivateProfilePlace(kMainSection, opening.xy, SkinIniFile::Profile());
+    SetPrivateProfilePlace(kMainSection, last, SettingsFile());
     if (!remotePath_.empty()) StartRemoteControl(remotePath_);
     mainWindow = nullptr;
     panel.reset();

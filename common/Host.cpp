@@ -51,6 +51,14 @@ std::string Host::PathFromSettingsText(const std::string& text) {
   return text;
 }
 
+void SleepChoice::Observed(bool timer, int64_t lateMicroseconds) {
+  if (timer) {
+    if (timerWaitsLeft_ > 0) --timerWaitsLeft_;
+  } else if (lateMicroseconds > kTickLateMicroseconds) {
+    timerWaitsLeft_ = kTimerWaits;
+  }
+}
+
 void WaitUntilDeadline(int64_t deadline, const WaitClock& clock, int64_t& margin) {
   // What is learnt serves the next wait: shrinking this one's margin after
   // a punctual sleep would only add more, ever shorter sleeps.

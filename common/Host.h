@@ -76,6 +76,26 @@ struct WaitClock {
 // already passed.
 void WaitUntilDeadline(int64_t deadlineMicroseconds, const WaitClock& clock, int64_t& margin);
 
+// Which sleep the platform's wait takes. The system's delay is as fine as
+// timeBeginPeriod made it, except where Windows 11 ignores that for the
+// process of a minimised or hidden window and stretches it to the 15.6 ms
+// tick; there a high-resolution waitable timer (Windows 10 1803 and later)
+// keeps time, but where the delay is fine (a shown window, Wine) the timer
+// comes back later than the delay. So the delay serves until one comes back
+// a tick late; then the timer, and after kTimerWaits of its waits the delay
+// is tried again (the window may be shown by then).
+class SleepChoice {
+ public:
+  static constexpr int64_t kTickLateMicroseconds = 1000;
+  static constexpr int kTimerWaits = 256;
+  bool UseTimer() const { return timerWaitsLeft_ > 0; }
+  // After each sleep: whether the timer took it, and how late it ended.
+  void Observed(bool timer, int64_t lateMicroseconds);
+
+ private:
+  int timerWaitsLeft_ = 0;
+};
+
 // The host in use. Until SetHost is called: on Windows the real one; in the
 // native build one that writes boxes to stderr and really pauses.
 Host& CurrentHost();

@@ -148,10 +148,10 @@ void FrontPanelCore::Leave() {
 void FrontPanelCore::NextSkin() {
   ProfileFile& skin = SkinIniFile::Profile();
   std::string next = skin.GetString(kPanelSection, "nextSkin", "", kSkinNameChars);
-  SkinPoint xy = GetPrivateProfilePoint(kPanelSection, "xy", {kUnsetCoordinate, kUnsetCoordinate}, skin);
+  StoredPlace place = GetPrivateProfilePlace(kPanelSection, {kUnsetCoordinate, kUnsetCoordinate}, skin);
   if (next.empty()) return;
   SettingsFile().WriteString(kMainSection, "Skin", next.c_str());
-  SetPrivateProfilePoint(kMainSection, "xy", xy, SettingsFile());
+  SetPrivateProfilePlace(kMainSection, place, SettingsFile());
   session_.StopSweep();
   listAcrossSkins_ = view_.ChannelListOpen();
   if (view_.ChannelListOpen()) view_.SendToChannelList(kCmdCancel);

@@ -20,28 +20,41 @@ void PlayerStream::End() {
 }
 
 void PlayerStream::OnBlock(const char* data, uint32_t bytes) {
-  std::lock_guard<std::mutex> lock(mutex_);
   if (bytes > LineInCapture::kBufferSize) bytes = LineInCapture::kBufferSize;
-  if (ring_.Capacity() == 0) {
-    // Nothing can be kept: the block is played as it comes, or not at all.
-    if (paused_) return;
-    std::copy(data, data + bytes, work_);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (ring_.Capacity() == 0) {
+      // Nothing can be kept: the block is played as it comes, or not at all.
+      if (paused_) return;
+      std::copy(data, data + bytes, work_);
+    } else {
+      ring_.Append(data, bytes);
+      bytes = 0;
+    }
+  }
+  if (bytes > 0) {
     PlayBlock(bytes);
     return;
   }
-  ring_.Append(data, bytes);
   Feed();
 }
 
 void PlayerStream::Feed() {
   // The output takes no more than it has room for, and a block may come
   // back from the DSP twice as long.
-  while (!paused_ && ring_.Behind() >= LineInCapture::kBufferSize &&
-         entries_.OutputCanWrite() >= static_cast<int>(kBlockRoom)) {
-    PlayBlock(static_cast<uint32_t>(ring_.Read(work_, LineInCapture::kBufferSize)));
+  while (entries_.OutputCanWrite() >= static_cast<int>(kBlockRoom)) {
+    uint32_t bytes = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (paused_ || ring_.Behind() < LineInCapture::kBufferSize) return;
+      bytes = static_cast<uint32_t>(ring_.Read(work_, LineInCapture::kBufferSize));
+    }
+    PlayBlock(bytes);
   }
 }
 
+// Outside the lock: the player's entries may wait for its window, whose
+// thread asks for the output time and pauses through this stream.
 void PlayerStream::PlayBlock(uint32_t bytes) {
   int t = entries_.OutputGetWrittenTime();
   entries_.SAAddPCMData(work_, channels_, bits_, t);
@@ -61,8 +74,10 @@ void PlayerStream::PlayBlock(uint32_t bytes) {
 }
 
 void PlayerStream::Pause(bool paused) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  paused_ = paused;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    paused_ = paused;
+  }
   entries_.OutputPause(paused ? 1 : 0);
 }
 
@@ -72,16 +87,26 @@ int PlayerStream::LengthMs() {
 }
 
 int PlayerStream::OutputTimeMs() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (ring_.Capacity() == 0) return entries_.OutputGetOutputTime();
+  uint64_t capacity = 0;
+  int position = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    capacity = ring_.Capacity();
+    position = ring_.PositionMs();
+  }
+  if (capacity == 0) return entries_.OutputGetOutputTime();
   int held = entries_.OutputGetWrittenTime() - entries_.OutputGetOutputTime();
-  int heard = ring_.PositionMs() - (held > 0 ? held : 0);
+  int heard = position - (held > 0 ? held : 0);
   return heard > 0 ? heard : 0;
 }
 
 void PlayerStream::SeekMs(int ms) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (ring_.Capacity() == 0) return;
-  ring_.SeekMs(ms);
-  entries_.OutputFlush(ring_.PositionMs());
+  int position = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (ring_.Capacity() == 0) return;
+    ring_.SeekMs(ms);
+    position = ring_.PositionMs();
+  }
+  entries_.OutputFlush(position);
 }

@@ -7,8 +7,11 @@
 // there, behind live; a seek moves the read position within the ring.
 //
 // The capture calls OnBlock on its consumer thread, the player the rest on
-// its own; one lock keeps them apart, and the player's entries are called
-// under it, so that a seek never meets a block half written.
+// its own; one lock keeps the ring whole between them (a seek never meets a
+// block half written), and no entry of the player is called under it: a DSP
+// or output stage may wait for the player's window, whose thread asks for
+// the output time and pauses. A block read just before a seek may still be
+// played after the output's flush.
 
 #include <cstdint>
 #include <mutex>
@@ -50,5 +53,5 @@ class PlayerStream : public CaptureSink {
   Timeshift ring_;
   bool paused_ = false;
   int channels_ = 2, bits_ = 16, rate_ = 44100, align_ = 4;
-  char work_[kBlockRoom] = {};
+  char work_[kBlockRoom] = {};  // the consumer thread's alone
 };

@@ -15,6 +15,26 @@ bool SetPrivateProfilePoint(const char* section, const char* key, SkinPoint poin
   return file.WriteString(section, key, FormatPoint(point).c_str());
 }
 
+StoredPlace GetPrivateProfilePlace(const char* section, SkinPoint defXy, ProfileFile& file) {
+  StoredPlace place;
+  place.xy = GetPrivateProfilePoint(section, "xy", defXy, file);
+  place.monitor = ParseRect(file.GetString(section, "monitor", ""));
+  place.monitorXy = GetPrivateProfilePoint(section, "monitorXy", {kUnsetCoordinate, kUnsetCoordinate}, file);
+  place.onMonitor = !place.monitor.Empty() && !(place.monitorXy == SkinPoint{kUnsetCoordinate, kUnsetCoordinate});
+  return place;
+}
+
+bool SetPrivateProfilePlace(const char* section, const StoredPlace& place, ProfileFile& file) {
+  bool written = SetPrivateProfilePoint(section, "xy", place.xy, file);
+  if (!place.onMonitor) {
+    if (!file.GetString(section, "monitor", "").empty()) written &= file.WriteString(section, "monitor", nullptr);
+    if (!file.GetString(section, "monitorXy", "").empty()) written &= file.WriteString(section, "monitorXy", nullptr);
+    return written;
+  }
+  written &= file.WriteString(section, "monitor", FormatRect(place.monitor).c_str());
+  return written && SetPrivateProfilePoint(section, "monitorXy", place.monitorXy, file);
+}
+
 bool SetPrivateProfileInt(const char* section, const char* key, int value, ProfileFile& file) {
   return file.WriteInt(section, key, value);
 }

@@ -13,6 +13,11 @@ int FileExist(const std::string& path);
 SkinPoint GetPrivateProfilePoint(const char* section, const char* key, SkinPoint def, ProfileFile& file);
 bool SetPrivateProfilePoint(const char* section, const char* key, SkinPoint point, ProfileFile& file);
 bool SetPrivateProfileInt(const char* section, const char* key, int value, ProfileFile& file);
+// A window's place (StoredPlace) under "xy", "monitor" and "monitorXy"; a
+// place without its monitor removes those two, so that a copy never pairs
+// an old monitor with a new corner.
+StoredPlace GetPrivateProfilePlace(const char* section, SkinPoint defXy, ProfileFile& file);
+bool SetPrivateProfilePlace(const char* section, const StoredPlace& place, ProfileFile& file);
 
 // The current skin's file: its path (set by CBaseProp::SetIniFile) and the
 // engine that reads and writes it.

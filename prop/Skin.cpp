@@ -150,6 +150,13 @@ int ScalePixels(int value, int scale) {
   return value * std::max(scale, 1);
 }
 
+int PixelsForDpi(int pixelsAt96, int dpi) {
+  if (dpi <= 0) dpi = kSkinBaseDpi;
+  long long scaled = static_cast<long long>(pixelsAt96) * dpi;
+  return static_cast<int>(scaled >= 0 ? (scaled + kSkinBaseDpi / 2) / kSkinBaseDpi
+                                      : -((-scaled + kSkinBaseDpi / 2) / kSkinBaseDpi));
+}
+
 SkinRect ScaleRect(const SkinRect& r, int scale) {
   return {ScalePixels(r.x, scale), ScalePixels(r.y, scale), ScalePixels(r.w, scale), ScalePixels(r.h, scale)};
 }
@@ -177,4 +184,57 @@ SkinPoint ScreenToStored(SkinPoint screen, int scale) {
   if (Unset(screen)) return screen;
   scale = std::max(scale, 1);
   return {DivideRounded(screen.x, scale), DivideRounded(screen.y, scale)};
+}
+
+namespace {
+
+const SkinMonitor* MonitorAt(SkinPoint p, const std::vector<SkinMonitor>& monitors) {
+  for (const SkinMonitor& m : monitors)
+    if (Meet({p.x, p.y, 1, 1}, m.area)) return &m;
+  return nullptr;
+}
+
+int Fit(int at, int length, int from, int room) {
+  if (length >= room) return from;
+  return std::clamp(at, from, from + room - length);
+}
+
+}  // namespace
+
+StoredPlace StorePlace(SkinPoint corner, int scale, const SkinMonitor& monitor) {
+  StoredPlace place;
+  place.xy = ScreenToStored(corner, scale);
+  place.onMonitor = !monitor.area.Empty();
+  place.monitor = monitor.area;
+  place.monitorXy = ScreenToStored({corner.x - monitor.area.x, corner.y - monitor.area.y},
+                                   SkinScaleForDpi(monitor.dpi));
+  return place;
+}
+
+WindowPlace RestorePlace(const StoredPlace& stored, const std::vector<SkinMonitor>& monitors, SkinPoint baseSize,
+                         int madeScale) {
+  madeScale = std::max(madeScale, 1);
+  if (stored.onMonitor) {
+    for (const SkinMonitor& m : monitors) {
+      if (!(m.area == stored.monitor)) continue;
+      int scale = SkinScaleForDpi(m.dpi);
+      SkinPoint at = StoredToScreen(stored.monitorXy, scale);
+      at = {m.area.x + at.x, m.area.y + at.y};
+      return {PlaceWindow(at, monitors, ScalePixels(baseSize.x, scale), ScalePixels(baseSize.y, scale)), scale};
+    }
+  }
+  SkinPoint at = PlaceWindow(StoredToScreen(stored.xy, madeScale), monitors, ScalePixels(baseSize.x, madeScale),
+                             ScalePixels(baseSize.y, madeScale));
+  const SkinMonitor* on = MonitorAt(at, monitors);
+  return {at, on ? SkinScaleForDpi(on->dpi) : madeScale};
+}
+
+SkinPoint PlaceAfterDpiChange(const SkinRect& now, const SkinRect& suggested, SkinPoint size,
+                              const std::vector<SkinMonitor>& monitors) {
+  if (size.x == now.w && size.y == now.h) return {now.x, now.y};
+  SkinPoint centre{suggested.x + suggested.w / 2, suggested.y + suggested.h / 2};
+  SkinPoint at{centre.x - size.x / 2, centre.y - size.y / 2};
+  if (const SkinMonitor* m = MonitorAt(centre, monitors))
+    at = {Fit(at.x, size.x, m->work.x, m->work.w), Fit(at.y, size.y, m->work.y, m->work.h)};
+  return at;
 }

@@ -81,6 +81,7 @@ int PositionAt(const SliderGeometry& g, int minimum, int maximum, int pixel);
 struct SkinMonitor {
   SkinRect area;
   SkinRect work;
+  int dpi = 96;  // its own (GetDpiForMonitor), or the screen's
 };
 
 // Where a window of the given size opens for a stored point: the point
@@ -97,8 +98,43 @@ SkinPoint PlaceWindow(SkinPoint stored, const std::vector<SkinMonitor>& monitors
 constexpr int kSkinBaseDpi = 96;
 int SkinScaleForDpi(int dpi);
 int ScalePixels(int value, int scale);
+// A window that is not pixel art (the band view, its text in a scalable
+// font) scales by the DPI's own ratio, rounded to the nearest pixel.
+int PixelsForDpi(int pixelsAt96, int dpi);
 SkinRect ScaleRect(const SkinRect& r, int scale);
 // A window's position is stored at 96 DPI, so a settings file moves between
 // screens of any density; the unset mark passes through both ways unchanged.
 SkinPoint StoredToScreen(SkinPoint stored, int scale);
 SkinPoint ScreenToStored(SkinPoint screen, int scale);
+
+// Where a window stood, with the monitor it belongs to: with a 150 % laptop
+// beside a 100 % screen no one scale turns a corner into 96 DPI pixels and
+// back. "monitor" is that monitor's area and "monitorXy" the corner within it
+// in 96 DPI pixels of its own scale; "xy", the corner divided by the
+// window's scale, stays beside them for a file written before.
+struct StoredPlace {
+  SkinPoint xy{kUnsetCoordinate, kUnsetCoordinate};
+  bool onMonitor = false;
+  SkinRect monitor;
+  SkinPoint monitorXy;
+};
+StoredPlace StorePlace(SkinPoint corner, int scale, const SkinMonitor& monitor);
+
+// Where to open a window whose 96 DPI size is baseSize, and the whole factor
+// it is drawn at there: on the stored monitor at that monitor's scale while
+// it is attached; else the old "xy" at the scale the window was made with,
+// drawn at the scale of the monitor it lands on (PlaceWindow's rules).
+struct WindowPlace {
+  SkinPoint at;
+  int scale = 1;
+};
+WindowPlace RestorePlace(const StoredPlace& stored, const std::vector<SkinMonitor>& monitors, SkinPoint baseSize,
+                         int madeScale);
+
+// After WM_DPICHANGED: the window's new size is a whole factor of the skin,
+// not the suggested rectangle's, so it is centred on that rectangle and kept
+// inside the work area of the monitor the rectangle's centre lies on; a
+// corner kept with a larger size could reach back onto the monitor it left
+// and flip the DPI back. A size that did not change moves nothing.
+SkinPoint PlaceAfterDpiChange(const SkinRect& now, const SkinRect& suggested, SkinPoint size,
+                              const std::vector<SkinMonitor>& monitors);

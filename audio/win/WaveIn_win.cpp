@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <cstddef>
 
 static_assert(sizeof(WaveBlockHeader) == sizeof(WAVEHDR), "header layout");
@@ -20,15 +21,20 @@ HWAVEIN Handle(WaveInHandle device) {
 WAVEHDR* Header(WaveBlockHeader* header) {
   return reinterpret_cast<WAVEHDR*>(header);
 }
-
-void CALLBACK WaveInProc(HWAVEIN device, UINT message, DWORD_PTR instance, DWORD_PTR param1,
-                         DWORD_PTR param2) {
-  auto* self = reinterpret_cast<WinWaveIn*>(instance);
-  if (self && self->callback) self->callback(device, message, self->instance, param1, param2);
+// winmm's thread sets the flag before it signals the event.
+bool IsDone(WaveBlockHeader* header) {
+  bool done = (*reinterpret_cast<volatile DWORD*>(&Header(header)->dwFlags) & WHDR_DONE) != 0;
+  MemoryBarrier();
+  return done;
 }
 }  // namespace
 
+WinWaveIn::~WinWaveIn() {
+  StopThread();
+}
+
 bool WinWaveIn::Open(WaveInHandle* device, const PcmFormat& format, WaveInCallback cb, void* inst) {
+  StopThread();
   WAVEFORMATEX wave = {};
   wave.wFormatTag = format.formatTag;
   wave.nChannels = format.channels;
@@ -36,24 +42,88 @@ bool WinWaveIn::Open(WaveInHandle* device, const PcmFormat& format, WaveInCallba
   wave.nAvgBytesPerSec = format.avgBytesPerSec;
   wave.nBlockAlign = format.blockAlign;
   wave.wBitsPerSample = format.bitsPerSample;
-  callback = cb;
-  instance = inst;
+  callback_ = cb;
+  instance_ = inst;
+  {
+    std::lock_guard<std::mutex> lock(queued_);
+    queue_.clear();
+  }
+  event_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  if (!event_) return false;
   HWAVEIN handle = nullptr;
-  MMRESULT r = waveInOpen(&handle, WAVE_MAPPER, &wave, reinterpret_cast<DWORD_PTR>(&WaveInProc),
-                          reinterpret_cast<DWORD_PTR>(this), CALLBACK_FUNCTION);
-  if (r != MMSYSERR_NOERROR) return false;
+  MMRESULT r = waveInOpen(&handle, WAVE_MAPPER, &wave, reinterpret_cast<DWORD_PTR>(event_), 0, CALLBACK_EVENT);
+  if (r != MMSYSERR_NOERROR) {
+    CloseHandle(event_);
+    event_ = nullptr;
+    return false;
+  }
+  device_ = handle;
+  quit_ = false;
+  try {
+    thread_ = std::thread([this] { Run(); });
+  } catch (...) {
+    waveInClose(handle);
+    CloseHandle(event_);
+    event_ = nullptr;
+    device_ = nullptr;
+    return false;
+  }
   *device = handle;
   return true;
+}
+
+void WinWaveIn::Run() {
+  // A wake that comes late costs the device a buffer, as winmm's own
+  // callback thread would.
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+  for (;;) {
+    WaitForSingleObject(event_, INFINITE);
+    if (quit_) return;
+    HandBackDone();
+  }
+}
+
+void WinWaveIn::HandBackDone() {
+  std::lock_guard<std::mutex> order(handingBack_);
+  for (;;) {
+    WaveBlockHeader* header = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(queued_);
+      if (queue_.empty() || !IsDone(queue_.front())) return;
+      header = queue_.front();
+      queue_.pop_front();
+    }
+    callback_(device_, kWaveInData, instance_, reinterpret_cast<uintptr_t>(header), 0);
+  }
+}
+
+void WinWaveIn::StopThread() {
+  if (thread_.joinable()) {
+    quit_ = true;
+    SetEvent(event_);
+    thread_.join();
+  }
+  if (event_) CloseHandle(event_);
+  event_ = nullptr;
+  device_ = nullptr;
 }
 
 bool WinWaveIn::Prepare(WaveInHandle device, WaveBlockHeader* header) {
   return waveInPrepareHeader(Handle(device), Header(header), sizeof(WAVEHDR)) == MMSYSERR_NOERROR;
 }
 bool WinWaveIn::Unprepare(WaveInHandle device, WaveBlockHeader* header) {
+  {
+    // The buffer's memory may go after this: the thread must not look at it.
+    std::lock_guard<std::mutex> lock(queued_);
+    queue_.erase(std::remove(queue_.begin(), queue_.end(), header), queue_.end());
+  }
   return waveInUnprepareHeader(Handle(device), Header(header), sizeof(WAVEHDR)) == MMSYSERR_NOERROR;
 }
 bool WinWaveIn::AddBuffer(WaveInHandle device, WaveBlockHeader* header) {
-  return waveInAddBuffer(Handle(device), Header(header), sizeof(WAVEHDR)) == MMSYSERR_NOERROR;
+  std::lock_guard<std::mutex> lock(queued_);
+  if (waveInAddBuffer(Handle(device), Header(header), sizeof(WAVEHDR)) != MMSYSERR_NOERROR) return false;
+  queue_.push_back(header);
+  return true;
 }
 bool WinWaveIn::Start(WaveInHandle device) {
   return waveInStart(Handle(device)) == MMSYSERR_NOERROR;
@@ -62,10 +132,16 @@ bool WinWaveIn::Stop(WaveInHandle device) {
   return waveInStop(Handle(device)) == MMSYSERR_NOERROR;
 }
 bool WinWaveIn::Reset(WaveInHandle device) {
-  return waveInReset(Handle(device)) == MMSYSERR_NOERROR;
+  bool reset = waveInReset(Handle(device)) == MMSYSERR_NOERROR;
+  HandBackDone();
+  return reset;
 }
 bool WinWaveIn::Close(WaveInHandle device) {
-  return waveInClose(Handle(device)) == MMSYSERR_NOERROR;
+  if (waveInClose(Handle(device)) != MMSYSERR_NOERROR) return false;
+  StopThread();
+  std::lock_guard<std::mutex> lock(queued_);
+  queue_.clear();
+  return true;
 }
 
 void* WinWaveIn::AllocateBlock(size_t bytes) {

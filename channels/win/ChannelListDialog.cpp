@@ -147,12 +147,21 @@ void ChannelListDialog::Dock() {
 }
 
 void ChannelListDialog::InsertColumns() {
+  list_.InsertColumn(0, "#", LVCFMT_LEFT, 0);
+  list_.InsertColumn(1, "Freq", LVCFMT_LEFT, 0);
+  list_.InsertColumn(2, "Name", LVCFMT_LEFT, 0);
+  SizeColumns();
+}
+
+// At the skin's whole factor, as the list's font is drawn.
+void ChannelListDialog::SizeColumns() {
+  columnsScale_ = scale;
   RECT r{};
   GetWindowRect(list_.GetSafeHwnd(), &r);
-  int nameWidth = (r.right - r.left) - GetSystemMetrics(SM_CXVSCROLL) - kNameColumnLess;
-  list_.InsertColumn(0, "#", LVCFMT_LEFT, kNumberColumnWidth);
-  list_.InsertColumn(1, "Freq", LVCFMT_LEFT, kFrequencyColumnWidth);
-  list_.InsertColumn(2, "Name", LVCFMT_LEFT, nameWidth);
+  int nameWidth = (r.right - r.left) - GetSystemMetrics(SM_CXVSCROLL) - ScalePixels(kNameColumnLess, scale);
+  const int widths[] = {ScalePixels(kNumberColumnWidth, scale), ScalePixels(kFrequencyColumnWidth, scale), nameWidth};
+  for (int column = 0; column < 3; ++column)
+    ::SendMessageA(list_.GetSafeHwnd(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(widths[column], 0));
 }
 
 void ChannelListDialog::OnSize(UINT, int, int) {
@@ -170,6 +179,8 @@ void ChannelListDialog::Layout() {
   int width = std::max(0, int(client.right) - leftEdge - rightEdge);
   int height = std::max(0, int(client.bottom) - topEdge - bottomEdge - line);
   list_.SetWindowPos(nullptr, leftEdge, topEdge, width, height, SWP_NOZORDER);
+  // Moved to a monitor of another DPI.
+  if (columnsScale_ != 0 && columnsScale_ != scale) SizeColumns();
   if (line) ::SetWindowPos(surveyLine_, nullptr, leftEdge, topEdge + height, width, line, SWP_NOZORDER);
   if (HWND hidden = GetDlgItem(IDOK))
     ::SetWindowPos(hidden, nullptr, client.right + kHiddenButtonGap, kHiddenButtonY, 0, 0,

@@ -137,12 +137,14 @@ class ChannelListDialog : public CRSkinDlg {
   void Dock();
   void Layout();
   void InsertColumns();
+  void SizeColumns();
 
   ChannelListPanel& panel_;
   ChannelListOwner& owner_;
   ModalGuard* modal_ = nullptr;
   HWND surveyLine_ = nullptr;
   bool surveyLineShown_ = false;
+  int columnsScale_ = 0;  // the factor the columns were sized at
   CBMPButton close_;
   CBMPButton add_;
   CListCtl list_;

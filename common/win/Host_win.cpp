@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <atomic>
 #include <new>
 
 #include "common/Host.h"
@@ -114,19 +115,51 @@ void PlatformSleepMilliseconds(unsigned milliseconds) {
   Sleep(milliseconds);
 }
 
+namespace {
+// The high-resolution waitable timer (SleepChoice, common/Host.h): systems
+// before Windows 10 1803 refuse the flag, and the lookup keeps Vista's
+// imports.
+using CreateTimerFn = HANDLE(WINAPI*)(LPSECURITY_ATTRIBUTES, LPCWSTR, DWORD, DWORD);
+constexpr DWORD kHighResolutionTimer = 0x2;  // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+std::atomic<bool> highResolutionRefused{false};
+
+bool SleepOnHighResolutionTimer(int64_t microseconds) {
+  static const CreateTimerFn create = reinterpret_cast<CreateTimerFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "CreateWaitableTimerExW")));
+  if (!create || highResolutionRefused.load(std::memory_order_relaxed)) return false;
+  HANDLE timer = create(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS);
+  if (!timer) {
+    highResolutionRefused = true;
+    return false;
+  }
+  LARGE_INTEGER due;
+  due.QuadPart = -microseconds * 10;  // negative: relative, in 100 ns
+  bool waited = SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE) &&
+                WaitForSingleObject(timer, INFINITE) == WAIT_OBJECT_0;
+  CloseHandle(timer);
+  return waited;
+}
+}  // namespace
+
 // Sleep counts whole milliseconds; the system's own delay takes 100 ns
 // units, which Wine honours to tens of microseconds and Windows to its tick.
 void PlatformSleepMicroseconds(int64_t microseconds) {
-  using DelayFn = LONG(WINAPI*)(BOOLEAN, const LARGE_INTEGER*);
-  static const DelayFn delay = reinterpret_cast<DelayFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtDelayExecution")));
-  if (!delay) {
-    Sleep(static_cast<DWORD>(microseconds / 1000));
-    return;
+  thread_local SleepChoice choice;
+  const int64_t start = PlatformNowMicroseconds();
+  bool timer = choice.UseTimer() && SleepOnHighResolutionTimer(microseconds);
+  if (!timer) {
+    using DelayFn = LONG(WINAPI*)(BOOLEAN, const LARGE_INTEGER*);
+    static const DelayFn delay = reinterpret_cast<DelayFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtDelayExecution")));
+    if (delay) {
+      LARGE_INTEGER interval;
+      interval.QuadPart = -microseconds * 10;  // negative: relative
+      delay(FALSE, &interval);
+    } else {
+      Sleep(static_cast<DWORD>(microseconds / 1000));
+    }
   }
-  LARGE_INTEGER interval;
-  interval.QuadPart = -microseconds * 10;  // negative: relative
-  delay(FALSE, &interval);
+  choice.Observed(timer, PlatformNowMicroseconds() - start - microseconds);
 }
 
 void PlatformSpinPause() {

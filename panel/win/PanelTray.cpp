@@ -3,16 +3,34 @@
 #include <utility>
 
 #include "common/Settings.h"
+#include "panel/ComeForward.h"
 #include "panel/TrayMenu.h"
+#include "panel/TrayNotice.h"
 #include "radio/CommandIds.h"
 
 namespace {
 constexpr const char* kTrayKey = "Tray";
 }  // namespace
 
+namespace {
+class PanelForward : public ForwardWindow {
+ public:
+  explicit PanelForward(HWND window) : window_(window) {}
+  void Restore() override { ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW); }
+  bool TakeForeground() override { return SetForegroundWindow(window_) && GetForegroundWindow() == window_; }
+  void FlashUntilActive() override {
+    FLASHWINFO flash{sizeof flash, window_, FLASHW_ALL | FLASHW_TIMERNOFG, 0, 0};
+    FlashWindowEx(&flash);
+  }
+
+ private:
+  HWND window_;
+};
+}  // namespace
+
 void RestoreWindow(HWND window) {
-  ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
-  SetForegroundWindow(window);
+  PanelForward forward(window);
+  ComeForward(forward);
 }
 
 PanelTray::PanelTray(RadioSession& session)
@@ -62,7 +80,9 @@ bool PanelTray::Handle(UINT msg, LPARAM lParam) {
 }
 
 void PanelTray::Minimised() {
-  if (toTray_ && tray_.Shown()) ShowWindow(panel_, SW_HIDE);
+  if (!toTray_ || !tray_.Shown()) return;
+  GiveTrayNoticeOnce(SettingsFile(), [this] { return tray_.ShowNotice(kTrayNoticeTitle, kTrayNoticeText); });
+  ShowWindow(panel_, SW_HIDE);
 }
 
 // The channel's name comes with the channel line, read right after the

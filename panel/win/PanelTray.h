@@ -9,7 +9,8 @@
 #include "panel/win/TrayIcon.h"
 #include "session/RadioSession.h"
 
-// Restored from the taskbar or the notification area, in front.
+// Restored from the taskbar or the notification area, in front; where
+// Windows refuses the foreground, its taskbar button flashes.
 void RestoreWindow(HWND window);
 
 class PanelTray : public RadioEvents {

@@ -10,6 +10,7 @@ namespace {
 
 constexpr UINT kIconId = 1;
 constexpr int kRecordMenuId = 1;
+constexpr int kRecordNoticeId = 2;
 constexpr const char* kRecordClass = "EtheronTray";
 
 void RegisterRecordClass() {
@@ -33,10 +34,11 @@ void TrayIcon::Show(HWND owner, HICON icon, const std::string& tip) {
   // A tool window never shows on the taskbar, and this one is never shown.
   record_ = CreateWindowExA(WS_EX_TOOLWINDOW, kRecordClass, tip.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
                             nullptr, GetModuleHandleA(nullptr), nullptr);
-  if (record_)
-    CreateWindowExA(0, "Static", "", WS_CHILD, 0, 0, 0, 0, record_,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kRecordMenuId)), GetModuleHandleA(nullptr),
-                    nullptr);
+  for (int id : {kRecordMenuId, kRecordNoticeId}) {
+    if (record_)
+      CreateWindowExA(0, "Static", "", WS_CHILD, 0, 0, 0, 0, record_,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+  }
   // No shell to take it (none runs yet): "TaskbarCreated" brings it later.
   Notify(NIM_ADD);
 }
@@ -46,6 +48,21 @@ void TrayIcon::SetTip(const std::string& tip) {
   tip_ = tip;
   if (record_) SetWindowTextA(record_, tip.c_str());
   Notify(NIM_MODIFY);
+}
+
+bool TrayIcon::ShowNotice(const std::string& title, const std::string& text) {
+  if (!owner_) return false;
+  NOTIFYICONDATAA data{};
+  data.cbSize = sizeof data;
+  data.hWnd = owner_;
+  data.uID = kIconId;
+  data.uFlags = NIF_INFO;
+  data.dwInfoFlags = NIIF_INFO;
+  std::strncpy(data.szInfoTitle, title.c_str(), sizeof data.szInfoTitle - 1);
+  std::strncpy(data.szInfo, text.c_str(), sizeof data.szInfo - 1);
+  if (!Shell_NotifyIconA(NIM_MODIFY, &data)) return false;
+  if (record_) SetDlgItemTextA(record_, kRecordNoticeId, (title + "\r\n" + text).c_str());
+  return true;
 }
 
 void TrayIcon::AddAgain() {

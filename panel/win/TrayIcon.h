@@ -2,7 +2,8 @@
 // The panel's icon in the notification area (Shell_NotifyIcon), its tip and
 // its menu. What the shell was last given is kept in a hidden window of
 // class "EtheronTray", as automation reads every window of the program: its
-// text is the tip, its child 1 the menu's lines (panel/TrayMenu.h).
+// text is the tip, its child 1 the menu's lines (panel/TrayMenu.h), its
+// child 2 the last balloon's title and text.
 
 #include <windows.h>
 
@@ -22,6 +23,8 @@ class TrayIcon {
   void Show(HWND owner, HICON icon, const std::string& tip);
   bool Shown() const { return owner_ != nullptr; }
   void SetTip(const std::string& tip);
+  // A balloon by the icon; false when the shell did not take it.
+  bool ShowNotice(const std::string& title, const std::string& text);
   // The shell started again ("TaskbarCreated"): the icon is added anew.
   void AddAgain();
   void Remove();

@@ -173,16 +173,50 @@ HFONT SkinFont(const std::string& face, int pixelHeight, bool bold) {
   return font;
 }
 
+namespace {
+int ScreenDpi(HWND hwnd) {
+  HDC dc = GetDC(hwnd);
+  int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(hwnd, dc);
+  return dpi > 0 ? dpi : kSkinBaseDpi;
+}
+}  // namespace
+
+int MonitorDpi(HMONITOR monitor) {
+  using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  static auto getDpiForMonitor = [] {
+    HMODULE shcore = LoadLibraryA("shcore.dll");
+    return shcore ? reinterpret_cast<GetDpiForMonitorFn>(
+                        reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
+                  : nullptr;
+  }();
+  constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+  UINT x = 0, y = 0;
+  if (getDpiForMonitor && monitor && getDpiForMonitor(monitor, kEffectiveDpi, &x, &y) == S_OK && y > 0)
+    return static_cast<int>(y);
+  return ScreenDpi(nullptr);
+}
+
 int WindowDpi(HWND hwnd) {
   using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
   static auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
   if (getDpiForWindow && hwnd)
     if (UINT dpi = getDpiForWindow(hwnd)) return static_cast<int>(dpi);
-  HDC dc = GetDC(hwnd);
-  int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-  ReleaseDC(hwnd, dc);
-  return dpi > 0 ? dpi : kSkinBaseDpi;
+  if (hwnd) return MonitorDpi(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST));
+  return ScreenDpi(hwnd);
+}
+
+SkinMonitor MonitorOf(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!monitor || !GetMonitorInfoA(monitor, &info)) return {};
+  auto rect = [](const RECT& r) { return SkinRect{r.left, r.top, r.right - r.left, r.bottom - r.top}; };
+  return {rect(info.rcMonitor), rect(info.rcWork), MonitorDpi(monitor)};
+}
+
+SkinMonitor MonitorOfWindow(HWND hwnd) {
+  return MonitorOf(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST));
 }
 
 void PaintParentBackground(HWND child, HDC dc) {

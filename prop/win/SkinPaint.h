@@ -28,8 +28,15 @@ struct SliceEdges {
 void DrawNineSlice(HDC dc, const RECT& dst, HBITMAP bitmap, int frame, int frames, SliceEdges edges);
 HFONT SkinFont(const std::string& face, int pixelHeight, bool bold);
 // The DPI a window is drawn at: its monitor's where the system tells it per
-// window (GetDpiForWindow, Windows 10 1607 and Wine), else the screen's.
+// window (GetDpiForWindow, Windows 10 1607 and Wine), else per monitor
+// (MonitorDpi), else the screen's.
 int WindowDpi(HWND hwnd);
+// A monitor's effective DPI (GetDpiForMonitor, Windows 8.1 and later, from
+// shcore.dll loaded at run time); else the screen's.
+int MonitorDpi(HMONITOR monitor);
+// The monitor a window stands on (the nearest), with its DPI.
+SkinMonitor MonitorOfWindow(HWND hwnd);
+SkinMonitor MonitorOf(HMONITOR monitor);
 inline COLORREF ToColorRef(SkinColor c) {
   return RGB(c.r, c.g, c.b);
 }

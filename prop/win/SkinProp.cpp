@@ -27,7 +27,7 @@ void CDlgProp::LoadProp() {
 }
 
 void CDlgProp::SaveProp() {
-  SetPrivateProfilePoint(propName.c_str(), "xy", ScreenToStored(xy, scale), SkinIniFile::Profile());
+  SetPrivateProfilePlace(propName.c_str(), StorePlace(xy, scale, monitor), SkinIniFile::Profile());
 }
 
 void CRSkinProp::LoadProp() {

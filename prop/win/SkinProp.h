@@ -45,6 +45,9 @@ class CDlgProp : public virtual CBaseProp {
   void SaveProp() override;
 
   SkinPoint xy{kUnsetCoordinate, kUnsetCoordinate};
+  // The monitor xy stands on, when the window knows it (an empty area
+  // stores the corner alone).
+  SkinMonitor monitor;
 };
 
 // The resizable window's properties: its size ("wh"), docking beside the

@@ -21,12 +21,11 @@ SkinRect ToSkinRect(const RECT& r) {
 }
 
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  if (!GetMonitorInfoA(monitor, &info)) return TRUE;
+  SkinMonitor m = MonitorOf(monitor);
+  if (m.area.Empty()) return TRUE;
   auto& monitors = *reinterpret_cast<std::vector<SkinMonitor>*>(list);
-  SkinMonitor m{ToSkinRect(info.rcMonitor), ToSkinRect(info.rcWork)};
-  if (info.dwFlags & MONITORINFOF_PRIMARY)
+  // The primary monitor's corner is the virtual screen's origin.
+  if (m.area.x == 0 && m.area.y == 0)
     monitors.insert(monitors.begin(), m);
   else
     monitors.push_back(m);
@@ -75,16 +74,16 @@ SIZE SkinWindow::LoadAtScale(int scale) {
   return size;
 }
 
-// The suggested rectangle keeps the window on the monitor it went to; its
-// size follows the DPI's ratio, the skin's the whole factors', so the size
-// is the skin's own at the new factor (the same one whenever the ratios
-// agree, as from 96 to 192).
+// The suggested rectangle's size follows the DPI's ratio, the skin's the
+// whole factors' (PlaceAfterDpiChange).
 void SkinWindow::ChangeDpi(int dpi, const RECT& suggested) {
   int scale = SkinScaleForDpi(dpi);
   ++placing_;
+  RECT now;
+  GetWindowRect(hwnd_, &now);
   SIZE size = LoadAtScale(scale);
-  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, size.cx, size.cy,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  SkinPoint at = PlaceAfterDpiChange(ToSkinRect(now), ToSkinRect(suggested), {size.cx, size.cy}, Monitors());
+  SetWindowPos(hwnd_, nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   PlaceChildren();
   InvalidateRect(hwnd_, nullptr, TRUE);
   --placing_;
@@ -110,10 +109,18 @@ void SkinWindow::Apply(HWND hwnd) {
   SetWindowLongA(hwnd, GWL_EXSTYLE,
                  ex & ~(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
 
-  SIZE size = LoadAtScale(SkinScaleForDpi(WindowDpi(hwnd)));
+  // Made at its first monitor's DPI; opened on the monitor it was on, at
+  // that one's scale.
+  const int made = SkinScaleForDpi(WindowDpi(hwnd));
+  SIZE size = LoadAtScale(made);
+  WindowPlace place =
+      RestorePlace(GetPrivateProfilePlace(prop_.propName.c_str(), {kUnsetCoordinate, kUnsetCoordinate},
+                                          SkinIniFile::Profile()),
+                   Monitors(), {size.cx / made, size.cy / made}, made);
+  if (place.scale != made) size = LoadAtScale(place.scale);
   backColor_ = ToColorRef(ParseColor(section_.Value("back"), {32, 32, 32}));
-  SkinPoint at = PlaceWindow(prop_.xy, Monitors(), size.cx, size.cy);
-  SetWindowPos(hwnd, nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetWindowPos(hwnd, nullptr, place.at.x, place.at.y, size.cx, size.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   PlaceChildren();
   InvalidateRect(hwnd, nullptr, TRUE);
   --placing_;
@@ -214,6 +221,7 @@ void SkinWindow::StorePosition() {
   RECT r;
   GetWindowRect(hwnd_, &r);
   prop_.xy = {r.left, r.top};
+  prop_.monitor = MonitorOfWindow(hwnd_);
   if (resizableProp_) resizableProp_->wh = {r.right - r.left, r.bottom - r.top};
   prop_.SaveProp();
 }

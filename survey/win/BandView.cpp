@@ -1,15 +1,21 @@
 #include "survey/win/BandView.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "channels/ChannelListIds.h"
 #include "prop/PropProfile.h"
+#include "prop/win/SkinPaint.h"
 #include "radio/ChannelStore.h"
 #include "radio/CommandIds.h"
 #include "survey/BandChart.h"
 #include "survey/BandSurvey.h"
 #include "ui/Application.h"
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 
 namespace {
 
@@ -22,6 +28,7 @@ constexpr int kMarkGap = 2;
 constexpr int kStationLabel = 60;  // "102.90 ST"
 constexpr int kChannelLabel = 60;  // "05 102.90"
 constexpr int kAxisLabel = 40;
+constexpr int kFontPixels = 11;
 // The view follows tuning and edits of the list on its own.
 constexpr UINT_PTR kFollowTimer = 1;
 constexpr UINT kFollowMs = 250;
@@ -52,6 +59,14 @@ class BandView {
   BandViewPanel& panel_;
   HWND hwnd = nullptr;
   HFONT font = nullptr;
+  // The view is drawn at its monitor's DPI, its text in a scalable font.
+  int dpi = kSkinBaseDpi;
+  int Px(int pixelsAt96) const { return PixelsForDpi(pixelsAt96, dpi); }
+  void MakeFont() {
+    if (font) DeleteObject(font);
+    font = CreateFontA(-Px(kFontPixels), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Shell Dlg 2");
+  }
   BandChart chart;
   std::vector<HWND> marks;
   BandColors colors{};
@@ -69,8 +84,8 @@ class BandView {
     colors = SkinColors();
     BandGeometry g;
     g.width = client.right - client.left;
-    g.labelWidth = kStationLabel;
-    g.channelLabelWidth = kChannelLabel;
+    g.labelWidth = Px(kStationLabel);
+    g.channelLabelWidth = Px(kChannelLabel);
     std::vector<FoundStation> stations = LastSurvey();
     BandChart next = LayOutBand(panel_.FmRanges(), stations, ReadChannelList(), g);
     bool changed = !SameMarks(next) || next.segments.size() != chart.segments.size();
@@ -98,11 +113,11 @@ class BandView {
   HWND CreateMark(size_t index) {
     const BandMark& m = chart.marks[index];
     int axis = AxisY();
-    int w = (m.channel ? kChannelLabel : kStationLabel) - kMarkGap;
-    int y = m.channel ? axis + kTick + m.row * (kRowHeight + kMarkGap)
-                      : axis - kTick - (m.row + 1) * (kRowHeight + kMarkGap);
+    int w = (m.channel ? Px(kChannelLabel) : Px(kStationLabel)) - Px(kMarkGap);
+    int y = m.channel ? axis + Px(kTick) + m.row * (Px(kRowHeight) + Px(kMarkGap))
+                      : axis - Px(kTick) - (m.row + 1) * (Px(kRowHeight) + Px(kMarkGap));
     HWND child = CreateWindowExA(0, kBandMarkClass, m.text.c_str(), WS_CHILD | WS_VISIBLE, m.x - w / 2, y, w,
-                                 kRowHeight, hwnd, reinterpret_cast<HMENU>(kFirstMarkId + index),
+                                 Px(kRowHeight), hwnd, reinterpret_cast<HMENU>(kFirstMarkId + index),
                                  ResourceInstance(), nullptr);
     SetWindowLongPtrA(child, GWLP_USERDATA, static_cast<LONG_PTR>(index));
     return child;
@@ -133,7 +148,7 @@ class BandView {
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ oldFont = SelectObject(dc, font);
     int axis = AxisY();
-    HPEN line = CreatePen(PS_SOLID, 1, colors.text);
+    HPEN line = CreatePen(PS_SOLID, Px(1), colors.text);
     HGDIOBJ oldPen = SelectObject(dc, line);
     SetTextColor(dc, colors.text);
     for (const BandSegment& s : chart.segments) {
@@ -142,7 +157,7 @@ class BandView {
       // A tick per MHz, a longer one per 5 MHz, the range's ends named.
       for (Frequency f = (s.range.low + 99) / 100 * 100; f <= s.range.high; f += 100) {
         int x = BandX(chart, f);
-        int h = f % 500 == 0 ? 4 : 2;
+        int h = Px(f % 500 == 0 ? 4 : 2);
         MoveToEx(dc, x, axis - h, nullptr);
         LineTo(dc, x, axis + h + 1);
       }
@@ -158,19 +173,19 @@ class BandView {
       labels.push_back(high);
       for (Frequency f : labels) {
         int x = BandX(chart, f);
-        if (x - kAxisLabel / 2 < labelEnd) continue;
+        if (x - Px(kAxisLabel) / 2 < labelEnd) continue;
         std::string text = f % 100 == 0 ? std::to_string(f / 100) : MhzText(f);
-        RECT t{x - kAxisLabel / 2, r.bottom - kRowHeight - 2, x + kAxisLabel / 2, r.bottom - 2};
+        RECT t{x - Px(kAxisLabel) / 2, r.bottom - Px(kRowHeight) - Px(2), x + Px(kAxisLabel) / 2, r.bottom - Px(2)};
         DrawTextA(dc, text.c_str(), -1, &t, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
-        labelEnd = x + kAxisLabel / 2 + 4;
+        labelEnd = x + Px(kAxisLabel) / 2 + Px(4);
       }
     }
     for (const BandMark& m : chart.marks) {
-      HPEN pen = CreatePen(PS_SOLID, 1, m.channel ? colors.channel : m.stereo ? colors.stereo : colors.text);
+      HPEN pen = CreatePen(PS_SOLID, Px(1), m.channel ? colors.channel : m.stereo ? colors.stereo : colors.text);
       HGDIOBJ previous = SelectObject(dc, pen);
-      int rows = (m.row + 1) * (kRowHeight + kMarkGap) - kMarkGap;
+      int rows = (m.row + 1) * (Px(kRowHeight) + Px(kMarkGap)) - Px(kMarkGap);
       MoveToEx(dc, m.x, axis, nullptr);
-      LineTo(dc, m.x, m.channel ? axis + kTick + rows - kRowHeight : axis - kTick - rows + kRowHeight);
+      LineTo(dc, m.x, m.channel ? axis + Px(kTick) + rows - Px(kRowHeight) : axis - Px(kTick) - rows + Px(kRowHeight));
       SelectObject(dc, previous);
       DeleteObject(pen);
     }
@@ -179,8 +194,8 @@ class BandView {
     if (tuned >= 0) {
       HPEN pen = CreatePen(PS_DOT, 1, colors.channel);
       HGDIOBJ previous = SelectObject(dc, pen);
-      MoveToEx(dc, tuned, r.top + 2, nullptr);
-      LineTo(dc, tuned, r.bottom - kRowHeight - 4);
+      MoveToEx(dc, tuned, r.top + Px(2), nullptr);
+      LineTo(dc, tuned, r.bottom - Px(kRowHeight) - Px(4));
       SelectObject(dc, previous);
       DeleteObject(pen);
     }
@@ -261,6 +276,18 @@ LRESULT CALLBACK ViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       if (view && HIWORD(wParam) == BN_CLICKED) view->Clicked(LOWORD(wParam));
       return 0;
+    case WM_DPICHANGED:
+      // A window with a caption takes the suggested rectangle as it is; the
+      // size change lays the marks out again.
+      if (view) {
+        view->dpi = HIWORD(wParam);
+        view->MakeFont();
+      }
+      if (const auto* r = reinterpret_cast<const RECT*>(lParam))
+        SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
     case WM_TIMER:
       if (view && wParam == kFollowTimer) view->Rebuild();
       return 0;
@@ -306,14 +333,24 @@ void ToggleBandView(BandViewPanel& panel) {
   RECT owner{};
   GetWindowRect(panel.Window(), &owner);
   view = new BandView(panel);
-  view->font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+  // It opens below the panel, on the panel's monitor.
+  view->dpi = WindowDpi(panel.Window());
+  view->MakeFont();
   DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
-  RECT frame{0, 0, kWidth, kHeight};
+  RECT frame{0, 0, view->Px(kWidth), view->Px(kHeight)};
   AdjustWindowRectEx(&frame, style, FALSE, WS_EX_TOOLWINDOW);
+  // Never wider than the panel's monitor, nor past its edge (twice 760 px
+  // at 200 % on a small screen): the chart lays itself out in what there is.
+  SkinMonitor monitor = MonitorOfWindow(panel.Window());
+  int left = owner.left;
+  if (!monitor.work.Empty()) {
+    if (frame.right - frame.left > monitor.work.w) frame.right = frame.left + monitor.work.w;
+    int width = static_cast<int>(frame.right - frame.left);
+    left = std::max(monitor.work.x, std::min(left, monitor.work.x + monitor.work.w - width));
+  }
   // Owned by the panel: it stays in front of it and goes when the panel
   // does, so that its clicks always reach a living panel.
-  HWND hwnd = CreateWindowExA(WS_EX_TOOLWINDOW, kBandViewClass, kBandViewTitle, style, owner.left,
+  HWND hwnd = CreateWindowExA(WS_EX_TOOLWINDOW, kBandViewClass, kBandViewTitle, style, left,
                               owner.bottom, frame.right - frame.left, frame.bottom - frame.top,
                               panel.Window(), nullptr, ResourceInstance(), nullptr);
   if (!hwnd) {

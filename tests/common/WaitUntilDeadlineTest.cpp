@@ -109,3 +109,25 @@ TEST(WaitUntilDeadline, LearnsTheMarginFromTheSleepWithinItsBound) {
 }
 
 }  // namespace
+
+// What Windows answers, fed in: a delay that came back a tick late (Windows
+// 11, a minimised window) hands the waits to the high-resolution timer for
+// a run of them, then the delay is tried again; a punctual delay keeps them.
+TEST(SleepChoice, ATickLateDelayHandsARunOfWaitsToTheTimer) {
+  SleepChoice choice;
+  EXPECT_FALSE(choice.UseTimer());
+  for (int64_t late : {0, 150, 900, 1000}) {
+    choice.Observed(false, late);
+    EXPECT_FALSE(choice.UseTimer()) << late;
+  }
+  choice.Observed(false, 5600);  // 10 ms stretched to the 15.6 ms tick
+  ASSERT_TRUE(choice.UseTimer());
+  for (int i = 1; i < SleepChoice::kTimerWaits; ++i) {
+    choice.Observed(true, 400);
+    ASSERT_TRUE(choice.UseTimer()) << i;
+  }
+  choice.Observed(true, 400);
+  EXPECT_FALSE(choice.UseTimer()) << "the delay is tried again";
+  choice.Observed(false, 1001);
+  EXPECT_TRUE(choice.UseTimer()) << "still stretched: the timer again";
+}

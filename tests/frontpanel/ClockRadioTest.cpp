@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "EtheronDriver.h"
 #include "app/ProgramClock.h"
@@ -21,6 +23,41 @@ namespace {
 constexpr const char* kChannels =
     "[Channels]\r\nK1=10470 ; Rock Line\r\nK2=10650\r\nK3=9850 ; Dance Wave\r\n";
 constexpr int64_t kMinuteMs = 60000;
+
+// The notification area's window, as Wine's shell32 finds it: this prefix
+// runs no shell, so without it every icon and balloon is refused.
+class FakeShellTray {
+ public:
+  FakeShellTray() {
+    thread_ = std::thread([this] {
+      WNDCLASSA wc{};
+      wc.lpfnWndProc = &Answer;
+      wc.hInstance = GetModuleHandleA(nullptr);
+      wc.lpszClassName = "Shell_TrayWnd";
+      RegisterClassA(&wc);
+      window_ = CreateWindowExA(0, "Shell_TrayWnd", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
+      threadId_ = GetCurrentThreadId();
+      ready_ = true;
+      MSG msg;
+      while (window_ && GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+      if (window_) DestroyWindow(window_);
+    });
+    while (!ready_) Sleep(1);
+  }
+  static LRESULT CALLBACK Answer(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    return m == WM_COPYDATA ? TRUE : DefWindowProcA(w, m, wp, lp);
+  }
+  ~FakeShellTray() {
+    PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+    thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+  std::atomic<bool> ready_{false};
+  DWORD threadId_ = 0;
+  HWND window_ = nullptr;
+};
 
 class ClockRadioTest : public ::testing::Test {
  protected:
@@ -121,6 +158,7 @@ TEST_F(ClockRadioTest, SleepTimerFadesThenMutesAndCloses) {
 // The tip follows every tune; the menu holds the channels and the commands;
 // minimised, the panel leaves the taskbar and a click brings it back.
 TEST_F(ClockRadioTest, TrayTipMenuAndRestore) {
+  FakeShellTray shell;
   ASSERT_TRUE(Start("Channel=1\r\n"));
   EXPECT_TRUE(WaitFor([&] { return Tip() == "Rock Line \x97 104.70 MHz"; })) << Tip();
   Command(kCmdPresetFirst + 3);
@@ -149,11 +187,18 @@ TEST_F(ClockRadioTest, TrayTipMenuAndRestore) {
 
   Command(kCmdMinimise);
   EXPECT_TRUE(WaitFor([&] { return IsIconic(panel_) && !IsWindowVisible(panel_); })) << "in the tray";
+  // The first time in the tray it says where it went, and remembers it.
+  HWND notice = GetDlgItem(record, 2);
+  EXPECT_EQ(ControlText(notice).find("Etheron is still playing\r\nThe radio is in the notification area."), 0u)
+      << ControlText(notice);
+  EXPECT_NE(in_.temp.Read("app\\Etheron.ini").find("\r\nTrayNotice=1\r\n"), std::string::npos);
+  SetWindowTextA(notice, "");
   PostMessageA(panel_, kTrayCallbackMessage, 1, WM_LBUTTONUP);
   EXPECT_TRUE(WaitFor([&] { return !IsIconic(panel_) && IsWindowVisible(panel_); })) << "restored";
   // A second start brings the hidden panel back as well.
   Command(kCmdMinimise);
   ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(panel_); }));
+  EXPECT_EQ(ControlText(notice), "") << "said once";
   Process second(in_.File("Etheron.exe"), in_.app);
   ASSERT_TRUE(second.WaitExit());
   EXPECT_TRUE(WaitFor([&] { return !IsIconic(panel_) && IsWindowVisible(panel_); })) << "handed over";

@@ -214,6 +214,19 @@ TEST_F(FrontPanelCoreTest, NextSkinCarriesNameAndPoint) {
   EXPECT_FALSE(panel.ListAcrossSkins());
 }
 
+// The panel's monitor goes with its corner, and a skin file written before
+// (the corner alone) drops a monitor left from an earlier run.
+TEST_F(FrontPanelCoreTest, NextSkinCarriesThePanelsMonitor) {
+  dir.Write("skin.ini", "[Etheron]\r\nnextSkin=Amber\r\nxy=3200,300\r\nmonitor=2880,0,1920,1080\r\nmonitorXy=320,300\r\n");
+  dir.Write("Etheron.ini", "[Etheron]\r\nSkin=Graphite\r\n");
+  panel.OnCommand(kCmdNextSkin);
+  EXPECT_EQ(dir.Read("Etheron.ini"),
+            "[Etheron]\r\nSkin=Amber\r\nxy=3200,300\r\nmonitor=2880,0,1920,1080\r\nmonitorXy=320,300\r\n");
+  dir.Write("skin.ini", "[Etheron]\r\nnextSkin=Graphite\r\nxy=40,60\r\n");
+  panel.OnCommand(kCmdNextSkin);
+  EXPECT_EQ(dir.Read("Etheron.ini"), "[Etheron]\r\nSkin=Graphite\r\nxy=40,60\r\n");
+}
+
 TEST_F(FrontPanelCoreTest, NextSkinWithoutOneDoesNothing) {
   dir.Write("skin.ini", "[Etheron]\r\nxy=40,60\r\n");
   dir.Write("Etheron.ini", "[Etheron]\r\nSkin=Graphite\r\n");

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <vector>
 
 #include "PluginFakes.h"
@@ -129,6 +132,39 @@ TEST_F(StreamFixture, SeekBackAndForwardWithinTheRingAndToTheEndIsLive) {
   entries.canWrite = 1 << 20;
   Capture(1);
   EXPECT_EQ(LastWritten(), 42) << "live: the block just captured";
+}
+
+// A DSP or output stage that sends a message to the player's window waits
+// for its thread, which meanwhile asks the stream for the time or pauses:
+// the stream must answer it while the stage runs.
+TEST_F(StreamFixture, PlayersWindowIsAnsweredWhileAStageWaitsForIt) {
+  struct Case {
+    const char* stage;
+    const char* entry;
+    std::function<void(PlayerStream&)> call;
+  } cases[] = {
+      {"DSP", "OutputTimeMs", [](PlayerStream& s) { s.OutputTimeMs(); }},
+      {"Write", "OutputTimeMs", [](PlayerStream& s) { s.OutputTimeMs(); }},
+      {"Write", "LengthMs", [](PlayerStream& s) { s.LengthMs(); }},
+      {"DSP", "Pause", [](PlayerStream& s) { s.Pause(false); }},
+      {"Write", "SeekMs", [](PlayerStream& s) { s.SeekMs(0); }},
+  };
+  for (const auto& c : cases) {
+    std::atomic<int> answered{0};
+    std::atomic<bool> asked{false};
+    // Joined after the capture's call returns, so that a stream that keeps
+    // its lock through the stage fails here rather than hanging.
+    std::future<void> window;
+    entries.inside = [&](const std::string& stage) {
+      if (stage != c.stage || asked.exchange(true)) return;
+      window = std::async(std::launch::async, [&] { c.call(stream); });
+      if (window.wait_for(std::chrono::seconds(10)) == std::future_status::ready) ++answered;
+    };
+    Capture(1);
+    entries.inside = nullptr;
+    EXPECT_TRUE(asked) << c.stage << " " << c.entry;
+    EXPECT_EQ(answered.load(), 1) << c.entry << " waited for the " << c.stage << " stage";
+  }
 }
 
 TEST(PlayerStreamRing, WithoutRoomToKeepAnythingBlocksPlayAsTheyCome) {

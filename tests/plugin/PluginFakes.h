@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -87,6 +88,9 @@ class RecordingEntries : public PlayerEntries {
   std::atomic<const std::atomic<bool>*> forbidden{nullptr};  // set: a write now is a fault
   std::atomic<int> writesWhileForbidden{0};
   std::atomic<bool> logStream{true};
+  // Run inside DspDoSamples ("DSP") and OutputWrite ("Write"), as a stage
+  // that waits for the player's window would.
+  std::function<void(const std::string& entry)> inside;
 
   int OutputOpen(int rate, int ch, int bits, int bufMs, int preMs) override {
     log_.Add(Call("OutputOpen", {rate, ch, bits, bufMs, preMs}));
@@ -95,6 +99,7 @@ class RecordingEntries : public PlayerEntries {
   void OutputClose() override { log_.Add("OutputClose"); }
   int OutputWrite(char* data, int length) override {
     if (logStream) log_.Add(Call("Write", {length}));
+    if (inside) inside("Write");
     lastWrite = data;
     if (writesUseRoom) canWrite -= length;
     ++writes;
@@ -131,6 +136,7 @@ class RecordingEntries : public PlayerEntries {
   int DspDoSamples(short* samples, int frames, int bits, int ch, int rate) override {
     if (logStream) log_.Add(Call("DSP", {frames, bits, ch, rate}));
     lastDsp = samples;
+    if (inside) inside("DSP");
     if (dspDelayMs) std::this_thread::sleep_for(std::chrono::milliseconds(dspDelayMs.load()));
     return dspResult == kFramesGiven ? frames : dspResult.load();
   }

@@ -113,6 +113,79 @@ TEST(WindowPlacement, AStoredPointOnNoMonitorCentresOnTheNearest) {
   EXPECT_EQ(PlaceWindow({-9000, 0}, {}, 480, 200), (SkinPoint{-9000, 0})) << "no monitors known";
 }
 
+// A 150 % laptop (primary) with a 100 % screen to its right: Windows gives
+// each its own DPI, and a window is made at the primary's.
+const std::vector<SkinMonitor> kMixed = {
+    {{0, 0, 2880, 1800}, {0, 0, 2880, 1740}, 144},
+    {{2880, 0, 1920, 1080}, {2880, 0, 1920, 1040}, 96},
+};
+constexpr SkinPoint kPanel96{240, 100};
+
+TEST(WindowPlacement, AWindowComesBackOnTheMonitorItWasOnAtThatMonitorsScale) {
+  const struct {
+    const char* name;
+    SkinPoint corner;
+    int scale;                          // where it stood
+    std::vector<SkinMonitor> attached;  // at the next start
+    int madeScale;
+    WindowPlace placed;
+  } cases[] = {
+      {"on the 100 % screen, made on the laptop", {3200, 300}, 1, kMixed, 2, {{3200, 300}, 1}},
+      {"on the laptop, made on the screen", {400, 200}, 2, kMixed, 1, {{400, 200}, 2}},
+      {"the laptop now at 100 %: the same place in its own pixels",
+       {400, 200},
+       2,
+       {{{0, 0, 2880, 1800}, {0, 0, 2880, 1740}, 96}},
+       1,
+       {{200, 100}, 1}},
+      {"the screen unplugged: centred on the laptop at its scale",
+       {3200, 300},
+       1,
+       {kMixed[0]},
+       2,
+       {{(2880 - 480) / 2, (1740 - 200) / 2}, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SkinMonitor& on = c.corner.x >= 2880 ? kMixed[1] : kMixed[0];
+    WindowPlace placed = RestorePlace(StorePlace(c.corner, c.scale, on), c.attached, kPanel96, c.madeScale);
+    EXPECT_EQ(placed.at, c.placed.at);
+    EXPECT_EQ(placed.scale, c.placed.scale);
+  }
+  // A file written before: "xy" alone, read at the scale the window was made
+  // with, drawn at the scale of the monitor it lands on.
+  StoredPlace old;
+  old.xy = {100, 50};
+  WindowPlace placed = RestorePlace(old, kMixed, kPanel96, 2);
+  EXPECT_EQ(placed.at, (SkinPoint{200, 100}));
+  EXPECT_EQ(placed.scale, 2);
+  old.xy = {3000, 100};
+  placed = RestorePlace(old, kMixed, kPanel96, 1);
+  EXPECT_EQ(placed.at, (SkinPoint{3000, 100}));
+  EXPECT_EQ(placed.scale, 1);
+  EXPECT_EQ(StorePlace({3200, 300}, 1, kMixed[1]).xy, (SkinPoint{3200, 300})) << "xy as before";
+}
+
+TEST(WindowPlacement, ADpiChangeCentresTheWholeFactorSizeOnTheSuggestedRectangleWithinItsMonitor) {
+  const struct {
+    const char* name;
+    SkinRect now, suggested;
+    SkinPoint size, placed;
+  } cases[] = {
+      {"dragged onto the laptop: kept off the screen it left",
+       {2650, 300, 240, 100}, {2600, 300, 360, 150}, {480, 200}, {2400, 275}},
+      {"dragged onto the screen", {2600, 300, 480, 200}, {2900, 300, 320, 133}, {240, 100}, {2940, 316}},
+      {"144 to 192 dpi: the same factor, nothing moves", {500, 400, 480, 200}, {480, 380, 640, 267}, {480, 200},
+       {500, 400}},
+      {"larger than the work area: its corner", {100, 0, 240, 100}, {0, 0, 4000, 3000}, {4000, 3000}, {0, 0}},
+      {"the centre on no monitor: centred only", {-900, 0, 240, 100}, {-900, 0, 360, 150}, {480, 200}, {-960, -25}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PlaceAfterDpiChange(c.now, c.suggested, c.size, kMixed), c.placed);
+  }
+}
+
 TEST(SkinScale, WholeFactorsFromTheDpi) {
   struct {
     int dpi;
@@ -122,6 +195,11 @@ TEST(SkinScale, WholeFactorsFromTheDpi) {
   for (const auto& c : cases) EXPECT_EQ(SkinScaleForDpi(c.dpi), c.scale) << c.dpi;
   EXPECT_EQ(ScaleRect({3, -4, 50, 20}, 2), (SkinRect{6, -8, 100, 40}));
   EXPECT_EQ(ScaleRect({3, 4, 50, 20}, 0), (SkinRect{3, 4, 50, 20})) << "no factor is 1";
+  // The band view's ratio: 760 px at 96, 120, 144 and 192 DPI; 0 is 96.
+  struct {
+    int pixels, dpi, scaled;
+  } ratios[] = {{760, 96, 760}, {760, 120, 950}, {11, 144, 17}, {760, 192, 1520}, {-3, 144, -5}, {16, 0, 16}};
+  for (const auto& c : ratios) EXPECT_EQ(PixelsForDpi(c.pixels, c.dpi), c.scaled) << c.pixels << " at " << c.dpi;
 }
 
 TEST(SkinScale, PositionsAreStoredAt96Dpi) {

@@ -331,7 +331,10 @@ TEST_F(ChannelListWindowTest, ThePanelClosesTheListWhileItsEditDialogIsOpen) {
   DWORD code = 0;
   GetExitCodeProcess(process_->pi.hProcess, &code);
   EXPECT_EQ(code, 0u) << "ended normally";
-  EXPECT_EQ(in_.temp.Read("app\\Etheron.ini"), before);
+  // Nothing of the dialog was stored (the panel's place is written at the
+  // end, with the monitor it stood on).
+  std::string after = in_.temp.Read("app\\Etheron.ini");
+  EXPECT_EQ(after.substr(after.find("[Channels]")), before.substr(before.find("[Channels]")));
   EXPECT_EQ(Hide(), "0");
 }
 
