@@ -159,7 +159,7 @@ void RadioSession::SetMute(bool on) {
 }
 
 void RadioSession::ShowMuted() {
-  bool muted = radio_.Muted();
+  bool muted = radio_.Ready() && radio_.Muted();
   if (mutedShown_ == muted) return;
   mutedShown_ = muted;
   Tell([&](RadioEvents& e) { e.MuteChanged(muted); });

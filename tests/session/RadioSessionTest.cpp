@@ -178,6 +178,16 @@ TEST_F(RadioSessionTest, TheCardsMuteIsToldWhenItChanges) {
   EXPECT_EQ(view.mutes, (std::vector<bool>{true, false, true, false})) << "told once";
 }
 
+// A card that is not there plays nothing to be muted: no mark beside
+// "BT848 not found", though the clock radio's tick runs.
+TEST_F(RadioSessionTest, WithoutACardNothingIsMarkedMuted) {
+  radio.ready = false;
+  radio.muted = 1;
+  session.Tick();
+  session.Tick();
+  EXPECT_TRUE(std::find(view.mutes.begin(), view.mutes.end(), true) == view.mutes.end());
+}
+
 TEST_F(RadioSessionTest, ABoxAskedForInsideABoxWaitsForItToClose) {
   BoxView boxes(session);
   session.Listen(&boxes);
