@@ -39,7 +39,7 @@ const std::array<ReverbPreset, kEnvironmentCount> kReverbPresets = {{
     {0.70f, 0.98f, 0.60f},  // Underwater
     {0.90f, 0.30f, 0.60f},  // Drugged
     {0.85f, 0.50f, 0.55f},  // Dizzy
-    {0.95f, 0.10f, 0.70f},  // Psychotic
+    {0.93f, 0.10f, 0.70f},  // Psychotic
 }};
 
 namespace {

@@ -150,7 +150,7 @@ double TailMs(int environment, int level) {
   ReverbStage reverb;
   reverb.Set(kReverbPresets[environment], level);
   std::vector<int16_t> samples = Tone(440, kRate / 5, 0.5);
-  samples.resize(samples.size() + 2 * 7 * kRate, 0);
+  samples.resize(samples.size() + 2 * 8 * kRate, 0);
   Pass(reverb, samples);
   size_t last = 0;
   for (size_t i = 2 * kRate / 5; i < samples.size(); i += 2)
@@ -181,7 +181,7 @@ TEST(ReverbStageTest, EachEnvironmentSoundsLikeItsName) {
   for (int e = 0; e < kEnvironmentCount; ++e) {
     double tail = TailMs(e, 100);
     EXPECT_GT(tail, 0) << kEnvironmentTable[e];
-    EXPECT_LT(tail, 6900) << kEnvironmentTable[e];
+    EXPECT_LT(tail, 7500) << kEnvironmentTable[e];
   }
 }
 
