@@ -486,7 +486,9 @@ TEST_F(MixerTest, TheStreamServesTheSlidersTheMixerLacksAndNoOthers) {
       EXPECT_TRUE(slider.enabled) << ids[i];
       EXPECT_TRUE(m.Serves(ids[i]));
       EXPECT_EQ(m.ControlOf(ids[i]) == 0, c.streamed[i]) << ids[i] << ": never both";
-      if (c.streamed[i]) EXPECT_EQ(slider.maximum, 100) << ids[i];
+      if (c.streamed[i]) {
+        EXPECT_EQ(slider.maximum, 100) << ids[i];
+      }
     }
     // Bass at its top and the volume at its top: the stream follows only
     // the sliders it serves; the mixer's controls get the others.
@@ -495,11 +497,12 @@ TEST_F(MixerTest, TheStreamServesTheSlidersTheMixerLacksAndNoOthers) {
       m.OnSliderMoved(id);
     }
     double lift = StreamGainDb(stream, 100) - StreamGainDb(stream, 5000);
-    if (c.streamed[2])
+    if (c.streamed[2]) {
       EXPECT_GE(lift, 8);
-    else
+    } else {
       EXPECT_NEAR(lift, 0, 0.5);
-    if (!c.streamed[2]) EXPECT_EQ(card.Control(2)->values[0], 65535) << "the mixer's bass";
+      EXPECT_EQ(card.Control(2)->values[0], 65535) << "the mixer's bass";
+    }
   }
 }
 
