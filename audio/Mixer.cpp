@@ -243,7 +243,8 @@ MixerSetupResult Mixer::MixerSetup(MixerPanel& panel) {
         slider->SetRangeThird(10);
         slider->SetPos(reverb_.Level());
       }
-      reverb_.ApplyReverb(reverb_.Level());
+      // The stream's reverb holds its level since its start, unwritten.
+      if (reverb_.HasEax()) reverb_.ApplyReverb(reverb_.Level());
     } else {
       BindMixerControl(kReverbSliderId, destination.lineId, kControlOnOff);
     }

@@ -45,6 +45,11 @@ const std::array<ReverbPreset, kEnvironmentCount> kReverbPresets = {{
 namespace {
 constexpr int kDefaultEnvironment = 7;
 constexpr int kDefaultLevel = 15;
+
+// A number past the table is no environment of ours: the default's sound.
+uint32_t PresetIndex(uint32_t environment) {
+  return environment < kEnvironmentCount ? environment : kDefaultEnvironment;
+}
 }  // namespace
 
 void Reverb::InitReverb(std::unique_ptr<ReverbPropertySet> set, const std::function<void()>& resolveSettingsPath,
@@ -58,11 +63,15 @@ void Reverb::InitReverb(std::unique_ptr<ReverbPropertySet> set, const std::funct
   if (!eax && !software) return;
   if (resolveSettingsPath) resolveSettingsPath();
   reverbLevel_ = static_cast<int>(SettingsFile().GetInt(kEaxSection, "Reverb", kDefaultLevel));
-  if (eax)
+  if (eax) {
     reverbPropertySet_ = std::move(set);
-  else
-    software_ = software;
-  ApplyReverb(reverbLevel_);
+    ApplyReverb(reverbLevel_);
+    return;
+  }
+  // The stream's reverb is set without a write: a start changes nothing a
+  // user chose, and a file another program holds stays as it is.
+  software_ = software;
+  software_->Set(kReverbPresets[PresetIndex(StoredEnvironment())], reverbLevel_);
 }
 
 uint32_t Reverb::StoredEnvironment() const {
@@ -74,8 +83,7 @@ bool Reverb::ApplyReverb(int level) {
   reverbLevel_ = level;
   uint32_t environment = StoredEnvironment();
   if (software_) {
-    // A number past the table is no environment of ours: the default's sound.
-    software_->Set(kReverbPresets[environment < kEnvironmentCount ? environment : kDefaultEnvironment], level);
+    software_->Set(kReverbPresets[PresetIndex(environment)], level);
   } else {
     // The driver gets the stored number as it stands, checked or not.
     reverbPropertySet_->Set(kEaxEnvironment, &environment, sizeof environment);

@@ -560,6 +560,7 @@ TEST_F(MixerTest, TheFourthSliderIsTheEaxThenTheStereoSwitchThenTheSoftwareRever
   EXPECT_TRUE(fresh.sliders.at(kReverbSliderId).enabled);
   EXPECT_EQ(fresh.sliders.at(kReverbSliderId).maximum, 100);
   EXPECT_EQ(m.TakeDisabledNotice(), "");
+  EXPECT_EQ(SettingsFile().GetString(kEaxSection, "Reverb", "none", 16), "none") << "a set-up writes nothing";
 }
 
 }  // namespace

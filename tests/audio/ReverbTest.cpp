@@ -187,6 +187,7 @@ TEST_F(ReverbTest, WithoutEaxTheMenuAndTheLevelDriveTheSoftwareReverb) {
   EXPECT_FALSE(software.HasEax());
   EXPECT_EQ(software.Level(), 15);
   EXPECT_TRUE(RingsOn(stage)) << "Concert Hall at 15";
+  EXPECT_FALSE(dir.Exists("Etheron.ini")) << "a start writes nothing";
 
   // The menu checks the stored environment and stores the choice.
   menu.choice = 2;  // Padded Cell

@@ -400,8 +400,9 @@ TEST_F(FrontPanelTest, AudioSlidersVolumeCommandsAndMixerChangesMeet) {
     EXPECT_EQ(SendMessageA(Item(id), TBM_GETRANGEMAX, 0, 0), 100) << id;
   }
   EXPECT_EQ(SendMessageA(Item(3002), TBM_GETPOS, 0, 0), 50) << "flat";
-  // The meter is there for automation; nothing plays through it yet.
-  EXPECT_EQ(Shown(1013), "left silent, right silent");
+  // The meter is there for automation from the status timer's next tick;
+  // nothing plays through it here.
+  EXPECT_TRUE(WaitFor([&] { return Shown(1013) == "left silent, right silent"; })) << Shown(1013);
   auto position = [&] { return static_cast<int>(SendMessageA(volume, TBM_GETPOS, 0, 0)); };
   const int step = mixer.volumeMax / 30;
 
