@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "audio/Reverb.h"
+#include "audio/StreamSound.h"
 #include "common/Host.h"
 #include "common/Settings.h"
 #include "common/Text.h"
@@ -34,6 +35,39 @@ constexpr SliderHint kHints[] = {
     {kReverbSliderId, "Reverb: %+d%%"},
 };
 constexpr unsigned kHintMs = 700;
+
+// The stream's sliders run 0 .. 100 and keep their places in section
+// "Stream": the volume by default a little below the sound as it came.
+constexpr const char* kStreamSection = "Stream";
+constexpr int kStreamSliderMax = 100;
+constexpr int kStreamPage = 10;
+struct StreamSlider {
+  int sliderId;
+  const char* key;
+  int defaultPosition;
+};
+constexpr StreamSlider kStreamSliders[] = {
+    {kVolumeSliderId, "Volume", 80},
+    {kTrebleSliderId, "Treble", 50},
+    {kBassSliderId, "Bass", 50},
+};
+
+const StreamSlider* StreamSliderOf(int id) {
+  for (const StreamSlider& s : kStreamSliders)
+    if (s.sliderId == id) return &s;
+  return nullptr;
+}
+
+void SetStage(StreamSound& stream, int id, int position) {
+  if (id == kVolumeSliderId) stream.Volume().SetGain(VolumeGain(position, 0, kStreamSliderMax));
+  if (id == kTrebleSliderId) stream.Tone().SetTrebleDb(ToneDb(position, 0, kStreamSliderMax));
+  if (id == kBassSliderId) stream.Tone().SetBassDb(ToneDb(position, 0, kStreamSliderMax));
+}
+
+bool IsStereoSwitch(const std::string& name) {
+  std::string upper = UpperCase1251(name);
+  return upper.find(kStereoWord) != std::string::npos || upper.find(kStereoWord1251) != std::string::npos;
+}
 
 // "MixerChannels" is clamped to what the value buffer holds.
 unsigned MixerChannels() {
@@ -103,6 +137,43 @@ uint32_t Mixer::ControlOf(int sliderId) const {
   return slot >= 0 && slot < static_cast<int>(controls_.size()) ? controls_[slot] : 0;
 }
 
+bool Mixer::Serves(int sliderId) const {
+  int slot = sliderId - kVolumeSliderId;
+  return ControlOf(sliderId) != 0 || (slot >= 0 && slot < static_cast<int>(streamed_.size()) && streamed_[slot]);
+}
+
+bool Mixer::SetSliderValue(int sliderId, int value) {
+  if (uint32_t control = ControlOf(sliderId)) {
+    SetMixerValue(handle_, control, value);
+    return true;
+  }
+  if (!Serves(sliderId) || !stream_) return false;
+  const StreamSlider* stored = StreamSliderOf(sliderId);
+  int position = std::clamp(value, 0, kStreamSliderMax);
+  SetStage(*stream_, sliderId, position);
+  if (stored) SettingsFile().WriteInt(kStreamSection, stored->key, position);
+  return true;
+}
+
+void Mixer::ServeFromStream(int id) {
+  MixerSlider* slider = Slider(id);
+  const StreamSlider* stored = StreamSliderOf(id);
+  if (!slider || !stored || !stream_) return;
+  streamed_[id - kVolumeSliderId] = true;
+  int position = std::clamp(static_cast<int>(SettingsFile().GetInt(kStreamSection, stored->key,
+                                                                   stored->defaultPosition)),
+                            0, kStreamSliderMax);
+  slider->SetRange(0, kStreamSliderMax);
+  slider->SetRangeThird(kStreamPage);
+  slider->SetPos(position);
+  SetStage(*stream_, id, position);
+}
+
+bool Mixer::HasStereoSwitch(uint32_t lineId) {
+  MixerControlInfo control;
+  return device_.GetControlByType(handle_, lineId, kControlOnOff, control) == 0 && IsStereoSwitch(control.name);
+}
+
 void Mixer::DisableSlider(int id) const {
   if (MixerSlider* slider = Slider(id)) slider->Disable();
 }
@@ -137,6 +208,7 @@ MixerSetupResult Mixer::MixerSetup(MixerPanel& panel) {
   if (device_.DeviceCount() == 0) return MixerSetupResult::Stopped;
   controls_.fill(0);
   lacking_.fill(false);
+  streamed_.fill(false);
   flagged_.fill(false);
   // The previous panel's handle notifies a window that is gone.
   if (handle_) device_.Close(handle_);
@@ -164,13 +236,15 @@ MixerSetupResult Mixer::MixerSetup(MixerPanel& panel) {
     if (destination.componentType != kLineSpeakers) continue;
     BindMixerControl(kTrebleSliderId, destination.lineId, kControlTreble);
     BindMixerControl(kBassSliderId, destination.lineId, kControlBass);
-    if (reverb_.Available()) {
+    // The card's own reverb first, then the mixer's switch, then the stream's.
+    if (reverb_.HasEax() || (reverb_.Available() && !HasStereoSwitch(destination.lineId))) {
       if (MixerSlider* slider = Slider(kReverbSliderId)) {
         slider->SetRange(0, 100);
         slider->SetRangeThird(10);
         slider->SetPos(reverb_.Level());
       }
-      reverb_.ApplyReverb(reverb_.Level());
+      // The stream's reverb holds its level since its start, unwritten.
+      if (reverb_.HasEax()) reverb_.ApplyReverb(reverb_.Level());
     } else {
       BindMixerControl(kReverbSliderId, destination.lineId, kControlOnOff);
     }
@@ -188,6 +262,8 @@ MixerSetupResult Mixer::MixerSetup(MixerPanel& panel) {
     if (ControlOf(id) != 0) continue;
     if (flagged_[id - kVolumeSliderId])
       DisableSlider(id);
+    else if (stream_ && Slider(id))
+      ServeFromStream(id);
     else
       Lacks(id);
   }
@@ -203,7 +279,8 @@ bool Mixer::BindMixerControl(int sliderId, uint32_t lineId, uint32_t controlType
     if (sliderId == kVolumeSliderId) {
       MixerWarning(kDefaultLineWarning, 138, static_cast<unsigned long>(control.controlId), lineId,
                    controlType, HandleText(handle_), result);
-    } else {
+    } else if (sliderId == kReverbSliderId) {
+      // Treble and bass are settled once every line was tried.
       Lacks(sliderId);
     }
     return false;
@@ -218,8 +295,7 @@ bool Mixer::BindMixerControl(int sliderId, uint32_t lineId, uint32_t controlType
   }
   int minimum = control.minimum;
   if (sliderId == kReverbSliderId) {
-    std::string name = UpperCase1251(control.name);
-    if (name.find(kStereoWord) == std::string::npos && name.find(kStereoWord1251) == std::string::npos) {
+    if (!IsStereoSwitch(control.name)) {
       Lacks(sliderId);
       return false;
     }
@@ -285,10 +361,11 @@ bool Mixer::OnSliderMoved(int sliderId) {
   if (!slider) return true;
   int position = slider->Position();
   if (sliderId == kReverbSliderId) {
-    reverb_.ApplyReverb(position);
-  } else if (uint32_t control = ControlOf(sliderId)) {
+    // The reverb's level; the stereo switch bound in its place is only shown.
+    if (ControlOf(sliderId) == 0) reverb_.ApplyReverb(position);
+  } else {
     // An unbound slider writes nothing: slot 0 is no control of ours.
-    SetMixerValue(handle_, control, position);
+    SetSliderValue(sliderId, position);
   }
   int maximum = slider->Maximum();
   // A slider without extent has no proportion to show.

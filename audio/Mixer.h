@@ -2,6 +2,12 @@
 // The mixer module: ties the front panel's Volume, Treble, Bass and
 // Reverberation sliders to controls of mixer device 0, and the panel's
 // handlers for slider moves, volume steps and change notifications.
+//
+// The rule of the sliders: a slider drives the mixer's own control where
+// the mixer has one (an XP-style mixer), else the stream's stage when the
+// sound plays through Etheron (ServeByStream), never both; with neither it
+// is disabled. The fourth slider is the card's EAX level, else the mixer's
+// stereo switch, else the software reverb's level.
 
 #include <array>
 #include <cstdint>
@@ -11,6 +17,7 @@
 #include "audio/MixerPanel.h"
 
 class Reverb;
+class StreamSound;
 
 enum class MixerSetupResult {
   Stopped,    // ran into a line that could not be read, or there is no mixer
@@ -22,6 +29,9 @@ enum class MixerSetupResult {
 class Mixer {
  public:
   Mixer(MixerDevice& device, Reverb& reverb) : device_(device), reverb_(reverb) {}
+  // The stages that serve the sliders the mixer lacks, from the next
+  // set-up on; nullptr when the sound does not play through Etheron.
+  void ServeByStream(StreamSound* stream) { stream_ = stream; }
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
 
@@ -36,6 +46,11 @@ class Mixer {
   MixerHandle Handle() const { return handle_; }
   // The control bound to a slider, 0 when none.
   uint32_t ControlOf(int sliderId) const;
+  // Whether a slider's moves reach the sound: a control or a stream's stage.
+  bool Serves(int sliderId) const;
+  // Sets what a slider drives to value (the mixer's control or the stage);
+  // false when nothing serves it.
+  bool SetSliderValue(int sliderId, int value);
 
   // Why sliders came up disabled for want of a control (the mixer has no
   // such control, or there is no EAX for the reverb), once per process:
@@ -55,13 +70,18 @@ class Mixer {
   void DisableSlider(int id) const;
   // A slider disabled because the mixer has no control for it.
   void Lacks(int id);
+  // A slider that drives the stream's stage: its range, its stored position.
+  void ServeFromStream(int id);
+  bool HasStereoSwitch(uint32_t lineId);
 
   MixerDevice& device_;
   Reverb& reverb_;
+  StreamSound* stream_ = nullptr;
   MixerPanel* panel_ = nullptr;
   MixerHandle handle_ = 0;
   std::array<uint32_t, 4> controls_{};
   std::array<bool, 4> lacking_{};
+  std::array<bool, 4> streamed_{};
   // A control that carries the disabled flag: said by its own warning box.
   std::array<bool, 4> flagged_{};
   std::string notice_;

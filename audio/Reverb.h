@@ -1,14 +1,18 @@
 #pragma once
-// The EAX 1.0 reverb: the environment chosen from a pop-up menu and the
-// reverb level of the Reverberation slider, kept in section "EAX" of the
-// settings file. Over an interface shaped like the reverb property set; the
-// Windows shell reaches it through DirectSound (audio/win/DirectSoundReverb).
+// The reverb: the environment chosen from a pop-up menu and the reverb
+// level of the Reverberation slider, kept in section "EAX" of the settings
+// file. The sound card's EAX 1.0 reverb where it has one, over an interface
+// shaped like the reverb property set (the Windows shell reaches it through
+// DirectSound, audio/win/DirectSoundReverb); otherwise the stream's software
+// reverb (audio/ReverbStage.h), with a preset for each environment.
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "audio/ReverbStage.h"
 
 constexpr uint32_t kEaxAll = 0;          // DSPROPERTY_EAX_ALL: the support test only
 constexpr uint32_t kEaxEnvironment = 1;  // DSPROPERTY_EAX_ENVIRONMENT, 32-bit number
@@ -18,6 +22,8 @@ constexpr uint32_t kSupportSet = 2;      // KSPROPERTY_SUPPORT_SET
 
 constexpr int kEnvironmentCount = 26;
 extern const std::array<const char*, kEnvironmentCount> kEnvironmentTable;
+// The software reverb's sound of each environment, in the table's order.
+extern const std::array<ReverbPreset, kEnvironmentCount> kReverbPresets;
 
 // IKsPropertySet on DSPROPSETID_EAX_ReverbProperties; results are HRESULTs
 // (negative = failure). Destroying it releases everything behind it.
@@ -45,16 +51,23 @@ class ReverbMenu {
 
 class Reverb {
  public:
-  // set: what the sound card offers, or nullptr. resolveSettingsPath runs
-  // before the first setting is read, only when a reverb is there.
-  void InitReverb(std::unique_ptr<ReverbPropertySet> set, const std::function<void()>& resolveSettingsPath);
+  // set: what the sound card offers, or nullptr; software: the stream's
+  // reverb, used when the card has no EAX, or nullptr. resolveSettingsPath
+  // runs before the first setting is read, only when a reverb is there.
+  void InitReverb(std::unique_ptr<ReverbPropertySet> set, const std::function<void()>& resolveSettingsPath,
+                  ReverbStage* software = nullptr);
   bool ApplyReverb(int level);
   // point packed as in a mouse message: x low 16 bits, y high 16 bits, signed.
   void ShowReverbMenu(ReverbMenu& menu, uint32_t point);
-  bool Available() const { return reverbPropertySet_ != nullptr; }
+  bool Available() const { return reverbPropertySet_ != nullptr || software_ != nullptr; }
+  bool HasEax() const { return reverbPropertySet_ != nullptr; }
   int Level() const { return reverbLevel_; }
 
  private:
+  // The environment stored in the settings, as its table index.
+  uint32_t StoredEnvironment() const;
+
   std::unique_ptr<ReverbPropertySet> reverbPropertySet_;
+  ReverbStage* software_ = nullptr;
   int reverbLevel_ = 0;
 };

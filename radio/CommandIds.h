@@ -59,6 +59,8 @@
 // command carry its id.
 #define kHintLineId 1011
 #define kChannelLineId 1012
+// The stream's level meter (prop/win/LevelMeter.h).
+#define kLevelMeterId 1013
 #define kSmallPresetId 1310
 #define kFrequencyLcdId 2000
 #define kClockLcdId 2001

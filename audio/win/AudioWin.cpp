@@ -44,9 +44,19 @@ class WindowReverbMenu : public ReverbMenu {
 
 }  // namespace
 
+StreamSound& ProgramStreamSound() {
+  static StreamSound stream;
+  return stream;
+}
+
+std::vector<SoundStage*> ProgramSoundStages() {
+  return ProgramStreamSound().Stages();
+}
+
 Mixer& ProgramMixer() {
   static WinmmMixer device;
   static Mixer mixer(device, ProgramReverb());
+  [[maybe_unused]] static const bool streamed = (mixer.ServeByStream(&ProgramStreamSound()), true);
   return mixer;
 }
 
@@ -98,7 +108,8 @@ Reverb& ProgramReverb() {
                          [] {
                            SettingsFile().SetPath(ResolveSettingsPath(CurrentDirectoryPath(),
                                                                       ModuleFilePath(nullptr), FileExists));
-                         }),
+                         },
+                         &ProgramStreamSound().Reverb()),
        true);
   return reverb;
 }

@@ -13,16 +13,25 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "audio/Mixer.h"
 #include "audio/Reverb.h"
+#include "audio/StreamSound.h"
 
 Mixer& ProgramMixer();
+// The stages the card's sound passes through when Etheron plays it, in the
+// order the playback calls them (audio/StreamSound.h); the panel's sliders,
+// the reverb menu and the level meter act on them.
+StreamSound& ProgramStreamSound();
+std::vector<SoundStage*> ProgramSoundStages();
 Reverb& ProgramReverb();
 
 // Sets up the reverb of the default sound device: opens it on a thread of
 // its own; the first use of ProgramReverb() waits for it, then reads the
 // reverb's settings, resolving the settings path itself (current directory,
-// then beside the executable).
+// then beside the executable). Without EAX the stream's software reverb
+// takes its place.
 void InitReverb();
 bool ApplyReverb(int level);
 bool ReverbAvailable();

@@ -270,6 +270,7 @@ void FrontPanel::OnSize(UINT type, int cx, int cy) {
 
 LRESULT FrontPanel::OnTimer(WPARAM, LPARAM) {
   core_.OnTimer();
+  sound_.ShowLevels();
   return 0;
 }
 

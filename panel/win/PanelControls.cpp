@@ -11,6 +11,7 @@ void PanelControls::Bind(DataExchange& dx) {
   dx.Control(kCmdStereo, stereo);
   dx.Control(kHintLineId, hint);
   dx.Control(kChannelLineId, channelLine);
+  dx.Control(kLevelMeterId, levelMeter);
   dx.Control(kReverbSliderId, reverb);
   dx.Control(kBassSliderId, bass);
   dx.Control(kTrebleSliderId, treble);

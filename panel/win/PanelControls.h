@@ -15,6 +15,7 @@ struct PanelControls {
   CBMPButton stereo;
   CLabel hint;
   CLabel channelLine;
+  CLevelMeter levelMeter;
   CSlider reverb;
   CSlider bass;
   CSlider treble;

@@ -45,10 +45,10 @@ void PanelSound::ShowHint(const std::string& text, unsigned milliseconds) {
   controls_.channelLine.showHint(text, static_cast<int>(milliseconds));
 }
 
-// The slider holds what was last written to the mixer or reported by it,
-// as the mixer module keeps them in step.
+// The slider holds what was last written to the mixer or the stream or
+// reported by the mixer, as the mixer module keeps them in step.
 int PanelSound::Volume() {
-  return controls_.volume.GetSafeHwnd() && ProgramMixer().ControlOf(kVolumeSliderId) ? controls_.volume.pos : 0;
+  return controls_.volume.GetSafeHwnd() && ProgramMixer().Serves(kVolumeSliderId) ? controls_.volume.pos : 0;
 }
 
 int PanelSound::MaxVolume() {
@@ -56,11 +56,14 @@ int PanelSound::MaxVolume() {
 }
 
 void PanelSound::SetVolume(int value) {
-  Mixer& mixer = ProgramMixer();
-  uint32_t control = mixer.ControlOf(kVolumeSliderId);
-  if (!control) return;
-  mixer.SetMixerValue(mixer.Handle(), control, value);
+  if (!ProgramMixer().SetSliderValue(kVolumeSliderId, value)) return;
   if (controls_.volume.GetSafeHwnd()) controls_.volume.setPos(value);
+}
+
+void PanelSound::ShowLevels() {
+  if (!controls_.levelMeter.GetSafeHwnd()) return;
+  MeterLevels levels = ProgramStreamSound().Meter().Levels();
+  controls_.levelMeter.setLevels(MeterFraction(levels.leftDb), MeterFraction(levels.rightDb), MeterText(levels));
 }
 
 void PanelSound::Beep(unsigned frequencyHz, unsigned durationMs) {

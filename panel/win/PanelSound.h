@@ -1,7 +1,7 @@
 #pragma once
-// The panel's sliders as the mixer sees them, and the program's sound as
-// the session's sleep timer and alarm use it: the mixer's volume through
-// the Volume slider's control, and the beep.
+// The panel's sliders as the mixer sees them, the program's sound as the
+// session's sleep timer and alarm use it (the volume through the Volume
+// slider's control or the stream's stage, and the beep), and the level meter.
 
 #include "audio/win/AudioWin.h"
 #include "panel/win/PanelControls.h"
@@ -35,6 +35,8 @@ class PanelSound : public WindowMixerPanel, public SessionSound {
   int MaxVolume() override;
   void SetVolume(int value) override;
   void Beep(unsigned frequencyHz, unsigned durationMs) override;
+  // The meter shows the stream's levels; at each status tick.
+  void ShowLevels();
 
  private:
   PanelControls& controls_;

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "AudioFakes.h"
 #include "TempDir.h"
 #include "audio/Reverb.h"
+#include "audio/StreamSound.h"
 #include "common/Settings.h"
 
 namespace {
@@ -426,6 +429,138 @@ TEST_F(MixerTest, VolumeStepsMoveByAThirtiethOfTheRange) {
   m.StepVolume(true);
   EXPECT_EQ(unbound.sliders.at(kVolumeSliderId).position, 10);
   EXPECT_EQ(card.Control(10)->values[0], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// What a stream's tone and volume do to a 100 Hz and a 5 kHz tone, dB.
+double StreamGainDb(StreamSound& stream, double hz) {
+  std::vector<int16_t> samples(2 * 22050);
+  for (size_t f = 0; f < samples.size() / 2; ++f)
+    samples[2 * f] = samples[2 * f + 1] = static_cast<int16_t>(3000 * std::sin(2 * 3.14159265 * hz * f / 44100));
+  auto level = [&] {
+    double sum = 0;
+    for (size_t i = samples.size() / 2; i < samples.size(); i += 2) sum += double(samples[i]) * samples[i];
+    return 10 * std::log10(sum + 1e-9);
+  };
+  double before = level();
+  for (size_t at = 0; at < samples.size(); at += 882) {
+    stream.Tone().Process(samples.data() + at, 441, 44100);
+    stream.Volume().Process(samples.data() + at, 441, 44100);
+  }
+  return level() - before;
+}
+
+TEST_F(MixerTest, TheStreamServesTheSlidersTheMixerLacksAndNoOthers) {
+  const struct {
+    const char* name;
+    void (*change)(FakeMixer&);
+    bool streamed[3];  // volume, treble, bass
+  } cases[] = {
+      {"a full sound card", [](FakeMixer&) {}, {false, false, false}},
+      {"current Windows: volume and mute only, no line input",
+       [](FakeMixer& m) {
+         m.destinations[0].line.controls.resize(1);
+         m.destinations[0].sources.erase(m.destinations[0].sources.begin());
+       },
+       {true, true, true}},
+      {"no tone controls", [](FakeMixer& m) { m.destinations[0].line.controls.resize(1); }, {false, true, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeMixer card;
+    c.change(card);
+    FakePanel fresh;
+    StreamSound stream;
+    Reverb software;
+    software.InitReverb(nullptr, nullptr, &stream.Reverb());
+    Mixer m(card, software);
+    m.ServeByStream(&stream);
+    ASSERT_EQ(m.MixerSetup(fresh), MixerSetupResult::Done);
+    EXPECT_EQ(m.TakeDisabledNotice(), "") << "nothing is off";
+    const int ids[] = {kVolumeSliderId, kTrebleSliderId, kBassSliderId};
+    for (int i = 0; i < 3; ++i) {
+      FakeSlider& slider = fresh.sliders.at(ids[i]);
+      EXPECT_TRUE(slider.enabled) << ids[i];
+      EXPECT_TRUE(m.Serves(ids[i]));
+      EXPECT_EQ(m.ControlOf(ids[i]) == 0, c.streamed[i]) << ids[i] << ": never both";
+      if (c.streamed[i]) {
+        EXPECT_EQ(slider.maximum, 100) << ids[i];
+      }
+    }
+    // Bass at its top and the volume at its top: the stream follows only
+    // the sliders it serves; the mixer's controls get the others.
+    for (int id : {kBassSliderId, kVolumeSliderId}) {
+      fresh.sliders.at(id).position = fresh.sliders.at(id).maximum;
+      m.OnSliderMoved(id);
+    }
+    double lift = StreamGainDb(stream, 100) - StreamGainDb(stream, 5000);
+    if (c.streamed[2]) {
+      EXPECT_GE(lift, 8);
+    } else {
+      EXPECT_NEAR(lift, 0, 0.5);
+      EXPECT_EQ(card.Control(2)->values[0], 65535) << "the mixer's bass";
+    }
+  }
+}
+
+TEST_F(MixerTest, TheStreamsSlidersKeepTheirPlacesAndDriveTheVolume) {
+  device.destinations[0].line.controls.resize(1);
+  device.destinations[0].sources.erase(device.destinations[0].sources.begin());
+  StreamSound stream;
+  mixer.ServeByStream(&stream);
+  mixer.MixerSetup(panel);
+  EXPECT_EQ(Slider(kVolumeSliderId).position, 80) << "the default";
+  EXPECT_EQ(Slider(kTrebleSliderId).position, 50) << "flat";
+  EXPECT_TRUE(mixer.SetSliderValue(kVolumeSliderId, 60));
+  EXPECT_NEAR(StreamGainDb(stream, 1000), -20, 0.5);
+  EXPECT_TRUE(mixer.SetSliderValue(kVolumeSliderId, 0));
+  EXPECT_LT(StreamGainDb(stream, 1000), -60) << "silent";
+  Slider(kTrebleSliderId).centred = true;
+  Slider(kTrebleSliderId).position = 70;
+  mixer.OnSliderMoved(kTrebleSliderId);
+  Slider(kVolumeSliderId).position = 0;
+  EXPECT_EQ(panel.hints.back().first, "Treble: +20%");
+  mixer.StepVolume(true);
+  EXPECT_EQ(Slider(kVolumeSliderId).position, 3);
+  EXPECT_EQ(SettingsFile().GetInt("Stream", "Volume", 0), 3u);
+  EXPECT_EQ(SettingsFile().GetInt("Stream", "Treble", 0), 70u);
+
+  // A new panel (the next skin) finds them where they were left.
+  FakePanel next;
+  mixer.MixerSetup(next);
+  EXPECT_EQ(next.sliders.at(kVolumeSliderId).position, 3);
+  EXPECT_EQ(next.sliders.at(kTrebleSliderId).position, 70);
+  // A stored place out of range is kept inside it.
+  SettingsFile().WriteString("Stream", "Bass", "900");
+  mixer.MixerSetup(next);
+  EXPECT_EQ(next.sliders.at(kBassSliderId).position, 100);
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(MixerTest, TheFourthSliderIsTheEaxThenTheStereoSwitchThenTheSoftwareReverb) {
+  StreamSound stream;
+  Reverb software;
+  software.InitReverb(nullptr, nullptr, &stream.Reverb());
+  ASSERT_TRUE(software.Available());
+  EXPECT_FALSE(software.HasEax());
+  {
+    Mixer m(device, software);
+    m.MixerSetup(panel);
+    EXPECT_EQ(m.ControlOf(kReverbSliderId), 4u) << "the mixer's own switch";
+  }
+  FakeMixer noSwitch;
+  noSwitch.Control(4)->name = "Loudness";
+  FakePanel fresh;
+  Mixer m(noSwitch, software);
+  m.MixerSetup(fresh);
+  EXPECT_EQ(m.ControlOf(kReverbSliderId), 0u);
+  EXPECT_TRUE(fresh.sliders.at(kReverbSliderId).enabled);
+  EXPECT_EQ(fresh.sliders.at(kReverbSliderId).maximum, 100);
+  EXPECT_EQ(m.TakeDisabledNotice(), "");
+  EXPECT_EQ(SettingsFile().GetString(kEaxSection, "Reverb", "none", 16), "none") << "a set-up writes nothing";
 }
 
 }  // namespace

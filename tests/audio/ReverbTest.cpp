@@ -163,3 +163,51 @@ TEST_F(ReverbTest, NoMenuGivesThe123BoxAndNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the stage still sounds 600 ms after a burst of tone.
+bool RingsOn(ReverbStage& stage) {
+  std::vector<int16_t> samples(2 * 44100, 0);
+  for (size_t f = 0; f < 4410; ++f)
+    samples[2 * f] = samples[2 * f + 1] = static_cast<int16_t>(8000 * ((f / 50) % 2 ? 1 : -1));
+  for (size_t at = 0; at < samples.size(); at += 882) stage.Process(samples.data() + at, 441, 44100);
+  int late = 0;
+  for (size_t i = 2 * 30870; i < samples.size(); ++i) late = std::max(late, std::abs(int{samples[i]}));
+  return late > 30;
+}
+
+TEST_F(ReverbTest, WithoutEaxTheMenuAndTheLevelDriveTheSoftwareReverb) {
+  ReverbStage stage;
+  Reverb software;
+  bool resolved = false;
+  software.InitReverb(nullptr, [&] { resolved = true, SettingsFile().SetPath(path); }, &stage);
+  EXPECT_TRUE(resolved);
+  EXPECT_TRUE(software.Available());
+  EXPECT_FALSE(software.HasEax());
+  EXPECT_EQ(software.Level(), 15);
+  EXPECT_TRUE(RingsOn(stage)) << "Concert Hall at 15";
+  EXPECT_FALSE(dir.Exists("Etheron.ini")) << "a start writes nothing";
+
+  // The menu checks the stored environment and stores the choice.
+  menu.choice = 2;  // Padded Cell
+  software.ShowReverbMenu(menu, 150);
+  ASSERT_EQ(menu.items.size(), 26u);
+  EXPECT_EQ(menu.radio, (std::vector<unsigned>{0, 25, 7}));
+  EXPECT_EQ(SettingsFile().GetString(kEaxSection, "Env", "", 64), "1 ; Padded Cell");
+  EXPECT_FALSE(RingsOn(stage)) << "a padded cell is dead at 15";
+  menu.choice = 11;  // Hangar
+  software.ShowReverbMenu(menu, 150);
+  EXPECT_EQ(menu.radio[2], 1u);
+  EXPECT_TRUE(RingsOn(stage));
+
+  EXPECT_TRUE(software.ApplyReverb(0));
+  EXPECT_FALSE(RingsOn(stage)) << "off";
+  EXPECT_EQ(SettingsFile().GetInt(kEaxSection, "Reverb", 99), 0u);
+  // A stored number past the table sounds as the default environment.
+  SettingsFile().WriteString(kEaxSection, "Env", "40");
+  EXPECT_TRUE(software.ApplyReverb(15));
+  EXPECT_TRUE(RingsOn(stage));
+}
+
+}  // namespace

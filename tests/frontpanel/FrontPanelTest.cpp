@@ -385,7 +385,8 @@ TEST_F(FrontPanelTest, AnotherCardsProfileTouchesOnlyItsMaskedBits) {
 }
 
 // The panel's audio on the bench's mixer: Wine's speakers line has a volume
-// control and no tone controls, DirectSound there offers no reverb.
+// control and no tone controls, DirectSound there offers no reverb: the
+// stream's stages serve treble, bass and the reverb, the mixer the volume.
 TEST_F(FrontPanelTest, AudioSlidersVolumeCommandsAndMixerChangesMeet) {
   BenchMixer mixer;
   ASSERT_NE(mixer.volumeId, 0u);
@@ -394,10 +395,14 @@ TEST_F(FrontPanelTest, AudioSlidersVolumeCommandsAndMixerChangesMeet) {
   HWND volume = Item(3001);
   EXPECT_TRUE(IsWindowEnabled(volume));
   EXPECT_EQ(SendMessageA(volume, TBM_GETRANGEMAX, 0, 0), mixer.volumeMax);
-  for (int id : {3002, 3003, 3004}) EXPECT_FALSE(IsWindowEnabled(Item(id))) << id;
-  // Why they are off, on the hint line until its next text.
-  const std::string notice = "Not in this mixer: treble, bass; no EAX for reverb";
-  EXPECT_TRUE(WaitFor([&] { return Shown(1011) == notice; })) << Shown(1011);
+  for (int id : {3002, 3003, 3004}) {
+    EXPECT_TRUE(IsWindowEnabled(Item(id))) << id;
+    EXPECT_EQ(SendMessageA(Item(id), TBM_GETRANGEMAX, 0, 0), 100) << id;
+  }
+  EXPECT_EQ(SendMessageA(Item(3002), TBM_GETPOS, 0, 0), 50) << "flat";
+  // The meter is there for automation from the status timer's next tick;
+  // nothing plays through it here.
+  EXPECT_TRUE(WaitFor([&] { return Shown(1013) == "left silent, right silent"; })) << Shown(1013);
   auto position = [&] { return static_cast<int>(SendMessageA(volume, TBM_GETPOS, 0, 0)); };
   const int step = mixer.volumeMax / 30;
 
@@ -430,13 +435,17 @@ TEST_F(FrontPanelTest, AudioSlidersVolumeCommandsAndMixerChangesMeet) {
   PostMessageA(panel_, MM_MIXM_CONTROL_CHANGE, reinterpret_cast<WPARAM>(mixer.handle), mixer.volumeId);
   EXPECT_TRUE(WaitFor([&] { return position() == held; })) << position();
 
-  // Without a reverb the EAX button opens no menu, and the panel goes on.
-  Command(1003);
-  // The key after it is handled only once the button's command is: a menu
-  // it opened would take the key.
-  Key(VK_RIGHT);
-  EXPECT_TRUE(WaitFor([&] { return Setting("Freq") != "10470"; })) << "the panel goes on";
-  EXPECT_EQ(FindProcessWindow(process_->pi.dwProcessId, "#32768", ""), nullptr);
+  // The stream's sliders: their hints and their places in the settings.
+  HWND bass = Item(3003);
+  SendMessageTimeoutA(bass, TBM_SETPOS, TRUE, 100, SMTO_NORMAL, kWaitMs, nullptr);
+  PostMessageA(panel_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 100), reinterpret_cast<LPARAM>(bass));
+  EXPECT_TRUE(WaitFor([&] { return Shown(1012) == "Bass: +50%"; })) << Shown(1012);
+  EXPECT_TRUE(WaitFor([&] { return ReadIni(in_.File("Etheron.ini"), "Bass", "Stream") == "100"; }));
+  HWND reverb = Item(3004);
+  SendMessageTimeoutA(reverb, TBM_SETPOS, TRUE, 40, SMTO_NORMAL, kWaitMs, nullptr);
+  PostMessageA(panel_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 40), reinterpret_cast<LPARAM>(reverb));
+  EXPECT_TRUE(WaitFor([&] { return Shown(1012) == "Reverb: +40%"; })) << Shown(1012);
+  EXPECT_TRUE(WaitFor([&] { return ReadIni(in_.File("Etheron.ini"), "Reverb", "EAX") == "40"; }));
   EXPECT_EQ(FindProcessWindow(process_->pi.dwProcessId, "#32770", "Etheron", panel_), nullptr) << "no box";
   Command(IDCANCEL);
   ASSERT_TRUE(Exits());

@@ -149,23 +149,31 @@ void HandlePosted(HWND window) {
 
 class AudioWinTest : public ::testing::Test {
  protected:
-  void SetUp() override { SettingsFile().SetPath(dir.File("Etheron.ini")); }
-  void TearDown() override { SettingsFile().SetPath({}); }
+  // The program's reverb resolves the settings path itself, to the file in
+  // the current directory: the test's own.
+  void SetUp() override {
+    dir.Write("Etheron.ini", "[EAX]\r\nReverb=30\r\n");
+    GetCurrentDirectoryA(MAX_PATH, before);
+    SetCurrentDirectoryA(dir.Path().c_str());
+    SettingsFile().SetPath(dir.File("Etheron.ini"));
+  }
+  void TearDown() override {
+    SettingsFile().SetPath({});
+    SetCurrentDirectoryA(before);
+  }
   TempDir dir;
+  char before[MAX_PATH] = "";
 };
 
-TEST_F(AudioWinTest, DirectSoundOnWineOffersNoReverbAndTheProgramGoesOn) {
+TEST_F(AudioWinTest, DirectSoundOnWineOffersNoEaxAndTheSoftwareReverbTakesItsPlace) {
   InitReverb();
-  EXPECT_FALSE(ReverbAvailable());
-  // Without a reverb the settings path is not resolved here and nothing is written.
-  EXPECT_EQ(SettingsFile().Path(), dir.File("Etheron.ini"));
-  EXPECT_FALSE(ApplyReverb(50));
+  EXPECT_TRUE(ReverbAvailable());
+  EXPECT_FALSE(ProgramReverb().HasEax());
+  EXPECT_EQ(ProgramReverb().Level(), 30);
   MessageBoxCatcher boxes;
-  TestPanel panel(ProgramMixer());
-  ShowReverbMenu(panel.window, MAKELPARAM(150, 0));  // returns: no menu to wait on
-  EXPECT_TRUE(panel.menuTexts.empty());
+  EXPECT_TRUE(ApplyReverb(50));
+  EXPECT_EQ(SettingsFile().GetInt(kEaxSection, "Reverb", 0), 50u);
   EXPECT_TRUE(boxes.Boxes().empty());
-  EXPECT_FALSE(dir.Exists("Etheron.ini"));
 }
 
 // Wine 8 keeps no value in the source's volume control (it reads 0 after
@@ -185,10 +193,13 @@ TEST_F(AudioWinTest, TheVolumeSliderDrivesWinesMasterVolumeSource) {
   EXPECT_TRUE(panel.Enabled(kVolumeSliderId));
   EXPECT_EQ(panel.Max(kVolumeSliderId), wine.volumeMax);
   EXPECT_EQ(panel.Pos(kVolumeSliderId), static_cast<int>(wine.Value(wine.volumeId)));
-  // Wine's speakers line has no tone controls and no on/off switch.
-  EXPECT_FALSE(panel.Enabled(kTrebleSliderId));
-  EXPECT_FALSE(panel.Enabled(kBassSliderId));
-  EXPECT_FALSE(panel.Enabled(kReverbSliderId));
+  // Wine's speakers line has no tone controls and no on/off switch, and no
+  // EAX: the stream's stages serve them.
+  for (int id : {kTrebleSliderId, kBassSliderId, kReverbSliderId}) {
+    EXPECT_TRUE(panel.Enabled(id)) << id;
+    EXPECT_EQ(panel.Max(id), 100) << id;
+    EXPECT_EQ(ProgramMixer().ControlOf(id), 0u) << id;
+  }
 
   panel.Move(kVolumeSliderId, 40000);
   EXPECT_EQ(panel.hints.back(), "Volume: 61%");
@@ -201,12 +212,15 @@ TEST_F(AudioWinTest, TheVolumeSliderDrivesWinesMasterVolumeSource) {
   EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].text;
 }
 
-TEST_F(AudioWinTest, WithoutALineInputEverySliderOfTheMixerIsDisabled) {
+TEST_F(AudioWinTest, WithoutALineInputTheStreamServesEverySlider) {
   MessageBoxCatcher boxes;
   TestPanel panel(ProgramMixer());
   EXPECT_EQ(ProgramMixer().MixerSetup(panel), MixerSetupResult::Done);
-  for (int id : {kVolumeSliderId, kTrebleSliderId, kBassSliderId, kReverbSliderId})
-    EXPECT_FALSE(panel.Enabled(id)) << id;
+  for (int id : {kVolumeSliderId, kTrebleSliderId, kBassSliderId, kReverbSliderId}) {
+    EXPECT_TRUE(panel.Enabled(id)) << id;
+    EXPECT_EQ(ProgramMixer().ControlOf(id), 0u) << id;
+  }
+  EXPECT_EQ(ProgramMixer().TakeDisabledNotice(), "");
   EXPECT_TRUE(boxes.Boxes().empty());
 }
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
+#include "audio/PeakMeter.h"
+
 #include "SkinTestWindow.h"
 #include "TempDir.h"
 #include "win/Wait.h"
@@ -23,7 +28,8 @@ const char* kSkin =
     "2000.cells=6\r\n"
     "3001=60,60,110,20\r\n"
     "3001.range=0,100\r\n"
-    "3001.page=5\r\n";
+    "3001.page=5\r\n"
+    "1013=60,90,110,12\r\n";
 
 class Skinned : public ::testing::Test {
  protected:
@@ -39,6 +45,7 @@ class Skinned : public ::testing::Test {
     ASSERT_TRUE(hint.SubclassDlgItem(1011, Hwnd()));
     ASSERT_TRUE(lcd.SubclassDlgItem(2000, Hwnd()));
     ASSERT_TRUE(volume.SubclassDlgItem(3001, Hwnd()));
+    ASSERT_TRUE(meter.SubclassDlgItem(1013, Hwnd()));
   }
   void TearDown() override {
     if (Hwnd()) DestroyWindow(Hwnd());
@@ -61,6 +68,7 @@ class Skinned : public ::testing::Test {
   CLabel hint;
   CLcd lcd;
   CSlider volume;
+  CLevelMeter meter;
 };
 
 }  // namespace
@@ -129,6 +137,32 @@ TEST_F(Skinned, LabelsAndLcdsTellWhatTheyShow) {
   lcd.separator = ':';
   lcd.setValue(9150);
   EXPECT_EQ(Text(lcd.GetSafeHwnd()), "  9:15");
+}
+
+// The meter as the panel feeds it at its status tick: from the stream's
+// meter after a tone of known peaks.
+TEST_F(Skinned, TheLevelMeterTellsTheLevelsItShows) {
+  Open();
+  EXPECT_EQ(SkinControl::ClassOf(meter.GetSafeHwnd()), &CLevelMeter::classCLevelMeter);
+  EXPECT_EQ(Text(meter.GetSafeHwnd()), "");
+  PeakMeter stage;
+  std::vector<int16_t> samples(2 * 4410);
+  for (size_t f = 0; f < 4410; ++f) {
+    double s = std::sin(2 * 3.14159265 * 1000 * f / 44100);
+    samples[2 * f] = static_cast<int16_t>(std::lrint(s * 32767 * std::pow(10, -12 / 20.0)));
+    samples[2 * f + 1] = static_cast<int16_t>(std::lrint(s * 32767 * std::pow(10, -14 / 20.0)));
+  }
+  stage.Process(samples.data(), 4410, 44100);
+  MeterLevels levels = stage.Levels();
+  meter.setLevels(MeterFraction(levels.leftDb), MeterFraction(levels.rightDb), MeterText(levels));
+  EXPECT_EQ(Text(meter.GetSafeHwnd()), "left -12 dB, right -14 dB");
+  EXPECT_EQ(SendMessageA(meter.GetSafeHwnd(), WM_GETTEXTLENGTH, 0, 0), 25);
+  std::string value;
+  EXPECT_TRUE(meter.AccessibleValue(value));
+  EXPECT_EQ(value, "left -12 dB, right -14 dB");
+  meter.setLevels(NAN, 7, MeterText({}));
+  EXPECT_EQ(Text(meter.GetSafeHwnd()), "left silent, right silent");
+  Pump(20);  // it paints with levels out of range without trouble
 }
 
 TEST_F(Skinned, SlidersReportMovesButNotPlainSets) {
