@@ -4,7 +4,9 @@
 // paint), against the same for a bare program of one window and one paint
 // (BareWindow.cpp) started the same way from the same folder. The two start
 // in turn, each Etheron start in a fresh folder; medians and their ratio.
-//   scripts/wine-run BENCH frontpanel_start_bench.exe
+// With a second Etheron.exe given (an earlier build, as a Windows path), it
+// starts in the same rounds, so that before and after compare in one run.
+//   scripts/wine-run BENCH frontpanel_start_bench.exe [BEFORE.exe]
 #include <windows.h>
 
 #include <algorithm>
@@ -60,11 +62,17 @@ Spread Of(std::vector<double> v) {
   return {v[v.size() / 2], v.front(), v.back()};
 }
 
+void PrintSpread(const char* name, const std::vector<double>& ms) {
+  Spread s = Of(ms);
+  std::printf("%-32s median %7.1f ms  min %7.1f ms  max %7.1f ms\n", name, s.median, s.min, s.max);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   SetEnvironmentVariableA("ETHERON_SIM_CARD", "EtheronStartBench");
-  std::vector<double> bare, etheron;
+  const char* beforeExe = argc > 1 ? argv[1] : nullptr;
+  std::vector<double> bare, etheron, before;
   for (int run = 0; run < kRuns; ++run) {
     Install in;
     in.WriteSettings(in.app,
@@ -72,18 +80,29 @@ int main() {
     fs::copy_file(BuildPath(BARE_EXE), in.File("BareWindow.exe"));
     double b = TimeToPainted(in.File("BareWindow.exe"), in.app, "EtheronBareWindow", "Bare", BarePainted, CloseBare);
     double e = TimeToPainted(in.File("Etheron.exe"), in.app, "#32770", "Etheron", Painted, ClosePanel);
-    if (b < 0 || e < 0) {
+    double f = 0;
+    if (beforeExe) {
+      // Its own fresh folder, as every start has.
+      Install other;
+      other.WriteSettings(other.app,
+                          "[Etheron]\r\nSkin=Graphite\r\nChannel=1\r\n[Channels]\r\nK1=10470 ; Rock Line\r\n");
+      fs::copy_file(beforeExe, other.File("Before.exe"));
+      f = TimeToPainted(other.File("Before.exe"), other.app, "#32770", "Etheron", Painted, ClosePanel);
+    }
+    if (b < 0 || e < 0 || f < 0) {
       std::printf("run %d: no painted %s\n", run, b < 0 ? "bare window" : "panel");
       return 1;
     }
     bare.push_back(b);
     etheron.push_back(e);
+    if (beforeExe) before.push_back(f);
   }
-  Spread b = Of(bare), e = Of(etheron);
-  std::printf("bare window program to painted  median %7.1f ms  min %7.1f ms  max %7.1f ms\n", b.median, b.min,
-              b.max);
-  std::printf("Etheron.exe to painted panel    median %7.1f ms  min %7.1f ms  max %7.1f ms\n", e.median, e.min,
-              e.max);
-  std::printf("start ratio (%d starts each, in turn)  %.2f x\n", kRuns, e.median / b.median);
+  PrintSpread("bare window program to painted", bare);
+  PrintSpread("Etheron.exe to painted panel", etheron);
+  std::printf("start ratio (%d starts each, in turn)  %.2f x\n", kRuns, Of(etheron).median / Of(bare).median);
+  if (beforeExe) {
+    PrintSpread("the build before, the same", before);
+    std::printf("its ratio                              %.2f x\n", Of(before).median / Of(bare).median);
+  }
   return 0;
 }
