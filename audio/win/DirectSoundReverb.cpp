@@ -4,6 +4,8 @@
 #include <mmsystem.h>
 #include <dsound.h>
 
+#include "common/win/SystemFunction.h"
+
 namespace {
 // Declared here from their published values, so nothing links the SDK's GUID library.
 constexpr GUID kEaxReverbProperties = {
@@ -12,6 +14,8 @@ constexpr GUID kIdDirectSound3DBuffer = {
     0x279AFA86, 0x4981, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
 constexpr GUID kIdKsPropertySet = {
     0x31EFAC30, 0x515C, 0x11D0, {0xA9, 0xAA, 0x00, 0xAA, 0x00, 0x61, 0xBE, 0x93}};
+
+using DirectSoundCreateFn = HRESULT(WINAPI*)(const GUID*, IDirectSound**, IUnknown*);
 
 template <typename T>
 void Release(T*& object) {
@@ -29,7 +33,8 @@ class DirectSoundReverb : public ReverbPropertySet {
   }
 
   bool Create() {
-    if (FAILED(DirectSoundCreate(nullptr, &sound_, nullptr))) return false;
+    static const auto create = SystemFunction<DirectSoundCreateFn>(L"dsound.dll", "DirectSoundCreate");
+    if (!create || FAILED(create(nullptr, &sound_, nullptr))) return false;
     WAVEFORMATEX format = {};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = 2;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/Host.h"
+#include "common/win/SystemFunction.h"
 #include "common/win/WideText.h"
 
 namespace {
@@ -74,14 +75,6 @@ class WindowsHost : public Host {
 
 using KnownFolderPathFn = HRESULT(WINAPI*)(const GUID&, DWORD, HANDLE, PWSTR*);
 using TaskMemFreeFn = void(WINAPI*)(void*);
-
-// Looked up when first asked: every library of ours links this file, and
-// neither the driver nor the plug-in should bring the shell into a process.
-template <typename Fn>
-Fn SystemFunction(const wchar_t* library, const char* name) {
-  HMODULE module = LoadLibraryW(library);
-  return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
-}
 
 constexpr GUID kFolderMusic = {0x4BD8D571, 0x6D19, 0x48D3, {0xBE, 0x97, 0x42, 0x22, 0x20, 0x08, 0x0E, 0x43}};
 constexpr GUID kFolderDocuments = {0xFDD39AD0, 0x238F, 0x46AF, {0xAD, 0xB4, 0x6C, 0x85, 0x48, 0x03, 0x69, 0xC7}};

@@ -4,13 +4,33 @@
 
 #include <string>
 
+#include "common/win/SystemFunction.h"
 #include "prop/win/SkinControl.h"
 
 namespace {
 
+// Accessibility's libraries are loaded at a reader's first question, not at
+// every start: most starts have no reader.
+struct AccessibilityCalls {
+  decltype(&CreateStdAccessibleObject) createStandard =
+      SystemFunction<decltype(createStandard)>(L"oleacc.dll", "CreateStdAccessibleObject");
+  decltype(&LresultFromObject) resultFromObject =
+      SystemFunction<decltype(resultFromObject)>(L"oleacc.dll", "LresultFromObject");
+  decltype(&DispInvoke) dispInvoke = SystemFunction<decltype(dispInvoke)>(L"oleaut32.dll", "DispInvoke");
+  decltype(&SysAllocStringLen) allocString =
+      SystemFunction<decltype(allocString)>(L"oleaut32.dll", "SysAllocStringLen");
+  decltype(&CoInitializeEx) initialise = SystemFunction<decltype(initialise)>(L"ole32.dll", "CoInitializeEx");
+  bool Complete() const { return createStandard && resultFromObject && dispInvoke && allocString && initialise; }
+};
+
+const AccessibilityCalls& Calls() {
+  static const AccessibilityCalls calls;
+  return calls;
+}
+
 BSTR ToBstr(const std::string& text) {
   int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  BSTR s = SysAllocStringLen(nullptr, static_cast<UINT>(n));
+  BSTR s = Calls().allocString(nullptr, static_cast<UINT>(n));
   if (s) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), s, n);
   return s;
 }
@@ -63,7 +83,7 @@ class SkinAccessible : public IAccessible {
     ITypeInfo* info = nullptr;
     HRESULT hr = standard_->GetTypeInfo(0, lcid, &info);
     if (FAILED(hr)) return hr;
-    hr = DispInvoke(static_cast<IAccessible*>(this), info, id, flags, params, result, exception, argError);
+    hr = Calls().dispInvoke(static_cast<IAccessible*>(this), info, id, flags, params, result, exception, argError);
     info->Release();
     return hr;
   }
@@ -161,15 +181,17 @@ class SkinAccessible : public IAccessible {
 // find that thread in no apartment, it joins a single-threaded one.
 LRESULT AnswerGetObject(const SkinControl& control, WPARAM wParam, LPARAM lParam) {
   if (static_cast<LONG>(lParam) != OBJID_CLIENT || control.AccessibleRole() == 0) return 0;
+  const AccessibilityCalls& calls = Calls();
+  if (!calls.Complete()) return 0;
   HWND hwnd = control.GetSafeHwnd();
   IAccessible* standard = nullptr;
-  if (FAILED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, IID_IAccessible,
+  if (FAILED(calls.createStandard(hwnd, OBJID_CLIENT, IID_IAccessible,
                                        reinterpret_cast<void**>(&standard))))
     return 0;
   SkinAccessible* object = new SkinAccessible(hwnd, standard);
-  LRESULT result = LresultFromObject(IID_IAccessible, wParam, object);
-  if (result == CO_E_NOTINITIALIZED && SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
-    result = LresultFromObject(IID_IAccessible, wParam, object);
+  LRESULT result = calls.resultFromObject(IID_IAccessible, wParam, object);
+  if (result == CO_E_NOTINITIALIZED && SUCCEEDED(calls.initialise(nullptr, COINIT_APARTMENTTHREADED)))
+    result = calls.resultFromObject(IID_IAccessible, wParam, object);
   object->Release();
   return result < 0 ? 0 : result;
 }

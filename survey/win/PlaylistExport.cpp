@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "common/win/SystemFunction.h"
 #include "common/win/SystemPaths.h"
 #include "common/win/WideText.h"
 #include "lists/ListImport.h"
@@ -34,10 +35,25 @@ bool NamesListType(const std::string& path) {
   return false;
 }
 
+using FileDialogFn = BOOL(WINAPI*)(OPENFILENAMEW*);
+using DialogErrorFn = DWORD(WINAPI*)();
+
+// The dialogs' library is loaded at the first dialog, not at every start; a
+// system without it fails the dialog as one that could not start.
+bool RunFileDialog(const char* name, OPENFILENAMEW& ofn) {
+  auto run = SystemFunction<FileDialogFn>(L"comdlg32.dll", name);
+  return run && run(&ofn);
+}
+
+DWORD DialogError() {
+  static const auto error = SystemFunction<DialogErrorFn>(L"comdlg32.dll", "CommDlgExtendedError");
+  return error ? error() : CDERR_INITIALIZATION;
+}
+
 // A dialog that returned no path: cancelled (no word), a path longer than
 // the buffer, or another failure, each said rather than taken for a cancel.
 void SayDialogFailed(const char* tooLong, const char* failed) {
-  DWORD error = CommDlgExtendedError();
+  DWORD error = DialogError();
   if (error == FNERR_BUFFERTOOSMALL)
     ShowAppMessage(tooLong, kBoxOk | kBoxIconWarning);
   else if (error != 0)
@@ -80,7 +96,7 @@ bool ExportPlaylist(HWND owner) {
   // so in its own words.
   FileDialog dialog(owner, ListFilter(false), kDefaultName, OFN_OVERWRITEPROMPT | OFN_NOTESTFILECREATE);
   dialog.ofn.lpstrDefExt = L"m3u";
-  if (!GetSaveFileNameW(&dialog.ofn)) {
+  if (!RunFileDialog("GetSaveFileNameW", dialog.ofn)) {
     SayDialogFailed(kExportPathTooLongText, kExportDialogFailedText);
     return false;
   }
@@ -94,7 +110,7 @@ bool ImportChannelList(HWND owner, const std::vector<FrequencyRange>& fmRanges) 
   const std::wstring nul(1, L'\0');
   FileDialog dialog(owner, ListFilter(true) + L"All files (*.*)" + nul + L"*.*" + nul, L"",
                     OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
-  if (!GetOpenFileNameW(&dialog.ofn)) {
+  if (!RunFileDialog("GetOpenFileNameW", dialog.ofn)) {
     SayDialogFailed(kImportPathTooLongText, kImportDialogFailedText);
     return false;
   }

@@ -2,6 +2,8 @@
 // The panel's core on the real TunerCard over the simulated card, with the
 // real channel store and fakes of the window, the pump and the displays.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -13,6 +15,7 @@
 #include "common/Settings.h"
 #include "session/CardRadio.h"
 #include "panel/FrontPanelCore.h"
+#include "survey/StationScan.h"
 
 // What the session tells the displays of the card's tunes and failures.
 class RecordingDisplay : public RadioEvents {
@@ -28,6 +31,30 @@ class RecordingDisplay : public RadioEvents {
   std::vector<Frequency> slider;
   std::vector<std::pair<std::string, unsigned>> hints;
   std::function<void()> onShow;
+};
+
+// A scan seeks until it finds a station or is stopped, as it should; on a
+// card that never reports one (a tune's bytes gone wrong) a test would wait
+// for ctest's limit. Far more passes than any sweep of these tests takes
+// stop it and fail the test instead.
+class BoundedPump : public FakePump {
+ public:
+  static constexpr int kPassBound = 1000;
+  explicit BoundedPump(SweepState& counters) : counters_(counters) {}
+  PauseWork* SweepStarts() override {
+    sweepStart_ = passes;
+    return FakePump::SweepStarts();
+  }
+  void ProcessMessages() override {
+    FakePump::ProcessMessages();
+    if (passes - sweepStart_ != kPassBound) return;
+    ADD_FAILURE() << "a sweep ran " << kPassBound * kScanStepsPerPump << " steps without ending";
+    StopScan(counters_);
+  }
+
+ private:
+  SweepState& counters_;
+  int sweepStart_ = 0;
 };
 
 class PanelOnCardTest : public SimCardTest {
@@ -49,10 +76,10 @@ class PanelOnCardTest : public SimCardTest {
   RecordingDisplay display;
   StoreChannels channels;
   FakeView view;
-  FakePump pump;
   TestClock clock{LocalTime{2026, 12, 25, 12, 0, 0}};
   RadioSession session{radio, channels, SettingsFile(), clock};
   SweepState& counters = session.Sweeps();
+  BoundedPump pump{counters};
   FrontPanelCore panel{session, view};
   bool listening = (session.Listen(&view), session.SetPump(&pump), true);
 };
