@@ -45,6 +45,9 @@ struct PanelWindows {
   // the set-up, after which this start's own command runs.
   LRESULT (*handedCommand)(FrontPanel& panel, WPARAM wParam, LPARAM lParam) = nullptr;
   void (*started)(FrontPanel& panel) = nullptr;
+  // The remote control over the network: whether it runs, and the switch.
+  bool (*remoteRunning)() = nullptr;
+  void (*switchRemote)(FrontPanel& panel) = nullptr;
 };
 PanelWindows& ThePanelWindows();
 
@@ -101,6 +104,8 @@ class FrontPanel : public CSkinDlg {
   // The window's own: the windows app/ wires, the reverb's menu, the about
   // box, the volume's steps, minimise and restore.
   void OnWindowsCommand(int id);
+  // The system menu's check beside "Remote control".
+  void ShowRemoteChoice();
 
   void ButtonHint(int id, int code);
   void KeepListBehind() const;
