@@ -37,8 +37,8 @@ void MakeNonBlocking(SOCKET socket) {
   ioctlsocket(socket, FIONBIO, &on);
 }
 
-std::string SocketError(const char* what) {
-  return std::string(what) + " failed (Winsock error " + std::to_string(WSAGetLastError()) + ")";
+std::string SocketError(const std::string& what) {
+  return what + " failed (Winsock error " + std::to_string(WSAGetLastError()) + ")";
 }
 
 }  // namespace
