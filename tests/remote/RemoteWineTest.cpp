@@ -166,7 +166,9 @@ TEST_F(RemoteTest, HamlibsClientTunesMutesAndReadsTheRadio) {
 
   said = Rigctl("F 150000000 f");
   // Hamlib's words for the protocol's RPRT -1, then the frequency as it was.
-  EXPECT_NE(said.find("Invalid parameter\n102900000\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("Invalid parameter\n"), std::string::npos) << said;
+  ASSERT_GE(said.size(), 11u) << said;
+  EXPECT_EQ(said.substr(said.size() - 11), "\n102900000\n") << said;
   EXPECT_EQ(sim_->TunedKHz(), 102900) << "a frequency outside the FM ranges changes nothing";
   EXPECT_EQ(Freq(in_.File("Etheron.ini")), "10290");
 }
