@@ -195,10 +195,7 @@ std::string CommandRefusal(const RadioCommand& command, const std::vector<Freque
                            const std::vector<int>& stored) {
   switch (command.action) {
     case RadioAction::Tune: {
-      bool inside = std::any_of(fmRanges.begin(), fmRanges.end(), [&](const FrequencyRange& r) {
-        return command.frequency >= r.low && command.frequency <= r.high;
-      });
-      if (inside) return "";
+      if (InRanges(command.frequency, fmRanges)) return "";
       return MhzText(command.frequency) + " MHz is outside the FM ranges of the tuner profile: " +
              (fmRanges.empty() ? "none" : FmRangesText(fmRanges)) +
              ".";

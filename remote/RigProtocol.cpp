@@ -141,10 +141,7 @@ Reply Answer(const RigRequest& request, RigRadio* radio) {
     case RigCommand::SetFreq: {
       Frequency f = 0;
       if (!ReadHz(args[0], f)) return Failed(kRigInvalid);
-      std::vector<FrequencyRange> ranges = radio->FmRanges();
-      bool inside = std::any_of(ranges.begin(), ranges.end(),
-                                [&](const FrequencyRange& r) { return f >= r.low && f <= r.high; });
-      if (!inside) return Failed(kRigInvalid);
+      if (!InRanges(f, radio->FmRanges())) return Failed(kRigInvalid);
       radio->Tune(f);
       return {};
     }
