@@ -126,6 +126,7 @@ Outcome Apply(FrontPanel& panel, const RadioCommand& command) {
     case RadioAction::RemoteOn:
     case RadioAction::RemoteOff: {
       std::string why = SwitchRemote(command.action == RadioAction::RemoteOn);
+      panel.ShowRemoteChoice();
       return {why.empty(), why};
     }
   }

@@ -68,6 +68,8 @@ class FrontPanel : public CSkinDlg {
   bool ListAcrossSkins() const { return core_.ListAcrossSkins(); }
   // A note of the program's on the hint line.
   void ShowNote(const std::string& text) { controls_.hint.setText(text); }
+  // The system menu's check beside "Remote control", as the server is now.
+  void ShowRemoteChoice();
 
   BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -104,8 +106,6 @@ class FrontPanel : public CSkinDlg {
   // The window's own: the windows app/ wires, the reverb's menu, the about
   // box, the volume's steps, minimise and restore.
   void OnWindowsCommand(int id);
-  // The system menu's check beside "Remote control".
-  void ShowRemoteChoice();
 
   void ButtonHint(int id, int code);
   void KeepListBehind() const;

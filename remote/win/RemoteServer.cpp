@@ -61,8 +61,6 @@ LRESULT CALLBACK RemoteServer::JobProc(HWND window, UINT msg, WPARAM wParam, LPA
 
 std::string RemoteServer::Start(const std::string& address, int port) {
   Stop();
-  WSADATA data;
-  if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return "Winsock did not start";
   if (!jobs_) {
     WNDCLASSA jobClass{};
     jobClass.lpfnWndProc = &JobProc;
@@ -70,24 +68,25 @@ std::string RemoteServer::Start(const std::string& address, int port) {
     jobClass.lpszClassName = kJobClass;
     RegisterClassA(&jobClass);
     jobs_ = CreateWindowA(kJobClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, jobClass.hInstance, nullptr);
-    if (!jobs_) return "The remote control's window could not be made";
+    if (!jobs_) return "its window could not be made";
     SetWindowLongPtrA(jobs_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   }
-  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  if (listener == INVALID_SOCKET) return SocketError("socket");
-  BOOL exclusive = TRUE;  // no other program may take the port over from us
-  setsockopt(listener, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive), sizeof exclusive);
   sockaddr_in place{};
   place.sin_family = AF_INET;
   place.sin_port = htons(static_cast<u_short>(port));
-  if (inet_pton(AF_INET, address.c_str(), &place.sin_addr) != 1) {
-    closesocket(listener);
-    return address + " is no IPv4 address";
-  }
-  if (bind(listener, reinterpret_cast<sockaddr*>(&place), sizeof place) != 0 ||
+  if (inet_pton(AF_INET, address.c_str(), &place.sin_addr) != 1) return address + " is no IPv4 address";
+  WSADATA data;
+  if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return "Winsock did not start";
+  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  BOOL exclusive = TRUE;  // no other program may take the port over from us
+  if (listener != INVALID_SOCKET)
+    setsockopt(listener, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive),
+               sizeof exclusive);
+  if (listener == INVALID_SOCKET || bind(listener, reinterpret_cast<sockaddr*>(&place), sizeof place) != 0 ||
       listen(listener, kMaxRemoteClients) != 0) {
     std::string why = SocketError("listening on " + address + ":" + std::to_string(port));
-    closesocket(listener);
+    if (listener != INVALID_SOCKET) closesocket(listener);
+    WSACleanup();
     return why;
   }
   MakeNonBlocking(listener);

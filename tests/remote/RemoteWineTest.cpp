@@ -251,14 +251,30 @@ TEST_F(RemoteTest, OffNothingListensUntilTheMenuOrTheCommandLineSwitchesItOn) {
   ASSERT_TRUE(WaitFor([&] { return ReadIni(in_.File("Etheron.ini"), "On", "Remote") == "0"; }));
   EXPECT_FALSE(Client(port_).Connected());
 
-  Process on(in_.File("Etheron.exe"), in_.app, "/remote on");
-  ASSERT_TRUE(on.WaitExit());
-  DWORD code = 99;
-  GetExitCodeProcess(on.pi.hProcess, &code);
-  EXPECT_EQ(code, 0u);
+  auto remote = [&](const char* args) {
+    Process run(in_.File("Etheron.exe"), in_.app, args);
+    DWORD code = 99;
+    if (run.WaitExit()) GetExitCodeProcess(run.pi.hProcess, &code);
+    return code;
+  };
+  {
+    // Another program holds the port: refused, and nothing is stored.
+    SOCKET holder = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    BOOL exclusive = TRUE;
+    setsockopt(holder, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive), sizeof exclusive);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(static_cast<u_short>(port_));
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    EXPECT_EQ(remote("/remote on"), 1u);
+    EXPECT_EQ(ReadIni(in_.File("Etheron.ini"), "On", "Remote"), "0");
+    closesocket(holder);
+  }
+  EXPECT_EQ(remote("/remote on"), 0u);
+  EXPECT_EQ(ReadIni(in_.File("Etheron.ini"), "On", "Remote"), "1");
   EXPECT_EQ(Client(port_).Ask("f"), "98500000\n");
-  Process off(in_.File("Etheron.exe"), in_.app, "/remote off");
-  ASSERT_TRUE(off.WaitExit());
+  EXPECT_EQ(remote("/remote off"), 0u);
   EXPECT_FALSE(Client(port_).Connected());
   EXPECT_EQ(ReadIni(in_.File("Etheron.ini"), "On", "Remote"), "0");
 }
