@@ -32,12 +32,18 @@ struct Winsock {
   ~Winsock() { WSACleanup(); }
 };
 
+sockaddr_in Loopback(int port) {
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_port = htons(static_cast<u_short>(port));
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return at;
+}
+
 // A port no one listens on now, so that parallel runs never meet.
 int FreePort() {
   SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in at{};
-  at.sin_family = AF_INET;
-  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sockaddr_in at = Loopback(0);
   bind(s, reinterpret_cast<sockaddr*>(&at), sizeof at);
   int size = sizeof at;
   getsockname(s, reinterpret_cast<sockaddr*>(&at), &size);
@@ -53,10 +59,7 @@ class Client {
     socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     DWORD bound = kWaitMs;
     setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&bound), sizeof bound);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(static_cast<u_short>(port));
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in at = Loopback(port);
     connected_ = connect(socket_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
   }
   ~Client() { closesocket(socket_); }
@@ -262,10 +265,7 @@ TEST_F(RemoteTest, OffNothingListensUntilTheMenuOrTheCommandLineSwitchesItOn) {
     SOCKET holder = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     BOOL exclusive = TRUE;
     setsockopt(holder, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive), sizeof exclusive);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(static_cast<u_short>(port_));
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in at = Loopback(port_);
     ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
     EXPECT_EQ(remote("/remote on"), 1u);
     EXPECT_EQ(ReadIni(in_.File("Etheron.ini"), "On", "Remote"), "0");
