@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/RemoteWiring.h"
 #include "lists/ListImport.h"
 #include "panel/win/FrontPanel.h"
 #include "radio/ChannelStore.h"
@@ -121,6 +122,12 @@ Outcome Apply(FrontPanel& panel, const RadioCommand& command) {
       ImportOutcome outcome = ImportChannelsFromFile(command.path, radio.FmRanges());
       if (outcome.counts.imported > 0) session.ChannelsImported();
       return {outcome.read && !outcome.counts.writeFailed, outcome.message};
+    }
+    case RadioAction::RemoteOn:
+    case RadioAction::RemoteOff: {
+      std::string why = SwitchRemote(command.action == RadioAction::RemoteOn);
+      panel.ShowRemoteChoice();
+      return {why.empty(), why};
     }
   }
   return {false, ""};

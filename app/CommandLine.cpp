@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Etheron takes one of: fm://FREQ (10 kHz units, as fm://10290), /tune MHz (as /tune 102.9), "
-    "/channel N, /mute, /unmute, /scan up|down|stop, /survey, /record [stop], /import FILE.";
+    "/channel N, /mute, /unmute, /scan up|down|stop, /survey, /record [stop], /import FILE, /remote on|off.";
 constexpr size_t kMaxShown = 40;  // of an argument quoted in a message
 constexpr int kMaxChannel = 9999;
 
@@ -46,6 +46,7 @@ CommandLineRead ReadAddress(const std::string& arg) {
     return Refused(Shown(arg) + " is no station address: fm:// takes the frequency in 10 kHz units, as fm://10290 "
                                 "for 102.90 MHz.");
   command.action = RadioAction::Tune;
+  command.link = true;
   return Read(command);
 }
 
@@ -101,6 +102,7 @@ CommandLineRead ReadCommandLine(const std::vector<std::string>& args) {
       {"mute", RadioAction::Mute, 0, false},     {"unmute", RadioAction::Unmute, 0, false},
       {"scan", RadioAction::ScanUp, 1, false},   {"survey", RadioAction::Survey, 0, false},
       {"record", RadioAction::Record, 1, true},  {"import", RadioAction::Import, 1, false},
+      {"remote", RadioAction::RemoteOn, 1, false},
   };
   const Form* form = nullptr;
   for (const Form& f : kForms)
@@ -139,6 +141,12 @@ CommandLineRead ReadCommandLine(const std::vector<std::string>& args) {
       else if (!value.empty())
         return Refused(Shown(value) + " is not for /record: /record starts a recording, /record stop ends it.");
       break;
+    case RadioAction::RemoteOn:
+      if (LowerAscii(value) == "off")
+        command.action = RadioAction::RemoteOff;
+      else if (LowerAscii(value) != "on")
+        return Refused(Shown(value) + " is not for /remote: /remote on starts the remote control, /remote off ends it.");
+      break;
     case RadioAction::Import:
       if (value.empty()) return Refused("/import needs a file. " + std::string(kUsage));
       command.path = value;
@@ -175,6 +183,10 @@ std::vector<std::string> CommandArguments(const RadioCommand& command) {
       return {"/record", "stop"};
     case RadioAction::Import:
       return {"/import", command.path};
+    case RadioAction::RemoteOn:
+      return {"/remote", "on"};
+    case RadioAction::RemoteOff:
+      return {"/remote", "off"};
   }
   return {};
 }
@@ -183,10 +195,7 @@ std::string CommandRefusal(const RadioCommand& command, const std::vector<Freque
                            const std::vector<int>& stored) {
   switch (command.action) {
     case RadioAction::Tune: {
-      bool inside = std::any_of(fmRanges.begin(), fmRanges.end(), [&](const FrequencyRange& r) {
-        return command.frequency >= r.low && command.frequency <= r.high;
-      });
-      if (inside) return "";
+      if (InRanges(command.frequency, fmRanges)) return "";
       return MhzText(command.frequency) + " MHz is outside the FM ranges of the tuner profile: " +
              (fmRanges.empty() ? "none" : FmRangesText(fmRanges)) +
              ".";

@@ -7,7 +7,7 @@
 //
 //   Etheron.exe fm://10290[ name]   tune to 102.90 MHz (a link: nothing else)
 //   /tune 102.9     /channel 3     /mute     /unmute
-//   /scan up|down|stop   /survey   /record [stop]   /import FILE
+//   /scan up|down|stop   /survey   /record [stop]   /import FILE   /remote on|off
 
 #include <string>
 #include <vector>
@@ -15,7 +15,8 @@
 #include "radio/Frequency.h"
 
 enum class RadioAction {
-  None, Tune, Channel, Mute, Unmute, ScanUp, ScanDown, StopSweep, Survey, Record, StopRecording, Import
+  None, Tune, Channel, Mute, Unmute, ScanUp, ScanDown, StopSweep, Survey, Record, StopRecording, Import,
+  RemoteOn, RemoteOff
 };
 
 struct RadioCommand {
@@ -23,6 +24,7 @@ struct RadioCommand {
   Frequency frequency = 0;  // Tune
   int channel = 0;          // Channel
   std::string path;         // Import, as given
+  bool link = false;        // an fm:// address, as a browser hands it over
 };
 
 struct CommandLineRead {

@@ -13,6 +13,7 @@
 #include "common/win/SystemPaths.h"
 #include "common/win/WideText.h"
 #include "app/PanelWiring.h"
+#include "app/RemoteWiring.h"
 #include "panel/win/FrontPanel.h"
 #include "prop/PropProfile.h"
 #include "prop/win/SkinProp.h"
@@ -71,9 +72,16 @@ void StartRemoteControl(const std::string& path) {
 
 }  // namespace
 
+namespace {
+// A start by a link keeps the folder of whoever followed it (a browser's
+// downloads): a settings file planted there must not choose for us.
+bool besideOnly = false;
+}  // namespace
+
 void ResolveSettingsFile() {
-  std::string path = ResolveSettingsPath(CurrentDirectoryPath(), ModuleFilePath(nullptr),
-                                         [](const std::string& name) { return FileExist(name) != 0; });
+  std::string path = ResolveSettingsPath(CurrentDirectoryPath(), ModuleFilePath(nullptr), [](const std::string& name) {
+    return !besideOnly && FileExist(name) != 0;
+  });
   SettingsFile().SetPath(path);
 }
 
@@ -106,7 +114,9 @@ bool EtheronApp::InitInstance() {
   OpenHandOver();
   StopRemoteControl();
   RecordProgramDirectory();
+  besideOnly = command.command.link;
   ResolveSettingsFile();
+  StartRemoteFromSettings();
   RunSkinLoop();
   return false;
 }

@@ -28,5 +28,6 @@ class EtheronApp : public Application {
 };
 
 // Points the process-wide settings file at "Etheron.ini": the current
-// directory's when it exists, else the one beside the executable.
+// directory's when it exists (never for a start by an fm:// link), else the
+// one beside the executable.
 void ResolveSettingsFile();

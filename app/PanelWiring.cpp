@@ -4,6 +4,7 @@
 #include "app/CommandHandOver.h"
 #include "app/ProgramClock.h"
 #include "app/RecordWiring.h"
+#include "app/RemoteWiring.h"
 #include "common/Settings.h"
 
 #include "channels/win/ChannelListDialog.h"
@@ -114,6 +115,11 @@ void RunPanelsAlarmDialog(FrontPanel& panel) {
   if (RunAlarmDialog(panel.GetSafeHwnd(), SettingsFile())) panel.Session().AlarmSaved();
 }
 
+void SwitchPanelsRemote(FrontPanel& panel) {
+  std::string why = SwitchRemote(!RemoteRunning());
+  if (!why.empty()) panel.ShowNote(why);
+}
+
 }  // namespace
 
 RadioSession& ProgramSession() {
@@ -132,6 +138,8 @@ void WirePanelWindows() {
   windows.openTimers = &OpenTimers;
   windows.handedCommand = &HandedCommand;
   windows.started = &RunStartCommandWhenStarted;
+  windows.remoteRunning = &RemoteRunning;
+  windows.switchRemote = &SwitchPanelsRemote;
   ProgramSession().Listen(&listSide);
   ProgramSession().Listen(&bandSide);
 }

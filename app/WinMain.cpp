@@ -4,6 +4,7 @@
 #include "app/EtheronApp.h"
 #include "app/PanelWiring.h"
 #include "app/RecordWiring.h"
+#include "app/RemoteWiring.h"
 #include "audio/win/AudioWin.h"
 
 namespace {
@@ -19,6 +20,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   WirePanelWindows();
   WireRecording();
   int code = application.Run(instance);
+  EndRemote();
   EndRecording();
   return application.ExitCode() ? application.ExitCode() : code;
 }

@@ -5,12 +5,6 @@
 
 namespace {
 
-bool InRanges(Frequency f, const std::vector<FrequencyRange>& ranges) {
-  for (const FrequencyRange& r : ranges)
-    if (f >= r.low && f <= r.high) return true;
-  return false;
-}
-
 std::string Count(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }

@@ -49,6 +49,8 @@
 #define kCmdAlarm 40048
 #define kCmdSnooze 40064
 #define kCmdRestore 40080
+// The remote control over the network switched on or off (the system menu).
+#define kCmdRemote 40096
 // The notification area's callback message to the panel (WM_APP + 0x51).
 #define kTrayCallbackMessage 0x8051
 

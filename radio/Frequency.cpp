@@ -7,3 +7,9 @@ std::string MhzText(Frequency f) {
   std::snprintf(text, sizeof text, "%d.%02d", static_cast<int>(f / 100), static_cast<int>(f % 100));
   return text;
 }
+
+bool InRanges(Frequency f, const std::vector<FrequencyRange>& ranges) {
+  for (const FrequencyRange& r : ranges)
+    if (f >= r.low && f <= r.high) return true;
+  return false;
+}

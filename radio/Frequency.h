@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 using Frequency = int32_t;
 
@@ -28,6 +29,9 @@ struct FrequencyRange {
   Frequency low = 0;
   Frequency high = 0;
 };
+
+// Whether f lies in one of the ranges (the tuner profile's FM ranges).
+bool InRanges(Frequency f, const std::vector<FrequencyRange>& ranges);
 
 // "102.90": two decimals always, as the display shows it.
 std::string MhzText(Frequency f);

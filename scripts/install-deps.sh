@@ -13,6 +13,7 @@ packages=(
   nsis zip unzip
   clang-14 clang libclang-rt-14-dev
   sox
+  libhamlib-utils
 )
 
 if [ "$(id -u)" -ne 0 ]; then

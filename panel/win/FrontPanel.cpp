@@ -73,7 +73,7 @@ FrontPanel::FrontPanel(RadioSession& session, bool reopenList)
   MapMessage(WM_SYSCOMMAND, &FrontPanel::OnSysCommand);
   MapCommand(kCmdChannelList, &FrontPanel::OnChannels);
   MapCommandRange(kCmdVolumeUp, kCmdVolumeDown, &FrontPanel::OnWindowsCommand);
-  for (int id : {kCmdMinimise, kCmdBandView, kCmdTimers, kCmdAlarm, kCmdReverbMenu, kCmdAbout, kCmdRestore})
+  for (int id : {kCmdMinimise, kCmdBandView, kCmdTimers, kCmdAlarm, kCmdReverbMenu, kCmdAbout, kCmdRestore, kCmdRemote})
     MapCommandRange(id, id, &FrontPanel::OnWindowsCommand);
 }
 
@@ -94,6 +94,10 @@ BOOL FrontPanel::OnInitDialog() {
 
   sound_.SetWindow(hwnd_);
   tray_.SetUp(hwnd_, icon_);
+  if (ThePanelWindows().switchRemote) {
+    AppendMenuA(GetSystemMenu(hwnd_, FALSE), MF_STRING, kCmdRemote, "Remote control");
+    ShowRemoteChoice();
+  }
   // The quit request is posted already: nothing more is set up.
   if (ProgramMixer().MixerSetup(sound_) == MixerSetupResult::Abandoned) return TRUE;
   accelerators_ = LoadAcceleratorsA(ResourceInstance(), MAKEINTRESOURCEA(IDR_PANEL_KEYS));
@@ -183,9 +187,18 @@ void FrontPanel::OnWindowsCommand(int id) {
     case kCmdAlarm:
       if (windows.runAlarmDialog) windows.runAlarmDialog(*this);
       break;
+    case kCmdRemote:
+      if (windows.switchRemote) windows.switchRemote(*this);
+      ShowRemoteChoice();
+      break;
     default:
       break;
   }
+}
+
+void FrontPanel::ShowRemoteChoice() {
+  bool on = ThePanelWindows().remoteRunning && ThePanelWindows().remoteRunning();
+  CheckMenuItem(GetSystemMenu(hwnd_, FALSE), kCmdRemote, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void FrontPanel::OnChannels() {
@@ -305,7 +318,7 @@ LRESULT FrontPanel::OnRButtonUp(WPARAM, LPARAM) {
 
 LRESULT FrontPanel::OnSysCommand(WPARAM wParam, LPARAM) {
   int id = static_cast<int>(wParam & 0xFFF0);
-  if (id != kCmdSleep && id != kCmdAlarm) return Default();
+  if (id != kCmdSleep && id != kCmdAlarm && id != kCmdRemote) return Default();
   face_.PostCommand(id);
   return 0;
 }

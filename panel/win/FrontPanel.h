@@ -45,6 +45,9 @@ struct PanelWindows {
   // the set-up, after which this start's own command runs.
   LRESULT (*handedCommand)(FrontPanel& panel, WPARAM wParam, LPARAM lParam) = nullptr;
   void (*started)(FrontPanel& panel) = nullptr;
+  // The remote control over the network: whether it runs, and the switch.
+  bool (*remoteRunning)() = nullptr;
+  void (*switchRemote)(FrontPanel& panel) = nullptr;
 };
 PanelWindows& ThePanelWindows();
 
@@ -65,6 +68,8 @@ class FrontPanel : public CSkinDlg {
   bool ListAcrossSkins() const { return core_.ListAcrossSkins(); }
   // A note of the program's on the hint line.
   void ShowNote(const std::string& text) { controls_.hint.setText(text); }
+  // The system menu's check beside "Remote control", as the server is now.
+  void ShowRemoteChoice();
 
   BOOL PreTranslateMessage(MSG* msg) override;
 

@@ -38,6 +38,8 @@ TEST(CommandLine, ReadsEachForm) {
       {{"/record"}, RadioAction::Record, 0, 0, ""},
       {{"/record", "stop"}, RadioAction::StopRecording, 0, 0, ""},
       {{"/import", "lists\\my stations.csv"}, RadioAction::Import, 0, 0, "lists\\my stations.csv"},
+      {{"/remote", "on"}, RadioAction::RemoteOn, 0, 0, ""},
+      {{"/Remote", "OFF"}, RadioAction::RemoteOff, 0, 0, ""},
   };
   for (const Good& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
@@ -57,10 +59,18 @@ TEST(CommandLine, ReadsEachForm) {
   }
 }
 
+// A start by a link takes the settings beside the program.
+TEST(CommandLine, OnlyAnAddressIsALink) {
+  EXPECT_TRUE(ReadCommandLine({"fm://10290 Europa+"}).command.link);
+  EXPECT_FALSE(ReadCommandLine({"/tune", "102.9"}).command.link);
+  EXPECT_FALSE(ReadCommandLine({"/remote", "on"}).command.link);
+  EXPECT_FALSE(ReadCommandLine({}).command.link);
+}
+
 TEST(CommandLine, RefusesWithWhichAndWhatIsAllowed) {
   const char* kUsage =
       "Etheron takes one of: fm://FREQ (10 kHz units, as fm://10290), /tune MHz (as /tune 102.9), "
-      "/channel N, /mute, /unmute, /scan up|down|stop, /survey, /record [stop], /import FILE.";
+      "/channel N, /mute, /unmute, /scan up|down|stop, /survey, /record [stop], /import FILE, /remote on|off.";
   const struct {
     Args args;
     std::string error;
@@ -78,6 +88,8 @@ TEST(CommandLine, RefusesWithWhichAndWhatIsAllowed) {
       {{"/channel", "12345"},
        "\"12345\" is no channel number: /channel takes a stored channel's number, as /channel 3."},
       {{"/scan", "left"}, "\"left\" is no direction: /scan takes up or down, or stop."},
+      {{"/remote"}, std::string("/remote needs a value. ") + kUsage},
+      {{"/remote", "1"}, "\"1\" is not for /remote: /remote on starts the remote control, /remote off ends it."},
       {{"/record", "start"}, "\"start\" is not for /record: /record starts a recording, /record stop ends it."},
       {{"/record", "stop", "now"}, std::string("One command at a time: \"now\" is one too many. ") + kUsage},
       {{"/import", ""}, std::string("/import needs a file. ") + kUsage},
