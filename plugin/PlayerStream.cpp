@@ -8,7 +8,8 @@
 
 PlayerStream::PlayerStream(PlayerEntries& entries) : entries_(entries) {}
 
-void PlayerStream::Begin(uint64_t capacityBytes, int sampleRate, int channels, int bitsPerSample) {
+void PlayerStream::Begin(uint64_t capacityBytes, int sampleRate, int channels, int bitsPerSample,
+                         std::unique_ptr<ScratchFile> file) {
   std::lock_guard<std::mutex> lock(mutex_);
   rate_ = sampleRate;
   channels_ = channels;
@@ -17,7 +18,11 @@ void PlayerStream::Begin(uint64_t capacityBytes, int sampleRate, int channels, i
   if (align_ <= 0) align_ = 1;
   paused_ = false;
   diskFailureSaid_ = false;
-  ring_.Reset(capacityBytes, static_cast<uint32_t>(rate_ * align_), LineInCapture::kBufferSize);
+  const auto bytesPerSecond = static_cast<uint32_t>(rate_ * align_);
+  if (file)
+    ring_.Reset(capacityBytes, bytesPerSecond, LineInCapture::kBufferSize, std::move(file));
+  else
+    ring_.Reset(capacityBytes, bytesPerSecond, LineInCapture::kBufferSize);
 }
 
 void PlayerStream::End() {

@@ -17,6 +17,7 @@
 // played after the output's flush.
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "audio/LineInCapture.h"
@@ -31,8 +32,10 @@ class PlayerStream : public CaptureSink {
   explicit PlayerStream(PlayerEntries& entries);
 
   // Before the capture starts: an empty ring of capacityBytes, live and not
-  // paused, for 16-bit stereo at sampleRate. Throws bad_alloc.
-  void Begin(uint64_t capacityBytes, int sampleRate, int channels, int bitsPerSample);
+  // paused, for 16-bit stereo at sampleRate, in `file` (a new scratch file
+  // when null). Throws bad_alloc.
+  void Begin(uint64_t capacityBytes, int sampleRate, int channels, int bitsPerSample,
+             std::unique_ptr<ScratchFile> file = nullptr);
   // After the capture has shut down: the ring's memory goes.
   void End();
 
