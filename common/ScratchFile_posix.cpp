@@ -1,11 +1,11 @@
 #include "common/ScratchFile.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <vector>
+
+#include "common/FileSystem.h"
 
 namespace {
 
@@ -13,30 +13,10 @@ class PosixScratchFile : public ScratchFile {
  public:
   explicit PosixScratchFile(int fd) : fd_(fd) {}
   ~PosixScratchFile() override { close(fd_); }
-
   bool WriteAt(uint64_t offset, const char* data, size_t bytes) override {
-    while (bytes > 0) {
-      ssize_t n = pwrite(fd_, data, bytes, static_cast<off_t>(offset));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      data += n;
-      bytes -= static_cast<size_t>(n);
-      offset += static_cast<uint64_t>(n);
-    }
-    return true;
+    return WriteFileAt(fd_, offset, data, bytes);
   }
-
-  bool ReadAt(uint64_t offset, char* out, size_t bytes) override {
-    while (bytes > 0) {
-      ssize_t n = pread(fd_, out, bytes, static_cast<off_t>(offset));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      out += n;
-      bytes -= static_cast<size_t>(n);
-      offset += static_cast<uint64_t>(n);
-    }
-    return true;
-  }
+  bool ReadAt(uint64_t offset, char* out, size_t bytes) override { return ReadFileAt(fd_, offset, out, bytes); }
 
  private:
   int fd_;

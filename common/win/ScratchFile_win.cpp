@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "common/FileSystem.h"
 #include "common/win/WideText.h"
 
 namespace {
@@ -10,40 +11,14 @@ class WinScratchFile : public ScratchFile {
  public:
   explicit WinScratchFile(HANDLE file) : file_(file) {}
   ~WinScratchFile() override { CloseHandle(file_); }
-
   bool WriteAt(uint64_t offset, const char* data, size_t bytes) override {
-    while (bytes > 0) {
-      OVERLAPPED at = Offset(offset);
-      DWORD n = 0;
-      if (!WriteFile(file_, data, Chunk(bytes), &n, &at) || n == 0) return false;
-      data += n;
-      bytes -= n;
-      offset += n;
-    }
-    return true;
+    return WriteFileAt(reinterpret_cast<intptr_t>(file_), offset, data, bytes);
   }
-
   bool ReadAt(uint64_t offset, char* out, size_t bytes) override {
-    while (bytes > 0) {
-      OVERLAPPED at = Offset(offset);
-      DWORD n = 0;
-      if (!ReadFile(file_, out, Chunk(bytes), &n, &at) || n == 0) return false;
-      out += n;
-      bytes -= n;
-      offset += n;
-    }
-    return true;
+    return ReadFileAt(reinterpret_cast<intptr_t>(file_), offset, out, bytes);
   }
 
  private:
-  static OVERLAPPED Offset(uint64_t offset) {
-    OVERLAPPED at = {};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    return at;
-  }
-  static DWORD Chunk(size_t bytes) { return bytes > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes); }
-
   HANDLE file_;
 };
 
