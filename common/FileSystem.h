@@ -2,6 +2,7 @@
 // The few file operations the core needs, implemented once per platform
 // (FileSystem_posix.cpp, win/FileSystem_win.cpp).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -98,6 +99,11 @@ bool ProcessRunning(unsigned long pid);
 // The flush of written bytes to the disk, through the open file (a
 // descriptor or a handle).
 bool FlushToDisk(intptr_t file);
+// All of the bytes at an offset of the open file, in as many calls as the
+// system takes; false leaves the system's error (errno, GetLastError) for
+// the caller. A read past the end is false.
+bool WriteFileAt(intptr_t file, uint64_t offset, const char* data, size_t bytes);
+bool ReadFileAt(intptr_t file, uint64_t offset, char* out, size_t bytes);
 
 // The file operations the settings engine goes through: by default the
 // functions above; a test installs one whose reads or writes fail, as a

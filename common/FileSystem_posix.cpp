@@ -76,6 +76,29 @@ bool FlushToDisk(intptr_t file) {
   return fsync(static_cast<int>(file)) == 0;
 }
 
+namespace {
+template <typename Call, typename Bytes>
+bool AllAt(Call call, intptr_t file, uint64_t offset, Bytes* p, size_t bytes) {
+  while (bytes > 0) {
+    ssize_t n = call(static_cast<int>(file), p, bytes, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    bytes -= static_cast<size_t>(n);
+    offset += static_cast<uint64_t>(n);
+  }
+  return true;
+}
+}  // namespace
+
+bool WriteFileAt(intptr_t file, uint64_t offset, const char* data, size_t bytes) {
+  return AllAt(pwrite, file, offset, data, bytes);
+}
+
+bool ReadFileAt(intptr_t file, uint64_t offset, char* out, size_t bytes) {
+  return AllAt(pread, file, offset, out, bytes);
+}
+
 unsigned long CurrentProcessId() {
   return static_cast<unsigned long>(getpid());
 }

@@ -31,6 +31,8 @@ constexpr HotKeyCommand kHotKeyCommands[] = {
     {"Mute", kCmdMute},               {"VolumeUp", kCmdVolumeUp},
     {"VolumeDown", kCmdVolumeDown},   {"Sleep", kCmdSleep},
     {"Snooze", kCmdSnooze},           {"Restore", kCmdRestore},
+    {"Pause", kCmdLivePause},         {"Back", kCmdLiveBack},
+    {"Live", kCmdLive},
 };
 
 std::optional<unsigned> KeyOf(const std::string& name) {

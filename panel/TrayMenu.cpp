@@ -21,6 +21,11 @@ std::vector<TrayItem> TrayMenuItems(ChannelLookup& channels, const TrayState& st
   }
   if (!items.empty()) items.push_back({});
   items.push_back({kCmdMute, "Mute", state.muted});
+  if (state.livePaused) {
+    items.push_back({kCmdLivePause, "Pause", *state.livePaused});
+    items.push_back({kCmdLiveBack, "Back 10 s", false});
+    items.push_back({kCmdLive, "Live", false});
+  }
   std::string sleep = state.sleepMinutes ? "Sleep (" + std::to_string(*state.sleepMinutes) + " min)" : "Sleep";
   items.push_back({kCmdSleep, sleep, state.sleepMinutes.has_value()});
   if (state.alarmSounding) items.push_back({kCmdSnooze, "Snooze", false});

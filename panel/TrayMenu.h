@@ -20,12 +20,15 @@ struct TrayItem {
 };
 
 // What the tray's menu offers now: the stored channels (the current one
-// checked), mute, sleep, snooze while the alarm sounds, alarm, restore, exit.
+// checked), mute, the live pause while it runs, sleep, snooze while the alarm
+// sounds, alarm, restore, exit.
 struct TrayState {
   int currentChannel = 0;
   bool muted = false;
   std::optional<int> sleepMinutes;
   bool alarmSounding = false;
+  // While the live pause runs: whether it holds the sound.
+  std::optional<bool> livePaused;
 };
 std::vector<TrayItem> TrayMenuItems(ChannelLookup& channels, const TrayState& state);
 // The menu as lines, the record a test reads: "text" or "* text" when checked, "-" a separator.

@@ -1,9 +1,15 @@
 #include "plugin/PlayerStream.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "common/Host.h"
+
 
 PlayerStream::PlayerStream(PlayerEntries& entries) : entries_(entries) {}
 
-void PlayerStream::Begin(uint64_t capacityBytes, int sampleRate, int channels, int bitsPerSample) {
+void PlayerStream::Begin(uint64_t capacityBytes, int sampleRate, int channels, int bitsPerSample,
+                         std::unique_ptr<ScratchFile> file) {
   std::lock_guard<std::mutex> lock(mutex_);
   rate_ = sampleRate;
   channels_ = channels;
@@ -11,7 +17,12 @@ void PlayerStream::Begin(uint64_t capacityBytes, int sampleRate, int channels, i
   align_ = channels * bitsPerSample / 8;
   if (align_ <= 0) align_ = 1;
   paused_ = false;
-  ring_.Reset(capacityBytes, static_cast<uint32_t>(rate_ * align_), LineInCapture::kBufferSize);
+  diskFailureSaid_ = false;
+  const auto bytesPerSecond = static_cast<uint32_t>(rate_ * align_);
+  if (file)
+    ring_.Reset(capacityBytes, bytesPerSecond, LineInCapture::kBufferSize, std::move(file));
+  else
+    ring_.Reset(capacityBytes, bytesPerSecond, LineInCapture::kBufferSize);
 }
 
 void PlayerStream::End() {
@@ -21,16 +32,20 @@ void PlayerStream::End() {
 
 void PlayerStream::OnBlock(const char* data, uint32_t bytes) {
   if (bytes > LineInCapture::kBufferSize) bytes = LineInCapture::kBufferSize;
+  bool sayDiskFailure = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (ring_.Capacity() == 0) {
-      // Nothing can be kept: the block is played as it comes, or not at all.
-      if (paused_) return;
-      std::copy(data, data + bytes, work_);
-    } else {
-      ring_.Append(data, bytes);
+    if (ring_.Keeps()) ring_.Append(data, bytes);
+    sayDiskFailure = ring_.DiskFailed() && !std::exchange(diskFailureSaid_, true);
+    // Nothing kept: the block is played as it comes, or not at all.
+    if (ring_.Keeps() || paused_)
       bytes = 0;
-    }
+    else
+      std::copy(data, data + bytes, work_);
+  }
+  if (sayDiskFailure) {
+    CurrentHost().RunDetached(
+        [] { CurrentHost().ShowMessage(kTimeshiftDiskText, "Etheron", kBoxOk | kBoxIconWarning); });
   }
   if (bytes > 0) {
     PlayBlock(bytes);
@@ -46,7 +61,7 @@ void PlayerStream::Feed() {
     uint32_t bytes = 0;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (paused_ || ring_.Behind() < LineInCapture::kBufferSize) return;
+      if (paused_ || !ring_.Keeps() || ring_.Behind() < LineInCapture::kBufferSize) return;
       bytes = static_cast<uint32_t>(ring_.Read(work_, LineInCapture::kBufferSize));
     }
     PlayBlock(bytes);
@@ -83,18 +98,18 @@ void PlayerStream::Pause(bool paused) {
 
 int PlayerStream::LengthMs() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return ring_.Capacity() == 0 ? kStreamLengthMs : ring_.LengthMs();
+  return ring_.Keeps() ? ring_.LengthMs() : kStreamLengthMs;
 }
 
 int PlayerStream::OutputTimeMs() {
-  uint64_t capacity = 0;
+  bool keeps = false;
   int position = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    capacity = ring_.Capacity();
+    keeps = ring_.Keeps();
     position = ring_.PositionMs();
   }
-  if (capacity == 0) return entries_.OutputGetOutputTime();
+  if (!keeps) return entries_.OutputGetOutputTime();
   int held = entries_.OutputGetWrittenTime() - entries_.OutputGetOutputTime();
   int heard = position - (held > 0 ? held : 0);
   return heard > 0 ? heard : 0;
@@ -104,7 +119,7 @@ void PlayerStream::SeekMs(int ms) {
   int position = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (ring_.Capacity() == 0) return;
+    if (!ring_.Keeps()) return;
     ring_.SeekMs(ms);
     position = ring_.PositionMs();
   }

@@ -6,6 +6,9 @@
 // fills and the read position stays; unpaused, the player hears on from
 // there, behind live; a seek moves the read position within the ring.
 //
+// A disk that fails under the ring is said once, in a box of its own
+// thread, and the stream goes on live.
+//
 // The capture calls OnBlock on its consumer thread, the player the rest on
 // its own; one lock keeps the ring whole between them (a seek never meets a
 // block half written), and no entry of the player is called under it: a DSP
@@ -14,11 +17,12 @@
 // played after the output's flush.
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "audio/LineInCapture.h"
 #include "plugin/PlayerEntries.h"
-#include "plugin/Timeshift.h"
+#include "audio/Timeshift.h"
 
 class PlayerStream : public CaptureSink {
  public:
@@ -28,8 +32,10 @@ class PlayerStream : public CaptureSink {
   explicit PlayerStream(PlayerEntries& entries);
 
   // Before the capture starts: an empty ring of capacityBytes, live and not
-  // paused, for 16-bit stereo at sampleRate. Throws bad_alloc.
-  void Begin(uint64_t capacityBytes, int sampleRate, int channels, int bitsPerSample);
+  // paused, for 16-bit stereo at sampleRate, in `file` (a new scratch file
+  // when null). Throws bad_alloc.
+  void Begin(uint64_t capacityBytes, int sampleRate, int channels, int bitsPerSample,
+             std::unique_ptr<ScratchFile> file = nullptr);
   // After the capture has shut down: the ring's memory goes.
   void End();
 
@@ -52,6 +58,7 @@ class PlayerStream : public CaptureSink {
   std::mutex mutex_;
   Timeshift ring_;
   bool paused_ = false;
+  bool diskFailureSaid_ = false;
   int channels_ = 2, bits_ = 16, rate_ = 44100, align_ = 4;
   char work_[kBlockRoom] = {};  // the consumer thread's alone
 };

@@ -49,8 +49,13 @@
 #define kCmdAlarm 40048
 #define kCmdSnooze 40064
 #define kCmdRestore 40080
+// The live pause (keys Pause or P, B and L; the system menu, the tray):
+// hold the sound, step back 10 s, back to live. Multiples of 16, as above.
+#define kCmdLivePause 40096
+#define kCmdLiveBack 40112
+#define kCmdLive 40128
 // The remote control over the network switched on or off (the system menu).
-#define kCmdRemote 40096
+#define kCmdRemote 40144
 // The notification area's callback message to the panel (WM_APP + 0x51).
 #define kTrayCallbackMessage 0x8051
 

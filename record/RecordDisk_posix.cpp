@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "common/FileSystem.h"
 #include "record/RecordDisk.h"
 
 namespace {
@@ -14,16 +15,9 @@ class PosixRecordFile : public RecordFile {
   ~PosixRecordFile() override { close(fd_); }
 
   WriteResult WriteAt(uint64_t offset, const void* data, size_t bytes) override {
-    const char* p = static_cast<const char*>(data);
-    while (bytes > 0) {
-      ssize_t n = pwrite(fd_, p, bytes, static_cast<off_t>(offset));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return n < 0 && (errno == ENOSPC || errno == EDQUOT) ? WriteResult::DiskFull : WriteResult::Failed;
-      p += n;
-      bytes -= static_cast<size_t>(n);
-      offset += static_cast<uint64_t>(n);
-    }
-    return WriteResult::Ok;
+    errno = 0;
+    if (WriteFileAt(fd_, offset, static_cast<const char*>(data), bytes)) return WriteResult::Ok;
+    return errno == ENOSPC || errno == EDQUOT ? WriteResult::DiskFull : WriteResult::Failed;
   }
 
  private:

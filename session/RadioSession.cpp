@@ -100,6 +100,11 @@ bool RadioSession::Execute(int id) {
     case kCmdSnooze:
       alarm_.Snooze();
       return true;
+    case kCmdLivePause:
+    case kCmdLiveBack:
+    case kCmdLive:
+      LivePauseCommand(id);
+      return true;
     default:
       return false;
   }
@@ -219,6 +224,48 @@ void RadioSession::Tick() {
   schedule_.Tick();
   Say("");
   TickSleepTimer();
+  ShowBehindLive();
+}
+
+void RadioSession::LivePauseCommand(int id) {
+  if (!livePause_.Running()) {
+    Hint("Pause: only with the sound through Etheron");
+    return;
+  }
+  bool done = true;
+  if (id == kCmdLivePause)
+    done = livePause_.Toggle();
+  else if (id == kCmdLiveBack)
+    done = livePause_.Back();
+  else
+    livePause_.Live();
+  if (!done) {
+    Hint("Pause: nothing can be kept, the disk failed");
+    return;
+  }
+  behindShown_ = "?";  // said at once, also when it is what was shown
+  ShowBehindLive();
+}
+
+void RadioSession::ShowBehindLive() {
+  if (livePause_.TakeDiskFailure()) {
+    behindShown_.clear();
+    Hint("Live pause off: the disk is full or failed; the sound goes on live");
+    return;
+  }
+  if (!livePause_.Running()) return;
+  const bool paused = livePause_.Paused();
+  const int64_t behind = livePause_.BehindMs();
+  std::string text;
+  if (paused)
+    text = "Paused " + BehindLiveText(behind);
+  else if (behind >= 1000)
+    text = BehindLiveText(behind);
+  if (text == behindShown_) return;
+  // Back at live from behind: said once.
+  if (text.empty() && behindShown_.empty()) return;
+  behindShown_ = text;
+  Hint(text.empty() ? "Live" : text);
 }
 
 void RadioSession::ReadCard() {

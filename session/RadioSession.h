@@ -15,6 +15,7 @@
 
 #include "alarm/Alarm.h"
 #include "alarm/SleepTimer.h"
+#include "audio/LivePause.h"
 #include "common/Scheduler.h"
 #include "record/TimerSchedule.h"
 #include "session/RadioEvents.h"
@@ -111,6 +112,11 @@ class RadioSession : private TuneListener,
   bool TimerWaiting() const { return timers_.Waiting(); }
   // Status timer runs so far, never reset.
   uint32_t Ticks() const { return ticks_; }
+  // The live pause between the capture (Write, from its Begin to its End)
+  // and the sound through Etheron (Read); the session runs its commands and
+  // shows on the hint line how far behind live it is. A recording takes
+  // the capture itself: it records live, whatever is heard.
+  LivePause& LiveSound() { return livePause_; }
 
  private:
   template <typename Event>
@@ -129,6 +135,9 @@ class RadioSession : private TuneListener,
   // timer, whose news would otherwise open a box inside the box.
   void Say(const std::string& text);
   void TickSleepTimer();
+  void LivePauseCommand(int id);
+  // "Paused −0:42", "−0:42" behind live, "Live" once caught up; the disk's failure.
+  void ShowBehindLive();
 
   // TuneListener.
   void FrequencyChosen(Frequency f) override;
@@ -182,4 +191,6 @@ class RadioSession : private TuneListener,
   std::deque<std::string> pending_;
   bool saying_ = false;
   uint32_t ticks_ = 0;
+  LivePause livePause_;
+  std::string behindShown_;
 };

@@ -85,6 +85,36 @@ bool FlushToDisk(intptr_t file) {
 }
 
 namespace {
+template <typename Call, typename Bytes>
+bool AllAt(Call call, intptr_t file, uint64_t offset, Bytes* p, size_t bytes) {
+  while (bytes > 0) {
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD chunk = bytes > 0x10000000 ? 0x10000000 : static_cast<DWORD>(bytes);
+    DWORD n = 0;
+    if (!call(reinterpret_cast<HANDLE>(file), p, chunk, &n, &at)) return false;
+    if (n == 0) {
+      SetLastError(ERROR_HANDLE_EOF);
+      return false;
+    }
+    p += n;
+    bytes -= n;
+    offset += n;
+  }
+  return true;
+}
+}  // namespace
+
+bool WriteFileAt(intptr_t file, uint64_t offset, const char* data, size_t bytes) {
+  return AllAt(WriteFile, file, offset, data, bytes);
+}
+
+bool ReadFileAt(intptr_t file, uint64_t offset, char* out, size_t bytes) {
+  return AllAt(ReadFile, file, offset, out, bytes);
+}
+
+namespace {
 bool Blocked(DWORD error) {
   return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
 }

@@ -318,7 +318,9 @@ LRESULT FrontPanel::OnRButtonUp(WPARAM, LPARAM) {
 
 LRESULT FrontPanel::OnSysCommand(WPARAM wParam, LPARAM) {
   int id = static_cast<int>(wParam & 0xFFF0);
-  if (id != kCmdSleep && id != kCmdAlarm && id != kCmdRemote) return Default();
+  if (id != kCmdSleep && id != kCmdAlarm && id != kCmdRemote && id != kCmdLivePause && id != kCmdLiveBack &&
+      id != kCmdLive)
+    return Default();
   face_.PostCommand(id);
   return 0;
 }

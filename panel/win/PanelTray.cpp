@@ -42,6 +42,10 @@ void PanelTray::SetUp(HWND panel, HICON icon) {
     AppendMenuA(system, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(system, MF_STRING, kCmdSleep, "Sleep\tS");
     AppendMenuA(system, MF_STRING, kCmdAlarm, "Alarm...");
+    AppendMenuA(system, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(system, MF_STRING, kCmdLivePause, "Pause\tP");
+    AppendMenuA(system, MF_STRING, kCmdLiveBack, "Back 10 s\tB");
+    AppendMenuA(system, MF_STRING, kCmdLive, "Live\tL");
   }
   toTray_ = SettingsFile().GetInt(kMainSection, kTrayKey, 1) != 0;
   if (toTray_) tray_.Show(panel, icon, "Etheron");
@@ -69,6 +73,7 @@ bool PanelTray::Handle(UINT msg, LPARAM lParam) {
       state.muted = session_.Radio().Muted();
       state.sleepMinutes = session_.SleepMinutesLeft();
       state.alarmSounding = session_.AlarmSounding();
+      if (session_.LiveSound().Running()) state.livePaused = session_.LiveSound().Paused();
       if (int chosen = tray_.RunMenu(TrayMenuItems(session_.Channels(), state)))
         PostMessageA(panel_, WM_COMMAND, static_cast<WPARAM>(chosen), 0);
       break;

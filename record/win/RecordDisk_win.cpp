@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/FileSystem.h"
 #include "common/win/WideText.h"
 #include "record/RecordDisk.h"
 
@@ -13,23 +14,10 @@ class WinRecordFile : public RecordFile {
   ~WinRecordFile() override { CloseHandle(file_); }
 
   WriteResult WriteAt(uint64_t offset, const void* data, size_t bytes) override {
-    const char* p = static_cast<const char*>(data);
-    while (bytes > 0) {
-      OVERLAPPED at = {};
-      at.Offset = static_cast<DWORD>(offset);
-      at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-      DWORD chunk = bytes > 0x10000000 ? 0x10000000 : static_cast<DWORD>(bytes);
-      DWORD written = 0;
-      if (!WriteFile(file_, p, chunk, &written, &at) || written == 0) {
-        DWORD error = GetLastError();
-        return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? WriteResult::DiskFull
-                                                                           : WriteResult::Failed;
-      }
-      p += written;
-      bytes -= written;
-      offset += written;
-    }
-    return WriteResult::Ok;
+    if (WriteFileAt(reinterpret_cast<intptr_t>(file_), offset, static_cast<const char*>(data), bytes))
+      return WriteResult::Ok;
+    DWORD error = GetLastError();
+    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? WriteResult::DiskFull : WriteResult::Failed;
   }
 
  private:

@@ -37,6 +37,12 @@ TEST(TrayMenu, ListsTheStoredChannelsThenTheCommands) {
   state = {};
   state.alarmSounding = true;
   EXPECT_EQ(TrayMenuText(TrayMenuItems(none, state)), "Mute\r\nSleep\r\nSnooze\r\nAlarm...\r\n-\r\nRestore\r\nExit");
+
+  // The live pause running, holding the sound.
+  state = {};
+  state.livePaused = true;
+  EXPECT_EQ(TrayMenuText(TrayMenuItems(none, state)),
+            "Mute\r\n* Pause\r\nBack 10 s\r\nLive\r\nSleep\r\nAlarm...\r\n-\r\nRestore\r\nExit");
 }
 
 }  // namespace

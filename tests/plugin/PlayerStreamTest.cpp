@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PluginFakes.h"
+#include "ScratchFakes.h"
 
 namespace {
 
@@ -114,6 +115,35 @@ TEST_F(StreamFixture, PauseKeepsCapturingAndUnpausePlaysOnBehindLive) {
   int behind = stream.LengthMs() - stream.OutputTimeMs();
   EXPECT_NEAR(behind, 20 * kBlockMs, kBlockMs);
   EXPECT_EQ(log.Events().front(), "OutputPause 0");
+}
+
+// A disk that fills up under a paused stream: said once, in a box, and the
+// stream goes on live, its length a live stream's.
+TEST_F(StreamFixture, AFullDiskIsSaidOnceAndTheStreamGoesOnLive) {
+  // The box's own thread, run at once.
+  struct InlineHost : RecordingHost {
+    bool RunDetached(std::function<void()> work) override {
+      work();
+      return true;
+    }
+  } host;
+  auto file = std::make_unique<ScratchInMemory>();
+  file->roomBytes = 2 * Timeshift::kWindowBytes;
+  stream.Begin(uint64_t{60} * 176400, 44100, 2, 16, std::move(file));
+  std::vector<char> block(kBlock, 1);
+  stream.Pause(true);
+  for (int i = 0; i < 30; ++i) stream.OnBlock(block.data(), kBlock);
+  stream.Pause(false);
+  log.Clear();
+  block.assign(kBlock, 9);
+  stream.OnBlock(block.data(), kBlock);
+  EXPECT_EQ(Calls("Write"), std::vector<std::string>{"Write 8192"});
+  EXPECT_EQ(static_cast<char*>(entries.lastWrite.load())[0], 9) << "the live block, not the kept one";
+  EXPECT_EQ(stream.LengthMs(), kStreamLengthMs);
+  ASSERT_EQ(host.Boxes().size(), 1u);
+  EXPECT_EQ(host.Boxes().front().text, kTimeshiftDiskText);
+  stream.OnBlock(block.data(), kBlock);
+  EXPECT_EQ(host.Boxes().size(), 1u);
 }
 
 TEST_F(StreamFixture, SeekBackAndForwardWithinTheRingAndToTheEndIsLive) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "PanelFakes.h"
+#include "ScratchFakes.h"
 #include "TempDir.h"
 #include "TestClock.h"
 #include "alarm/Alarm.h"
@@ -89,7 +90,7 @@ struct ClockRadioNews : RadioEvents {
 
 TEST_F(RadioSessionTest, TheRadiosCommandsRunAndThePanelsAreLeftToIt) {
   for (int id : {kCmdPresetFirst + 1, kCmdNextChannel, kCmdPreviousChannel, kCmdGridUp, kCmdGridDown, kCmdMute,
-                 kCmdRecord, kCmdSleep, kCmdSnooze})
+                 kCmdRecord, kCmdSleep, kCmdSnooze, kCmdLivePause, kCmdLiveBack, kCmdLive})
     EXPECT_TRUE(session.Execute(id)) << id;
   for (int id : {kCmdDigitFirst + 1, kCmdArrowUp, kCmdStereo, kCmdPressStereo, kCmdClose, kCmdNextSkin, kCmdOk,
                  kCmdCancel, kCmdChannelList, kCmdVolumeUp, kCmdRestore, kCmdAlarm})
@@ -414,4 +415,38 @@ TEST_F(RadioSessionTest, ASnoozeEndsByACommandOrTheAlarmSwitchedOff) {
     EXPECT_TRUE(radio.Muted()) << c.what;
     minute += 20;
   }
+}
+
+// The live pause's commands and the hint line, with the station's sound as
+// the clock: a second of sound written per status tick.
+TEST_F(RadioSessionTest, TheLivePauseHoldsStepsBackAndSaysHowFarBehindLive) {
+  EXPECT_TRUE(session.Execute(kCmdLivePause));
+  EXPECT_EQ(view.hint, "Pause: only with the sound through Etheron");
+
+  LivePause& pause = session.LiveSound();
+  pause.Begin(1, 1000, 1, std::make_unique<ScratchInMemory>());
+  const std::vector<int16_t> second(1000, 7);
+  auto onAir = [&](int seconds) {
+    for (int i = 0; i < seconds; ++i) {
+      pause.Write(second.data(), 1000);
+      session.Tick();
+    }
+  };
+  std::vector<int16_t> out(20000);
+  onAir(20);
+  EXPECT_EQ(pause.Read(out.data(), 20000), 20000u) << "live: all of it heard";
+
+  session.Execute(kCmdLivePause);
+  EXPECT_TRUE(pause.Paused());
+  EXPECT_EQ(view.hint, "Paused -0:00");
+  onAir(5);
+  EXPECT_EQ(view.hint, "Paused -0:05");
+  session.Execute(kCmdLivePause);
+  EXPECT_FALSE(pause.Paused());
+  EXPECT_EQ(view.hint, "-0:05");
+  session.Execute(kCmdLiveBack);
+  EXPECT_EQ(view.hint, "-0:15");
+  session.Execute(kCmdLive);
+  EXPECT_EQ(view.hint, "Live");
+  EXPECT_EQ(pause.BehindMs(), 0);
 }

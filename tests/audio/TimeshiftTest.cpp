@@ -1,8 +1,11 @@
-#include "plugin/Timeshift.h"
+#include "audio/Timeshift.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
+
+#include "ScratchFakes.h"
 
 namespace {
 
@@ -103,6 +106,83 @@ TEST(Timeshift, NoCapacityKeepsNothing) {
   EXPECT_EQ(ring.Append(b.data(), kBlock), 0u);
   EXPECT_EQ(ring.Behind(), 0u);
   EXPECT_EQ(ring.LengthMs(), 0);
+}
+
+// Block k from the file, long after it left the window in memory: paused
+// for most of a full ring, the reader gets every block back in order, also
+// those across the file's wrap.
+TEST(Timeshift, ReadsFarBehindTheWriterFromTheFile) {
+  Timeshift ring;
+  ring.Reset(Timeshift::kPieceBytes, kRate, kBlock);
+  const int blocksHeld = Timeshift::kPieceBytes / kBlock;
+  for (int k = 0; k < blocksHeld / 2; ++k) {
+    auto b = Block(k);
+    ring.Append(b.data(), kBlock);
+    EXPECT_EQ(ReadBlock(ring), k);
+  }
+  for (int k = blocksHeld / 2; k < blocksHeld * 3 / 2 - 1; ++k) {
+    auto b = Block(k);
+    ring.Append(b.data(), kBlock);
+  }
+  EXPECT_EQ(ring.Behind(), uint64_t{kBlock} * (blocksHeld - 1));
+  for (int k = blocksHeld / 2; k < blocksHeld * 3 / 2 - 1; ++k) ASSERT_EQ(ReadBlock(ring), k);
+  EXPECT_EQ(ring.Behind(), 0u);
+}
+
+// The sound goes to the file as it comes, and comes back from it.
+TEST(Timeshift, WritesWhatItKeepsToTheFile) {
+  auto file = std::make_unique<ScratchInMemory>();
+  ScratchInMemory* disk = file.get();
+  Timeshift ring;
+  ring.Reset(uint64_t{30} * 60 * kRate, kRate, kBlock, std::move(file));
+  const int blocks = 2000;  // 93 s
+  for (int k = 0; k < blocks; ++k) {
+    auto b = Block(k);
+    ring.Append(b.data(), kBlock);
+  }
+  EXPECT_GE(disk->written, uint64_t{kBlock} * blocks - Timeshift::kWindowBytes);
+  ring.SeekMs(0);
+  EXPECT_EQ(ReadBlock(ring), 0);
+}
+
+// A disk that takes no more (full) or gives nothing back: what was kept is
+// lost, the reader is live, and the live sound still passes through.
+TEST(Timeshift, AFailedDiskGoesOnLive) {
+  for (bool failRead : {false, true}) {
+    SCOPED_TRACE(failRead ? "read" : "write");
+    auto file = std::make_unique<ScratchInMemory>();
+    ScratchInMemory* disk = file.get();
+    if (!failRead) disk->roomBytes = 4 * Timeshift::kWindowBytes;
+    Timeshift ring;
+    ring.Reset(4 * Timeshift::kPieceBytes, kRate, kBlock, std::move(file));
+    for (int k = 0; k < 40; ++k) {
+      auto b = Block(k);
+      ring.Append(b.data(), kBlock);
+    }
+    if (failRead) {
+      EXPECT_TRUE(ring.Keeps());
+      disk->failReads = true;
+      std::vector<char> out(kBlock);
+      ring.Read(out.data(), kBlock);
+    }
+    EXPECT_TRUE(ring.DiskFailed());
+    EXPECT_FALSE(ring.Keeps());
+    EXPECT_EQ(ring.Behind(), 0u);
+    for (int k = 100; k < 250; ++k) {
+      auto b = Block(k);
+      ring.Append(b.data(), kBlock);
+      ASSERT_EQ(ReadBlock(ring), k);
+    }
+  }
+}
+
+TEST(Timeshift, NoFileGoesOnLive) {
+  Timeshift ring;
+  ring.Reset(Timeshift::kPieceBytes, kRate, kBlock, nullptr);
+  EXPECT_TRUE(ring.DiskFailed());
+  auto b = Block(7);
+  ring.Append(b.data(), kBlock);
+  EXPECT_EQ(ReadBlock(ring), 7);
 }
 
 }  // namespace

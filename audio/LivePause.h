@@ -1,0 +1,68 @@
+#pragma once
+// The live pause: the station goes on into the timeshift's ring (on disk)
+// while the listener holds the sound; play goes on from where it paused,
+// "Back 10 s" and "Live" step within what is kept, and the ring's length
+// bounds how far back: paused longer, the oldest sound is lost and play
+// goes on from the oldest kept.
+//
+// The capture's side calls Write, the playback's side Read, the radio's
+// commands the rest, each on its own thread: one lock keeps the ring whole
+// between them. The time is the sound's own: "behind live" is what was
+// written and not yet read.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "audio/Timeshift.h"
+
+class LivePause {
+ public:
+  static constexpr int kDefaultMinutes = 30;
+  static constexpr int64_t kStepBackMs = 10000;
+
+  // Before the capture starts: an empty ring of `minutes` of 16-bit sound
+  // of `channels` at sampleRate, live and playing; `file` as Timeshift::Reset
+  // takes it (a new scratch file when null). Throws bad_alloc.
+  void Begin(int minutes, int sampleRate, int channels, std::unique_ptr<ScratchFile> file = nullptr);
+  // After the capture has ended: the ring and its file go.
+  void End();
+  bool Running() const;
+
+  // The capture's frames, into the ring at the live end.
+  void Write(const int16_t* samples, size_t frames);
+  // Up to `frames` of the programme from where the listener is; none while
+  // paused or before Begin. The playback plays silence for the rest.
+  size_t Read(int16_t* out, size_t frames);
+
+  // Hold the sound, the station going on into the ring; false (nothing
+  // changed) when nothing can be kept: no ring, or the disk failed.
+  bool Pause();
+  void Play();
+  // Pause when playing, else Play; false as Pause.
+  bool Toggle();
+  // Back by ms, never before the oldest kept; pausing or playing as before.
+  bool Back(int64_t ms = kStepBackMs);
+  // To the live end, playing.
+  void Live();
+
+  bool Paused() const;
+  int64_t BehindMs() const;
+  // True once after the disk failed under the ring: from then on the sound
+  // passes live, and pause is refused.
+  bool TakeDiskFailure();
+
+ private:
+  mutable std::mutex mutex_;
+  Timeshift ring_;
+  bool running_ = false, paused_ = false, failureTaken_ = false;
+  uint32_t bytesPerSecond_ = 1;
+  size_t frameBytes_ = 4;
+};
+
+// How far behind live, for the hint line: "−0:42", "−1:02:09" past an
+// hour; the minus sign (U+2212) where the current code page has it, else
+// '-'. In the code page's text.
+std::string BehindLiveText(int64_t ms);
