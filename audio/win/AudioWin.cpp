@@ -106,6 +106,9 @@ Reverb& ProgramReverb() {
   [[maybe_unused]] static const bool initialised =
       (reverb.InitReverb(TheReverbDevice().Take(),
                          [] {
+                           // The program has chosen its file by now (a link's start passes over the
+                           // current folder's): a second choice here would undo that.
+                           if (!SettingsFile().Path().empty()) return;
                            SettingsFile().SetPath(ResolveSettingsPath(CurrentDirectoryPath(),
                                                                       ModuleFilePath(nullptr), FileExists));
                          },
