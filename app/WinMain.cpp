@@ -3,6 +3,7 @@
 #include "app/CommandHandOver.h"
 #include "app/EtheronApp.h"
 #include "app/PanelWiring.h"
+#include "app/PlaybackWiring.h"
 #include "app/RecordWiring.h"
 #include "audio/win/AudioWin.h"
 
@@ -18,7 +19,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // dialogs, the command hand-over).
   WirePanelWindows();
   WireRecording();
+  WirePlayback();
   int code = application.Run(instance);
   EndRecording();
+  EndPlayback();
   return application.ExitCode() ? application.ExitCode() : code;
 }

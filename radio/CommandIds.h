@@ -49,6 +49,9 @@
 #define kCmdAlarm 40048
 #define kCmdSnooze 40064
 #define kCmdRestore 40080
+// The system menu's "Play the sound": the card's sound through Etheron on
+// or off ("Monitor").
+#define kCmdMonitor 40096
 // The notification area's callback message to the panel (WM_APP + 0x51).
 #define kTrayCallbackMessage 0x8051
 

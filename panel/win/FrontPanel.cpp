@@ -73,7 +73,7 @@ FrontPanel::FrontPanel(RadioSession& session, bool reopenList)
   MapMessage(WM_SYSCOMMAND, &FrontPanel::OnSysCommand);
   MapCommand(kCmdChannelList, &FrontPanel::OnChannels);
   MapCommandRange(kCmdVolumeUp, kCmdVolumeDown, &FrontPanel::OnWindowsCommand);
-  for (int id : {kCmdMinimise, kCmdBandView, kCmdTimers, kCmdAlarm, kCmdReverbMenu, kCmdAbout, kCmdRestore})
+  for (int id : {kCmdMinimise, kCmdBandView, kCmdTimers, kCmdAlarm, kCmdReverbMenu, kCmdAbout, kCmdRestore, kCmdMonitor})
     MapCommandRange(id, id, &FrontPanel::OnWindowsCommand);
 }
 
@@ -182,6 +182,9 @@ void FrontPanel::OnWindowsCommand(int id) {
       break;
     case kCmdAlarm:
       if (windows.runAlarmDialog) windows.runAlarmDialog(*this);
+      break;
+    case kCmdMonitor:
+      if (windows.toggleMonitor) windows.toggleMonitor(*this);
       break;
     default:
       break;
@@ -304,7 +307,7 @@ LRESULT FrontPanel::OnRButtonUp(WPARAM, LPARAM) {
 
 LRESULT FrontPanel::OnSysCommand(WPARAM wParam, LPARAM) {
   int id = static_cast<int>(wParam & 0xFFF0);
-  if (id != kCmdSleep && id != kCmdAlarm) return Default();
+  if (id != kCmdSleep && id != kCmdAlarm && id != kCmdMonitor) return Default();
   face_.PostCommand(id);
   return 0;
 }

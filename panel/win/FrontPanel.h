@@ -45,6 +45,8 @@ struct PanelWindows {
   // the set-up, after which this start's own command runs.
   LRESULT (*handedCommand)(FrontPanel& panel, WPARAM wParam, LPARAM lParam) = nullptr;
   void (*started)(FrontPanel& panel) = nullptr;
+  // The system menu's "Play the sound".
+  void (*toggleMonitor)(FrontPanel& panel) = nullptr;
 };
 PanelWindows& ThePanelWindows();
 
