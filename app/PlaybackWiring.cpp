@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "app/PanelWiring.h"
 #include "audio/win/Playback_win.h"
 #include "audio/win/WaveIn_win.h"
 #include "common/Settings.h"
@@ -17,6 +18,32 @@ constexpr UINT kPlaybackNoticeMs = 200;
 FrontPanel* noticePanel = nullptr;
 void (*panelStarted)(FrontPanel& panel) = nullptr;
 
+// The playback's choice arrives a moment after it was asked for: said only
+// when the hint line still shows what it showed then, so that it never
+// covers a newer hint (a tune's, the alarm's, a command's outcome).
+class HintWatch : public RadioEvents {
+ public:
+  void Expect(HWND window) {
+    char text[256] = {};
+    GetDlgItemTextA(window, kHintLineId, text, sizeof text);
+    shown_ = text;
+    said_ = false;
+  }
+  bool Unchanged(HWND window) const {
+    char text[256] = {};
+    GetDlgItemTextA(window, kHintLineId, text, sizeof text);
+    return !said_ && shown_ == text;
+  }
+  void HintChanged(const std::string&) override { said_ = true; }
+  void ShortHint(const std::string&, unsigned) override { said_ = true; }
+  void MuteChanged(bool) override { said_ = true; }
+
+ private:
+  std::string shown_;
+  bool said_ = false;
+};
+HintWatch hintWatch;
+
 void ShowPlaybackState(HWND window) {
   if (HMENU system = GetSystemMenu(window, FALSE))
     CheckMenuItem(system, kCmdMonitor, MF_BYCOMMAND | (ProgramPlayback().Playing() ? MF_CHECKED : MF_UNCHECKED));
@@ -26,7 +53,7 @@ void CALLBACK ShowPlaybackNotice(HWND window, UINT, UINT_PTR, DWORD) {
   if (!noticePanel || noticePanel->GetSafeHwnd() != window) return;
   std::string text = ProgramPlayback().TakeNotice();
   if (text.empty()) return;
-  noticePanel->ShowNote(text);
+  if (hintWatch.Unchanged(window)) noticePanel->ShowNote(text);
   ShowPlaybackState(window);
 }
 
@@ -38,6 +65,7 @@ void StartPlayback(FrontPanel& panel) {
   SetTimer(window, kPlaybackNoticeTimer, kPlaybackNoticeMs, &ShowPlaybackNotice);
   if (!applied) {
     applied = true;
+    hintWatch.Expect(window);
     ProgramPlayback().Apply(ParseMonitor(SettingsFile().GetString(kMainSection, kMonitorKey, "auto")));
   }
   ShowPlaybackState(window);
@@ -47,8 +75,8 @@ void StartPlayback(FrontPanel& panel) {
 void ToggleMonitor(FrontPanel& panel) {
   MonitorSetting setting = ProgramPlayback().Playing() ? MonitorSetting::Off : MonitorSetting::On;
   SettingsFile().WriteString(kMainSection, kMonitorKey, MonitorText(setting));
+  hintWatch.Expect(panel.GetSafeHwnd());
   ProgramPlayback().Apply(setting);
-  (void)panel;
 }
 
 }  // namespace
@@ -69,6 +97,7 @@ void WirePlayback() {
   panelStarted = windows.started;
   windows.started = &StartPlayback;
   windows.toggleMonitor = &ToggleMonitor;
+  ProgramSession().Listen(&hintWatch);
 }
 
 void EndPlayback() {

@@ -2,77 +2,19 @@
 // what reaches the bench's speakers (their sink's monitor, recorded through
 // the capture core) is the tuned station, or nothing when "Monitor" is off.
 #include <windows.h>
-#include <mmsystem.h>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
+#include "DeviceRecording.h"
 #include "EtheronDriver.h"
 #include "Listening.h"
-#include "audio/LineInCapture.h"
-#include "audio/win/WaveIn_win.h"
 #include "radio/CommandIds.h"
 #include "win/Broadcaster.h"
 
 namespace {
-
-unsigned SpeakersMonitor() {
-  for (UINT i = 0, n = waveInGetNumDevs(); i < n; ++i) {
-    WAVEINCAPSA caps = {};
-    if (waveInGetDevCapsA(i, &caps, sizeof caps) == MMSYSERR_NOERROR &&
-        std::strcmp(caps.szPname, "Monitor of EtheronSpeakers") == 0)
-      return i;
-  }
-  return WAVE_MAPPER;
-}
-
-// Everything the speakers play from its start on.
-class SpeakersRecording : private CaptureSink {
- public:
-  SpeakersRecording() : wave_(SpeakersMonitor()), capture_(wave_, *this) {}
-  ~SpeakersRecording() override { capture_.Shutdown(); }
-  bool Start() { return capture_.Start(44100, 2, 16); }
-  size_t Frames() const {
-    std::lock_guard<std::mutex> lock(lock_);
-    return pcm_.size() / kFrameBytes;
-  }
-  // The next ms of what the speakers play, from now on; a recording that
-  // stops short of it fails.
-  sound::Channels Listen(DWORD ms) {
-    size_t first = Frames(), end = first + ms * kFramesPerSecond / 1000;
-    if (!WaitFor([&] { return Frames() >= end; })) ADD_FAILURE() << "the speakers' recording stopped";
-    std::lock_guard<std::mutex> lock(lock_);
-    size_t frames = pcm_.size() / kFrameBytes;
-    return sound::Split(reinterpret_cast<const int16_t*>(pcm_.data()), frames, first, std::min(end, frames) - first);
-  }
-  bool WaitToHear(const Programme& p) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < kWaitMs;)
-      if (Holds(Listen(200), p)) return true;
-    return false;
-  }
-
- private:
-  void OnBlock(const char* data, uint32_t bytes) override {
-    std::lock_guard<std::mutex> lock(lock_);
-    pcm_.insert(pcm_.end(), data, data + bytes);
-  }
-  mutable std::mutex lock_;
-  std::vector<char> pcm_;
-  WinWaveIn wave_;
-  LineInCapture capture_;
-};
-
-double Peak(const sound::Channels& c) {
-  double peak = 0;
-  for (const auto* side : {&c.left, &c.right})
-    for (double v : *side) peak = std::max(peak, std::abs(v));
-  return peak;
-}
 
 class ThroughTheSpeakers : public ::testing::Test {
  protected:
@@ -104,7 +46,7 @@ class ThroughTheSpeakers : public ::testing::Test {
   std::unique_ptr<SimCard> sim;
   std::unique_ptr<Broadcaster> air;
   std::unique_ptr<Process> program;
-  SpeakersRecording speakers;
+  DeviceRecording speakers{"Monitor of EtheronSpeakers"};
 };
 
 TEST_F(ThroughTheSpeakers, TheStationArrivesAtTheSpeakersUnlessMonitorIsOff) {
