@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/PanelWiring.h"
+#include "app/PlaybackWiring.h"
 #include "app/ProgramClock.h"
 #include "common/Settings.h"
 #include "panel/win/FrontPanel.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-LineRecorder recorder{PlatformRecordDisk(), ProgramClock()};
+LineRecorder recorder{PlatformRecordDisk(), ProgramClock(), ProgramLineIn()};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "app/CommandHandOver.h"
 #include "app/EtheronApp.h"
 #include "app/PanelWiring.h"
+#include "app/PlaybackWiring.h"
 #include "app/RecordWiring.h"
 #include "app/RemoteWiring.h"
 #include "audio/win/AudioWin.h"
@@ -19,8 +20,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // dialogs, the command hand-over).
   WirePanelWindows();
   WireRecording();
+  WirePlayback();
   int code = application.Run(instance);
   EndRemote();
   EndRecording();
+  EndPlayback();
   return application.ExitCode() ? application.ExitCode() : code;
 }

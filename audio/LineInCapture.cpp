@@ -1,5 +1,6 @@
 #include "audio/LineInCapture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <new>
@@ -31,7 +32,12 @@ bool SilentLine::Feed(const char* data, uint32_t bytes, bool soundExpected) {
   return said_;
 }
 
-LineInCapture::LineInCapture(WaveInDevice& device, CaptureSink& sink) : wave_(device), sink_(sink) {}
+LineInCapture::LineInCapture(WaveInDevice& device, CaptureSink& sink, uint32_t blockBytes)
+    : wave_(device),
+      sink_(sink),
+      bufferSize_(blockBytes > 0 && blockBytes <= kBufferSize ? blockBytes : kBufferSize),
+      bufferCount_(std::min<int>(kMostBuffers, kBufferCount * kBufferSize / bufferSize_)),
+      spareCount_(kSpareBlocks * static_cast<int>(kBufferSize / bufferSize_)) {}
 
 // A player may unload the plug-in without a last Stop: a device left open
 // would go on recording into freed memory. The failure thread may still wait
@@ -63,7 +69,6 @@ bool LineInCapture::Start(int samplesPerSec, int channels, int bitsPerSample) {
 
   device_ = nullptr;
   stopFlag_ = 0;
-  bufferSize_ = kBufferSize;
   silent_.Reset(format_.avgBytesPerSec);
   if (format_.blockAlign == 0 || !StartConsumer()) return false;
   if (!wave_.Open(&device_, format_, &LineInCapture::Notify, this)) {
@@ -71,8 +76,9 @@ bool LineInCapture::Start(int samplesPerSec, int channels, int bitsPerSample) {
     return false;
   }
   for (auto*& slot : buffers_) slot = nullptr;
-  for (auto*& slot : buffers_) {
-    void* block = wave_.AllocateBlock(sizeof(WaveBlockHeader) + kBufferSize);
+  for (int i = 0; i < bufferCount_; ++i) {
+    WaveBlockHeader*& slot = buffers_[i];
+    void* block = wave_.AllocateBlock(sizeof(WaveBlockHeader) + bufferSize_);
     if (!block) return false;
     auto* header = new (block) WaveBlockHeader{};
     header->data = reinterpret_cast<char*>(header + 1);
@@ -106,16 +112,16 @@ bool LineInCapture::OnBufferFilled(WaveInHandle device, WaveBlockHeader* header)
     std::lock_guard<std::mutex> lock(queue_);
     if (freeCount_ > 0) {
       block = free_[freeHead_];
-      freeHead_ = (freeHead_ + 1) % kSpareBlocks;
+      freeHead_ = (freeHead_ + 1) % spareCount_;
       --freeCount_;
     }
   }
   if (block < 0) {
     ++dropped_;
   } else {
-    std::memcpy(&spare_[static_cast<size_t>(block) * kBufferSize], header->data, bufferSize_);
+    std::memcpy(&spare_[static_cast<size_t>(block) * bufferSize_], header->data, bufferSize_);
     std::lock_guard<std::mutex> lock(queue_);
-    full_[(fullHead_ + fullCount_) % kSpareBlocks] = block;
+    full_[(fullHead_ + fullCount_) % spareCount_] = block;
     ++fullCount_;
     blockReady_.notify_one();
   }
@@ -124,10 +130,14 @@ bool LineInCapture::OnBufferFilled(WaveInHandle device, WaveBlockHeader* header)
 
 bool LineInCapture::StartConsumer() {
   try {
-    if (!spare_) spare_.reset(new char[static_cast<size_t>(kSpareBlocks) * kBufferSize]);
+    if (!spare_) {
+      spare_.reset(new char[static_cast<size_t>(spareCount_) * bufferSize_]);
+      free_.reset(new int[spareCount_]);
+      full_.reset(new int[spareCount_]);
+    }
     freeHead_ = fullHead_ = fullCount_ = 0;
-    freeCount_ = kSpareBlocks;
-    for (int i = 0; i < kSpareBlocks; ++i) free_[i] = i;
+    freeCount_ = spareCount_;
+    for (int i = 0; i < spareCount_; ++i) free_[i] = i;
     consumerStop_ = false;
     dropped_ = 0;
     consumer_ = std::thread([this] { Consume(); });
@@ -155,14 +165,14 @@ void LineInCapture::Consume() {
     // is over.
     if (consumerStop_) return;
     int block = full_[fullHead_];
-    fullHead_ = (fullHead_ + 1) % kSpareBlocks;
+    fullHead_ = (fullHead_ + 1) % spareCount_;
     --fullCount_;
     lock.unlock();
-    const char* data = &spare_[static_cast<size_t>(block) * kBufferSize];
-    sink_.OnBlock(data, kBufferSize);
-    if (silent_.Feed(data, kBufferSize, soundExpected_.load())) SaySilentLine();
+    const char* data = &spare_[static_cast<size_t>(block) * bufferSize_];
+    sink_.OnBlock(data, bufferSize_);
+    if (silent_.Feed(data, bufferSize_, soundExpected_.load())) SaySilentLine();
     lock.lock();
-    free_[(freeHead_ + freeCount_) % kSpareBlocks] = block;
+    free_[(freeHead_ + freeCount_) % spareCount_] = block;
     ++freeCount_;
   }
 }
@@ -237,7 +247,7 @@ void LineInCapture::WaitForBlocksHanded() {
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(queue_);
-      if (consumerStop_ || freeCount_ == kSpareBlocks) return;
+      if (consumerStop_ || freeCount_ == spareCount_) return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -252,4 +262,66 @@ void LineInCapture::SaySilentLine() {
 
 void LineInCapture::WaitForFailureClose() const {
   while (failureClosing_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+SharedLineIn::SharedLineIn(WaveInDevice& device, uint32_t blockBytes) : capture_(device, *this, blockBytes) {}
+
+SharedLineIn::~SharedLineIn() {
+  capture_.Shutdown();
+}
+
+bool SharedLineIn::Joined(const CaptureSink& sink) const {
+  std::lock_guard<std::mutex> lock(sinksLock_);
+  return std::find(sinks_, sinks_ + count_, &sink) != sinks_ + count_;
+}
+
+void SharedLineIn::Restart() {
+  droppedBefore_ += capture_.DroppedBlocks();
+  capture_.Shutdown();
+}
+
+bool SharedLineIn::Join(CaptureSink& sink) {
+  if (Joined(sink)) return true;
+  int count;
+  {
+    std::lock_guard<std::mutex> lock(sinksLock_);
+    if (count_ == kMostSinks) return false;
+    count = count_;
+  }
+  // A capture that stopped after a failure is opened again for the newcomer;
+  // the sinks already joined get its blocks too.
+  if (count == 0 || !capture_.IsOpen()) {
+    Restart();
+    if (!capture_.Start(kSamplesPerSec, kChannels, kBitsPerSample)) {
+      Restart();
+      return false;
+    }
+  }
+  std::lock_guard<std::mutex> lock(sinksLock_);
+  sinks_[count_++] = &sink;
+  return true;
+}
+
+void SharedLineIn::Leave(CaptureSink& sink) {
+  bool last;
+  {
+    std::lock_guard<std::mutex> lock(sinksLock_);
+    auto* end = std::remove(sinks_, sinks_ + count_, &sink);
+    if (end == sinks_ + count_) return;
+    count_ = static_cast<int>(end - sinks_);
+    last = count_ == 0;
+  }
+  if (last) Restart();
+}
+
+void SharedLineIn::OnBlock(const char* data, uint32_t bytes) {
+  std::lock_guard<std::mutex> lock(sinksLock_);
+  for (int i = 0; i < count_; ++i) sinks_[i]->OnBlock(data, bytes);
+}
+
+bool SharedLineIn::OnTrouble(CaptureTrouble trouble) {
+  std::lock_guard<std::mutex> lock(sinksLock_);
+  bool told = false;
+  for (int i = 0; i < count_; ++i) told = sinks_[i]->OnTrouble(trouble) || told;
+  return told;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Records the line input in five blocks of 8192 bytes and hands every full
-// block to one consumer, the capture's sink: the plug-in's stream, a
-// recorder, the timeshift.
+// Records the line input in five blocks of 8192 bytes (or, for sound that
+// is played as it comes, more and smaller ones) and hands every full block
+// to one consumer, the capture's sink: the plug-in's stream, a recorder, the
+// timeshift, or SharedLineIn, which hands each block on to several.
 //
 // The device's notification thread only copies a filled block into one of
 // the capture's preallocated blocks and queues its buffer again; a thread of
@@ -99,8 +100,14 @@ class LineInCapture : public StreamCapture {
   static constexpr uint32_t kBufferSize = 8192;
   // Blocks waiting for the sink: about 3 s at 44100 Hz, 16-bit stereo.
   static constexpr int kSpareBlocks = 64;
+  // A block waits until the device has filled it: 10 ms of 44100 Hz 16-bit
+  // stereo for sound that is played as it arrives (kBufferSize is 46 ms).
+  static constexpr uint32_t kPlayedBlockSize = 1764;
+  static constexpr int kMostBuffers = 32;
 
-  LineInCapture(WaveInDevice& device, CaptureSink& sink);
+  // blockBytes other than kBufferSize: as many more buffers in the device
+  // (at most kMostBuffers) and spare blocks, so that the time they hold stays.
+  LineInCapture(WaveInDevice& device, CaptureSink& sink, uint32_t blockBytes = kBufferSize);
   // Shuts down first: a capture left open would go on recording into freed
   // memory.
   ~LineInCapture() override;
@@ -129,6 +136,7 @@ class LineInCapture : public StreamCapture {
   int StopFlag() const { return stopFlag_.load(); }
   // Blocks dropped because the sink was that far behind, since Start.
   long DroppedBlocks() const { return dropped_.load(); }
+  uint32_t BlockBytes() const { return bufferSize_; }
 
  private:
   void WaitForHandlers() const;
@@ -146,10 +154,11 @@ class LineInCapture : public StreamCapture {
 
   WaveInDevice& wave_;
   CaptureSink& sink_;
-  WaveBlockHeader* buffers_[kBufferCount] = {};
+  const uint32_t bufferSize_;
+  const int bufferCount_, spareCount_;
+  WaveBlockHeader* buffers_[kMostBuffers] = {};
   PcmFormat format_ = {};
   WaveInHandle device_ = nullptr;
-  uint32_t bufferSize_ = kBufferSize;
   std::atomic<int> stopFlag_{0};
   std::atomic<int> handlersInside_{0};
   std::mutex closing_;  // one closer at a time: Shutdown or the failure thread
@@ -157,7 +166,7 @@ class LineInCapture : public StreamCapture {
 
   // The spare blocks: indices into spare_ in two rings, free and full.
   std::unique_ptr<char[]> spare_;
-  int free_[kSpareBlocks] = {}, full_[kSpareBlocks] = {};
+  std::unique_ptr<int[]> free_, full_;
   int freeHead_ = 0, freeCount_ = 0, fullHead_ = 0, fullCount_ = 0;
   bool consumerStop_ = false;
   std::mutex queue_;
@@ -166,4 +175,43 @@ class LineInCapture : public StreamCapture {
   std::atomic<long> dropped_{0};
   std::atomic<bool> soundExpected_{false};
   SilentLine silent_;  // the consumer thread's
+};
+
+// One capture of the line input for every consumer of a process (the
+// recorder and the playback), in 44100 Hz 16-bit stereo: the device is open
+// while any sink is joined, and each block goes to every joined sink in
+// turn, on the capture's consumer thread. A trouble is told to every sink;
+// the capture's box follows only when none said it. Join and Leave are for
+// one thread at a time, never a sink's own calls.
+class SharedLineIn : private CaptureSink {
+ public:
+  static constexpr int kMostSinks = 4;
+  static constexpr int kSamplesPerSec = 44100, kChannels = 2, kBitsPerSample = 16;
+
+  SharedLineIn(WaveInDevice& device, uint32_t blockBytes);
+  ~SharedLineIn() override;
+  SharedLineIn(const SharedLineIn&) = delete;
+  SharedLineIn& operator=(const SharedLineIn&) = delete;
+
+  // The first sink opens the device, and so does one joining a capture that
+  // stopped; false, and not joined, when it cannot be opened.
+  bool Join(CaptureSink& sink);
+  // Once it returns the sink is called no more; the last one closes the device.
+  void Leave(CaptureSink& sink);
+  bool Joined(const CaptureSink& sink) const;
+  void ExpectSound(bool playing) { capture_.ExpectSound(playing); }
+  // Blocks dropped for want of room, counted across the capture's starts.
+  long DroppedBlocks() const { return droppedBefore_.load() + capture_.DroppedBlocks(); }
+  uint32_t BlockBytes() const { return capture_.BlockBytes(); }
+
+ private:
+  void OnBlock(const char* data, uint32_t bytes) override;
+  bool OnTrouble(CaptureTrouble trouble) override;
+  void Restart();
+
+  mutable std::mutex sinksLock_;  // held while the sinks are called
+  CaptureSink* sinks_[kMostSinks] = {};
+  int count_ = 0;
+  std::atomic<long> droppedBefore_{0};
+  LineInCapture capture_;
 };

@@ -56,6 +56,9 @@
 #define kCmdLive 40128
 // The remote control over the network switched on or off (the system menu).
 #define kCmdRemote 40144
+// The system menu's "Play the sound": the card's sound through Etheron on
+// or off ("Monitor").
+#define kCmdMonitor 40160
 // The notification area's callback message to the panel (WM_APP + 0x51).
 #define kTrayCallbackMessage 0x8051
 

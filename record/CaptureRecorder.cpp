@@ -12,18 +12,17 @@ std::string CaptureRecorder::Start(const std::string& folder, const Station& sta
   format.bitsPerSample = kBitsPerSample;
   std::string why = recorder_.Start(folder, station, format);
   if (!why.empty()) return why;
-  droppedSeen_ = 0;
-  if (capture_.Start(kSamplesPerSec, kChannels, kBitsPerSample)) return "";
+  droppedSeen_ = line_.DroppedBlocks();
+  if (line_.Join(*this)) return "";
   // The empty file stays: it is a valid WAV file, and names what failed.
-  capture_.Shutdown();
   recorder_.Stop();
   return NoLineInText();
 }
 
 void CaptureRecorder::NoteDropped() {
-  long dropped = capture_.DroppedBlocks();
+  long dropped = line_.DroppedBlocks();
   if (dropped <= droppedSeen_) return;
-  recorder_.Lost(static_cast<uint64_t>(dropped - droppedSeen_) * LineInCapture::kBufferSize);
+  recorder_.Lost(static_cast<uint64_t>(dropped - droppedSeen_) * line_.BlockBytes());
   droppedSeen_ = dropped;
 }
 
@@ -42,13 +41,13 @@ bool CaptureRecorder::OnTrouble(CaptureTrouble trouble) {
 
 std::string CaptureRecorder::Tick() {
   std::string ended = recorder_.Tick();
-  if (!ended.empty()) capture_.Shutdown();
+  if (!ended.empty()) line_.Leave(*this);
   return ended;
 }
 
 std::string CaptureRecorder::Stop() {
   // The capture first: no block reaches a closed file.
-  capture_.Shutdown();
+  line_.Leave(*this);
   NoteDropped();
   return recorder_.Stop();
 }

@@ -1,10 +1,11 @@
 #pragma once
 // A recording of the line input, without a platform: the one capture core
-// hands its full blocks, on its consumer thread, to the recorder's writer
-// side; what the capture dropped, and a line input that stopped or delivers
+// (shared with the playback in the program) hands its full blocks, on its
+// consumer thread, to the recorder's writer side; what the capture dropped, and a line input that stopped or delivers
 // nothing, are said in the recorder's words. record/win/LineRecorder gives
 // it the system's wave-in device.
 
+#include <memory>
 #include <string>
 
 #include "audio/LineInCapture.h"
@@ -19,11 +20,19 @@ constexpr const char* kLineInStoppedText = "The line input stopped delivering so
 class CaptureRecorder : public PanelRecorder, private CaptureSink {
  public:
   // The capture's format: 44100 Hz, 16-bit stereo, as the plug-in's.
-  static constexpr int kSamplesPerSec = 44100, kChannels = 2, kBitsPerSample = 16;
+  static constexpr int kSamplesPerSec = SharedLineIn::kSamplesPerSec, kChannels = SharedLineIn::kChannels,
+                       kBitsPerSample = SharedLineIn::kBitsPerSample;
 
+  // A capture of the recorder's own.
   CaptureRecorder(RecordDisk& disk, Clock& clock, WaveInDevice& device,
                   uint64_t maxFileBytes = WavWriter::kMaxFileBytes)
-      : recorder_(disk, clock, maxFileBytes), capture_(device, *this) {}
+      : recorder_(disk, clock, maxFileBytes),
+        own_(new SharedLineIn(device, LineInCapture::kBufferSize)),
+        line_(*own_) {}
+  // The process's one capture, joined while recording.
+  CaptureRecorder(RecordDisk& disk, Clock& clock, SharedLineIn& line,
+                  uint64_t maxFileBytes = WavWriter::kMaxFileBytes)
+      : recorder_(disk, clock, maxFileBytes), line_(line) {}
   ~CaptureRecorder() override { Stop(); }
 
   // The file first, so that a folder that cannot be written is said before
@@ -33,7 +42,7 @@ class CaptureRecorder : public PanelRecorder, private CaptureSink {
   // A recording that ended by itself ends the capture too.
   std::string Tick() override;
   std::string TakeNotice() override { return recorder_.TakeNotice(); }
-  void ExpectSound(bool playing) override { capture_.ExpectSound(playing); }
+  void ExpectSound(bool playing) override { line_.ExpectSound(playing); }
   std::string Stop() override;
   bool Recording() const override { return recorder_.Recording(); }
   std::string HintText() const override { return recorder_.HintText(); }
@@ -45,6 +54,7 @@ class CaptureRecorder : public PanelRecorder, private CaptureSink {
   void NoteDropped();
 
   Recorder recorder_;
-  LineInCapture capture_;
+  std::unique_ptr<SharedLineIn> own_;
+  SharedLineIn& line_;
   long droppedSeen_ = 0;  // the consumer thread's, and Stop's once it has ended
 };

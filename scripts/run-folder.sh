@@ -177,10 +177,12 @@ run_broadcaster_ok() {
 }
 
 # run_on_air — after run_bench_up: the broadcaster plays the run folder's
-# card into the bench's sink (the radio's line input), unless one already
-# does (a radio of run.sh with a recording of record.sh beside it). Where the
-# session has a sound server of its own, the sink is forwarded there too, so
-# that the user hears the radio; the sink's monitor stays the line input.
+# card into the bench's line (etheron_null, whose monitor is the radio's
+# line input), unless one already does (a radio of run.sh with a recording
+# of record.sh beside it). Where the session has a sound server of its own,
+# the bench's speakers (etheron_speakers, where the radio plays what it
+# hears) are forwarded there, so that the user hears the radio as it plays
+# it; the line itself is not, or the station would sound twice.
 run_on_air() {
   if [ -n "$run_user_pulse" ] && [ "$run_user_pulse" != "$PULSE_SERVER" ] &&
     ! pactl list short sinks 2>/dev/null | grep -q etheron_user; then
@@ -189,9 +191,9 @@ run_on_air() {
     if tunnel=$(pactl load-module module-tunnel-sink "server=$run_user_pulse" sink_name=etheron_user \
       sink_properties=device.description=EtheronToSession "${cookie[@]}" 2>/dev/null); then
       run_air_modules+=("$tunnel")
-      loop=$(pactl load-module module-loopback source=etheron_null.monitor sink=etheron_user \
+      loop=$(pactl load-module module-loopback source=etheron_speakers.monitor sink=etheron_user \
         latency_msec=250) && run_air_modules+=("$loop")
-      pactl set-default-sink etheron_null
+      pactl set-default-sink etheron_speakers
       echo "the radio plays on $run_user_pulse too"
     else
       echo "cannot reach the sound server $run_user_pulse; the radio plays on the bench only" >&2

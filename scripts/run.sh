@@ -4,9 +4,10 @@
 # program, the card, the skins and a ready settings file, starts it on
 # $DISPLAY (or, with none, on a virtual display), saves a screenshot and
 # waits until the panel closes. The broadcaster plays the simulated card's
-# sound into the bench's sink (the radio's line input) from the start until
-# the panel closes; where the session has a sound server of its own, the
-# sink is also forwarded there, so that you hear the radio.
+# sound into the bench's line (the radio's line input) from the start until
+# the panel closes; the radio plays it to the bench's speakers, and where
+# the session has a sound server of its own, the speakers are forwarded
+# there, so that you hear the radio.
 # What it started for itself (wineserver, PulseAudio, Xvfb, broadcaster)
 # stops when it ends, unless scripts/record.sh still records beside it.
 #   scripts/run.sh [--close] [SCREENSHOT.png]     (default build/run/etheron.png)

@@ -98,7 +98,8 @@ bench_start_pulse() {
   cat >"$bench/pulse.pa" <<PA
 load-module module-native-protocol-unix auth-anonymous=1 socket=$XDG_RUNTIME_DIR/native
 load-module module-null-sink sink_name=etheron_null sink_properties=device.description=EtheronNull
-set-default-sink etheron_null
+load-module module-null-sink sink_name=etheron_speakers sink_properties=device.description=EtheronSpeakers
+set-default-sink etheron_speakers
 set-default-source etheron_null.monitor
 PA
   HOME="$bench" bench_daemon "$bench/pulse.pid" "$bench/pulse.log" pulseaudio --system=no \

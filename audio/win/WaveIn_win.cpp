@@ -51,7 +51,7 @@ bool WinWaveIn::Open(WaveInHandle* device, const PcmFormat& format, WaveInCallba
   event_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   if (!event_) return false;
   HWAVEIN handle = nullptr;
-  MMRESULT r = waveInOpen(&handle, WAVE_MAPPER, &wave, reinterpret_cast<DWORD_PTR>(event_), 0, CALLBACK_EVENT);
+  MMRESULT r = waveInOpen(&handle, deviceId_, &wave, reinterpret_cast<DWORD_PTR>(event_), 0, CALLBACK_EVENT);
   if (r != MMSYSERR_NOERROR) {
     CloseHandle(event_);
     event_ = nullptr;

@@ -17,7 +17,8 @@
 
 class WinWaveIn : public WaveInDevice {
  public:
-  WinWaveIn() = default;
+  // The wave mapper's device unless another is named (a test's, by number).
+  explicit WinWaveIn(unsigned deviceId = ~0u) : deviceId_(deviceId) {}
   ~WinWaveIn() override;
   WinWaveIn(const WinWaveIn&) = delete;
   WinWaveIn& operator=(const WinWaveIn&) = delete;
@@ -40,6 +41,7 @@ class WinWaveIn : public WaveInDevice {
   void HandBackDone();
   void StopThread();
 
+  unsigned deviceId_;
   WaveInCallback callback_ = nullptr;
   void* instance_ = nullptr;
   WaveInHandle device_ = nullptr;

@@ -73,7 +73,8 @@ FrontPanel::FrontPanel(RadioSession& session, bool reopenList)
   MapMessage(WM_SYSCOMMAND, &FrontPanel::OnSysCommand);
   MapCommand(kCmdChannelList, &FrontPanel::OnChannels);
   MapCommandRange(kCmdVolumeUp, kCmdVolumeDown, &FrontPanel::OnWindowsCommand);
-  for (int id : {kCmdMinimise, kCmdBandView, kCmdTimers, kCmdAlarm, kCmdReverbMenu, kCmdAbout, kCmdRestore, kCmdRemote})
+  for (int id : {kCmdMinimise, kCmdBandView, kCmdTimers, kCmdAlarm, kCmdReverbMenu, kCmdAbout, kCmdRestore, kCmdRemote,
+                 kCmdMonitor})
     MapCommandRange(id, id, &FrontPanel::OnWindowsCommand);
 }
 
@@ -190,6 +191,9 @@ void FrontPanel::OnWindowsCommand(int id) {
     case kCmdRemote:
       if (windows.switchRemote) windows.switchRemote(*this);
       ShowRemoteChoice();
+      break;
+    case kCmdMonitor:
+      if (windows.toggleMonitor) windows.toggleMonitor(*this);
       break;
     default:
       break;
@@ -318,8 +322,8 @@ LRESULT FrontPanel::OnRButtonUp(WPARAM, LPARAM) {
 
 LRESULT FrontPanel::OnSysCommand(WPARAM wParam, LPARAM) {
   int id = static_cast<int>(wParam & 0xFFF0);
-  if (id != kCmdSleep && id != kCmdAlarm && id != kCmdRemote && id != kCmdLivePause && id != kCmdLiveBack &&
-      id != kCmdLive)
+  if (id != kCmdSleep && id != kCmdAlarm && id != kCmdRemote && id != kCmdMonitor && id != kCmdLivePause &&
+      id != kCmdLiveBack && id != kCmdLive)
     return Default();
   face_.PostCommand(id);
   return 0;

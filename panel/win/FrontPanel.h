@@ -48,6 +48,8 @@ struct PanelWindows {
   // The remote control over the network: whether it runs, and the switch.
   bool (*remoteRunning)() = nullptr;
   void (*switchRemote)(FrontPanel& panel) = nullptr;
+  // The system menu's "Play the sound".
+  void (*toggleMonitor)(FrontPanel& panel) = nullptr;
 };
 PanelWindows& ThePanelWindows();
 

@@ -16,4 +16,6 @@ class LineRecorder : private SystemWaveIn, public CaptureRecorder {
   // The sound card's wave-in device unless another is given (a benchmark's).
   LineRecorder(RecordDisk& disk, Clock& clock, WaveInDevice* device = nullptr)
       : CaptureRecorder(disk, clock, device ? *device : waveIn) {}
+  // The line input shared with the playback.
+  LineRecorder(RecordDisk& disk, Clock& clock, SharedLineIn& line) : CaptureRecorder(disk, clock, line) {}
 };

@@ -360,3 +360,96 @@ TEST(LineInCaptureSilence, ZerosFromAMutedCardAreNoFault) {
   EXPECT_EQ(sink.silent, 0);
   EXPECT_TRUE(host.Boxes().empty());
 }
+
+// Counts what reaches it; a block after the test marked it left is one too many.
+class CountingSink : public CaptureSink {
+ public:
+  std::atomic<int> blocks{0}, afterLeave{0}, troubles{0};
+  std::atomic<uint32_t> lastBytes{0};
+  std::atomic<bool> left{false};
+  bool saysTrouble = false;
+  void OnBlock(const char*, uint32_t bytes) override {
+    if (left) ++afterLeave;
+    lastBytes = bytes;
+    ++blocks;
+  }
+  bool OnTrouble(CaptureTrouble) override {
+    ++troubles;
+    return saysTrouble;
+  }
+};
+
+int Opens(EventLog& log) {
+  auto events = log.Events();
+  return static_cast<int>(std::count(events.begin(), events.end(), "waveInOpen 1 2 44100 176400 4 16"));
+}
+
+TEST(LineInCapturePlayed, SmallerBlocksInMoreBuffersHoldTheSameTime) {
+  EventLog log;
+  CountingSink sink;
+  FakeWaveIn wave{log};
+  wave.deliverLimit = 100;
+  LineInCapture capture(wave, sink, LineInCapture::kPlayedBlockSize);
+  ASSERT_TRUE(capture.Start(44100, 2, 16));
+  EXPECT_EQ(capture.BufferCount(), 23);
+  ASSERT_TRUE(WaitFor([&] { return sink.blocks == 100; })) << "more blocks than the spares of the default size";
+  EXPECT_EQ(sink.lastBytes, LineInCapture::kPlayedBlockSize);
+  EXPECT_EQ(capture.DroppedBlocks(), 0);
+  capture.Shutdown();
+  EXPECT_EQ(wave.liveBlocks, 0);
+}
+
+TEST(SharedLineIn, OneDeviceForEverySinkJoinedUntilTheLastLeaves) {
+  EventLog log;
+  FakeWaveIn wave{log};
+  RecordingHost host;
+  SharedLineIn line(wave, LineInCapture::kPlayedBlockSize);
+  CountingSink recorder, playback;
+  ASSERT_TRUE(line.Join(playback));
+  ASSERT_TRUE(WaitFor([&] { return playback.blocks > 3; }));
+  ASSERT_TRUE(line.Join(recorder));
+  ASSERT_TRUE(line.Join(recorder)) << "joined already";
+  ASSERT_TRUE(WaitFor([&] { return recorder.blocks > 3; }));
+  EXPECT_EQ(Opens(log), 1);
+  EXPECT_EQ(recorder.lastBytes, LineInCapture::kPlayedBlockSize);
+
+  line.Leave(playback);
+  playback.left = true;
+  int before = recorder.blocks;
+  ASSERT_TRUE(WaitFor([&] { return recorder.blocks > before + 3; }));
+  EXPECT_EQ(playback.afterLeave, 0);
+  EXPECT_FALSE(wave.closed) << "the recorder still records";
+  EXPECT_FALSE(line.Joined(playback));
+
+  line.Leave(recorder);
+  EXPECT_TRUE(wave.closed);
+  EXPECT_EQ(wave.liveBlocks, 0);
+  line.Leave(recorder);
+  EXPECT_EQ(Opens(log), 1);
+}
+
+TEST(SharedLineIn, ASinkJoiningAfterAFailureOpensTheLineAgainForAll) {
+  EventLog log;
+  FakeWaveIn wave{log};
+  RecordingHost host;
+  SharedLineIn line(wave, LineInCapture::kPlayedBlockSize);
+  CountingSink playback, recorder;
+  playback.saysTrouble = true;
+  wave.requeueFailsAfter = 2;
+  ASSERT_TRUE(line.Join(playback));
+  ASSERT_TRUE(WaitFor([&] { return wave.closed && playback.troubles == 1; }));
+  EXPECT_TRUE(host.Boxes().empty()) << "the sink said it";
+
+  wave.requeueFailsAfter = -1;
+  int before = playback.blocks;
+  ASSERT_TRUE(line.Join(recorder));
+  ASSERT_TRUE(WaitFor([&] { return recorder.blocks > 3 && playback.blocks > before + 3; }));
+  EXPECT_EQ(Opens(log), 2);
+  line.Leave(recorder);
+  line.Leave(playback);
+  EXPECT_EQ(wave.liveBlocks, 0);
+
+  wave.openFails = true;
+  EXPECT_FALSE(line.Join(recorder));
+  EXPECT_FALSE(line.Joined(recorder));
+}

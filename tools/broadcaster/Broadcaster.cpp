@@ -24,6 +24,7 @@
 
 #include "sim/SimBroadcast.h"
 #include "sim/SimControl.h"
+#include "sim/win/BenchLine.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ class WaveOut {
   ~WaveOut() { Close(); }
   MMRESULT Open() {
     WAVEFORMATEX format = {WAVE_FORMAT_PCM, 2, kSimAudioRate, kSimAudioRate * 4, 4, 16, 0};
-    MMRESULT r = waveOutOpen(&out_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(done_), 0, CALLBACK_EVENT);
+    MMRESULT r = waveOutOpen(&out_, BenchLineDevice(), &format, reinterpret_cast<DWORD_PTR>(done_), 0, CALLBACK_EVENT);
     if (r != MMSYSERR_NOERROR) {
       out_ = nullptr;
       return r;

@@ -18,6 +18,7 @@
 #include "Listening.h"
 #include "TempDir.h"
 #include "win/Broadcaster.h"
+#include "sim/win/BenchLine.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ std::vector<double> DeviceLatencies(PlayerHost& host) {
     WAVEFORMATEX format = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
     HANDLE done = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     HWAVEOUT out = nullptr;
-    if (waveOutOpen(&out, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(done), 0, CALLBACK_EVENT)) return;
+    if (waveOutOpen(&out, BenchLineDevice(), &format, reinterpret_cast<DWORD_PTR>(done), 0, CALLBACK_EVENT)) return;
     std::vector<std::vector<int16_t>> buffers(4, std::vector<int16_t>(882));
     std::vector<WAVEHDR> headers(4);
     uint64_t t = 0;

@@ -17,6 +17,7 @@
 #include "win/Wait.h"
 #include "win/MessageBoxCatcher.h"
 #include "win/WaveInCloses.h"
+#include "sim/win/BenchLine.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ TEST_F(PluginTest, ToneIntoTheSinkArrivesInTheRecording) {
         static_cast<int16_t>(12000 * std::sin(2 * 3.14159265358979 * 1000.0 * i / rate));
   WAVEFORMATEX format = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
   HWAVEOUT out = nullptr;
-  ASSERT_EQ(waveOutOpen(&out, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+  ASSERT_EQ(waveOutOpen(&out, BenchLineDevice(), &format, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
   WAVEHDR header = {};
   header.lpData = reinterpret_cast<char*>(tone.data());
   header.dwBufferLength = static_cast<DWORD>(tone.size() * 2);

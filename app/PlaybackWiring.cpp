@@ -1,0 +1,108 @@
+#include "app/PlaybackWiring.h"
+
+#include <windows.h>
+
+#include "app/PanelWiring.h"
+#include "audio/win/AudioWin.h"
+#include "audio/win/Playback_win.h"
+#include "audio/win/WaveIn_win.h"
+#include "common/Settings.h"
+#include "panel/win/FrontPanel.h"
+#include "radio/CommandIds.h"
+
+namespace {
+
+// The playback's news reach the hint line from the panel's own thread.
+constexpr UINT_PTR kPlaybackNoticeTimer = 0x5042;
+constexpr UINT kPlaybackNoticeMs = 200;
+
+FrontPanel* noticePanel = nullptr;
+void (*panelStarted)(FrontPanel& panel) = nullptr;
+
+// The playback's choice arrives a moment after it was asked for: said only
+// when the hint line still shows what it showed then, so that it never
+// covers a newer hint (a tune's, the alarm's, a command's outcome).
+class HintWatch : public RadioEvents {
+ public:
+  void Expect(HWND window) {
+    char text[256] = {};
+    GetDlgItemTextA(window, kHintLineId, text, sizeof text);
+    shown_ = text;
+    said_ = false;
+  }
+  bool Unchanged(HWND window) const {
+    char text[256] = {};
+    GetDlgItemTextA(window, kHintLineId, text, sizeof text);
+    return !said_ && shown_ == text;
+  }
+  void HintChanged(const std::string&) override { said_ = true; }
+  void ShortHint(const std::string&, unsigned) override { said_ = true; }
+  void MuteChanged(bool) override { said_ = true; }
+
+ private:
+  std::string shown_;
+  bool said_ = false;
+};
+HintWatch hintWatch;
+
+void ShowPlaybackState(HWND window) {
+  if (HMENU system = GetSystemMenu(window, FALSE))
+    CheckMenuItem(system, kCmdMonitor, MF_BYCOMMAND | (ProgramPlayback().Playing() ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void CALLBACK ShowPlaybackNotice(HWND window, UINT, UINT_PTR, DWORD) {
+  if (!noticePanel || noticePanel->GetSafeHwnd() != window) return;
+  std::string text = ProgramPlayback().TakeNotice();
+  if (text.empty()) return;
+  if (hintWatch.Unchanged(window)) noticePanel->ShowNote(text);
+  ShowPlaybackState(window);
+}
+
+void StartPlayback(FrontPanel& panel) {
+  static bool applied = false;
+  noticePanel = &panel;
+  HWND window = panel.GetSafeHwnd();
+  if (HMENU system = GetSystemMenu(window, FALSE)) AppendMenuA(system, MF_STRING, kCmdMonitor, kMonitorMenuText);
+  SetTimer(window, kPlaybackNoticeTimer, kPlaybackNoticeMs, &ShowPlaybackNotice);
+  if (!applied) {
+    applied = true;
+    hintWatch.Expect(window);
+    ProgramPlayback().Apply(ParseMonitor(SettingsFile().GetString(kMainSection, kMonitorKey, "auto")));
+  }
+  ShowPlaybackState(window);
+  if (panelStarted) panelStarted(panel);
+}
+
+void ToggleMonitor(FrontPanel& panel) {
+  MonitorSetting setting = ProgramPlayback().Playing() ? MonitorSetting::Off : MonitorSetting::On;
+  SettingsFile().WriteString(kMainSection, kMonitorKey, MonitorText(setting));
+  hintWatch.Expect(panel.GetSafeHwnd());
+  ProgramPlayback().Apply(setting);
+}
+
+}  // namespace
+
+SharedLineIn& ProgramLineIn() {
+  static WinWaveIn waveIn;
+  static SharedLineIn line(waveIn, LineInCapture::kPlayedBlockSize);
+  return line;
+}
+
+WinPlayback& ProgramPlayback() {
+  // The sliders' tone, reverb and volume and the level meter act on what it plays.
+  static WinPlayback playback(ProgramLineIn());
+  [[maybe_unused]] static const bool staged = (playback.SetStages(ProgramSoundStages()), true);
+  return playback;
+}
+
+void WirePlayback() {
+  PanelWindows& windows = ThePanelWindows();
+  panelStarted = windows.started;
+  windows.started = &StartPlayback;
+  windows.toggleMonitor = &ToggleMonitor;
+  ProgramSession().Listen(&hintWatch);
+}
+
+void EndPlayback() {
+  ProgramPlayback().End();
+}
