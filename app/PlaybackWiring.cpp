@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/PanelWiring.h"
+#include "audio/LivePause.h"
 #include "audio/win/AudioWin.h"
 #include "audio/win/Playback_win.h"
 #include "audio/win/WaveIn_win.h"
@@ -91,7 +92,15 @@ SharedLineIn& ProgramLineIn() {
 WinPlayback& ProgramPlayback() {
   // The sliders' tone, reverb and volume and the level meter act on what it plays.
   static WinPlayback playback(ProgramLineIn());
-  [[maybe_unused]] static const bool staged = (playback.SetStages(ProgramSoundStages()), true);
+  // The live pause first, so that the sliders act on what is heard now;
+  // then the sliders' tone, reverb and volume and the level meter.
+  static LivePauseStage livePause(ProgramSession().LiveSound());
+  [[maybe_unused]] static const bool staged = [] {
+    std::vector<SoundStage*> stages{&livePause};
+    for (SoundStage* stage : ProgramSoundStages()) stages.push_back(stage);
+    playback.SetStages(stages);
+    return true;
+  }();
   return playback;
 }
 
@@ -105,4 +114,5 @@ void WirePlayback() {
 
 void EndPlayback() {
   ProgramPlayback().End();
+  ProgramSession().LiveSound().End();
 }

@@ -1,5 +1,7 @@
 #include "audio/LivePause.h"
 
+#include <algorithm>
+#include <new>
 #include <utility>
 
 #include "common/CodePage.h"
@@ -109,4 +111,19 @@ std::string BehindLiveText(int64_t ms) {
   if (hours > 0) text += std::to_string(hours) + ":" + ZeroPad(std::to_string(minutes), 2);
   else text += std::to_string(minutes);
   return text + ":" + ZeroPad(std::to_string(rest), 2);
+}
+
+void LivePauseStage::Process(int16_t* samples, size_t frames, uint32_t rate) {
+  if (!pause_.Running()) {
+    // One try: a ring that cannot be made leaves the sound live.
+    if (std::exchange(tried_, true)) return;
+    try {
+      pause_.Begin(LivePause::kDefaultMinutes, static_cast<int>(rate), 2);
+    } catch (const std::bad_alloc&) {
+      return;
+    }
+  }
+  pause_.Write(samples, frames);
+  size_t got = pause_.Read(samples, frames);
+  std::fill(samples + got * 2, samples + frames * 2, int16_t{0});
 }

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 
+#include "audio/SoundStage.h"
 #include "audio/Timeshift.h"
 
 class LivePause {
@@ -60,6 +61,20 @@ class LivePause {
   bool running_ = false, paused_ = false, failureTaken_ = false;
   uint32_t bytesPerSecond_ = 1;
   size_t frameBytes_ = 4;
+};
+
+// The live pause as the playback's first stage: each live block goes into
+// the ring and what the listener is at comes out in its place (the same
+// block at live, silence while paused). Its ring is made at the first block,
+// so the pause is offered once the sound plays through Etheron.
+class LivePauseStage : public SoundStage {
+ public:
+  explicit LivePauseStage(LivePause& pause) : pause_(pause) {}
+  void Process(int16_t* samples, size_t frames, uint32_t rate) override;
+
+ private:
+  LivePause& pause_;
+  bool tried_ = false;
 };
 
 // How far behind live, for the hint line: "−0:42", "−1:02:09" past an

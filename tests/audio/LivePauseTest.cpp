@@ -133,6 +133,28 @@ TEST(LivePause, BeforeBeginNothingIsHeldNorRead) {
 }
 
 // Which minus sign the hint line gets is the code page's: 1252 has no U+2212.
+// In the playback's path: at live the block plays as it came, paused it
+// is silence, and on play the programme goes on from where it paused.
+TEST(LivePauseStage, AtLiveTheBlockPassesPausedItIsSilenceThenItGoesOnFromThere) {
+  LivePause pause;
+  LivePauseStage stage(pause);
+  auto block = [](int16_t moment) { return std::vector<int16_t>(kTick * 2, moment); };
+  std::vector<int16_t> played = block(1);
+  stage.Process(played.data(), kTick, kRate);
+  ASSERT_TRUE(pause.Running()) << "the ring is made at the first block";
+  EXPECT_EQ(played, block(1));
+  ASSERT_TRUE(pause.Pause());
+  played = block(2);
+  stage.Process(played.data(), kTick, kRate);
+  EXPECT_EQ(played, block(0));
+  pause.Play();
+  played = block(3);
+  stage.Process(played.data(), kTick, kRate);
+  EXPECT_EQ(played, block(2)) << "on from where it paused, 100 ms behind live";
+  EXPECT_EQ(pause.BehindMs(), 100);
+  pause.End();
+}
+
 TEST(LivePause, BehindLiveText) {
   struct Case {
     int64_t ms;
