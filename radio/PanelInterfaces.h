@@ -9,6 +9,7 @@
 
 #include "radio/ChannelStore.h"
 #include "radio/Frequency.h"
+#include "radio/RdsReading.h"
 #include "radio/PauseWork.h"
 
 // What the panel and the survey say of a card that did not open.
@@ -72,6 +73,12 @@ class PanelRadio : public ScanRadio {
   virtual uint32_t FailedStatusReads() const = 0;
   // Null for none.
   virtual void SetTuneListener(TuneListener* listener) { (void)listener; }
+  // One poll of the card's RDS chip: the blocks that came since the last,
+  // oldest first (0 to 2). A card without one gives none.
+  virtual int ReadRds(RdsReading blocks[2]) {
+    (void)blocks;
+    return 0;
+  }
 };
 
 struct ChannelEntry {

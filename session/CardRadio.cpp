@@ -23,6 +23,7 @@ CardRadio::~CardRadio() {
 
 void CardRadio::TuneWork::RunUntil(int64_t) {
   Frequency f = radio_.card_.CurrentFrequency();
+  radio_.rds_.Retuned();
   if (radio_.listener_) radio_.listener_->FrequencyChosen(f);
   SettingsFile().WriteInt(kMainSection, "Freq", f);
 }

@@ -17,6 +17,7 @@
 #include "alarm/SleepTimer.h"
 #include "common/Scheduler.h"
 #include "record/TimerSchedule.h"
+#include "rds/RdsDecoder.h"
 #include "session/RadioEvents.h"
 #include "session/RecordCommand.h"
 #include "survey/SurveyCommand.h"
@@ -90,6 +91,13 @@ class RadioSession : private TuneListener,
   // The status timer's run: ReadCard, then the recording's cues, the
   // timers, the sleep timer and the alarm.
   void Tick();
+  // The RDS timer's run, more often than the status timer's: a block
+  // comes every 21.9 ms and the chip holds two. One transaction, none
+  // while a sweep runs.
+  void PollRds();
+  // The station's RDS name and RadioText as told in StationNamed.
+  const std::string& StationName() const { return stationName_; }
+  const std::string& RadioText() const { return radioText_; }
   // The card's part of it alone (the timer's first run, at its start): the
   // remote's key and the status reading.
   void ReadCard();
@@ -119,7 +127,8 @@ class RadioSession : private TuneListener,
     std::vector<RadioEvents*> listeners = listeners_;
     for (RadioEvents* listener : listeners) event(*listener);
   }
-  void Hint(const std::string& text);
+  // A standing hint (the offset) gives way to the RadioText.
+  void Hint(const std::string& text, bool standing = false);
   // The channel a tune landed on, then the offset from it.
   void ShowTunedChannel();
   void ShowOffsetHint();
@@ -182,4 +191,9 @@ class RadioSession : private TuneListener,
   std::deque<std::string> pending_;
   bool saying_ = false;
   uint32_t ticks_ = 0;
+  std::string hint_;
+  bool hintStanding_ = false;
+  rds::Decoder rds_;
+  std::string stationName_;
+  std::string radioText_;
 };

@@ -327,7 +327,8 @@ uint32_t SimCard::Read(uint32_t offset) {
 
 // A chained transaction (Bt878: NOSTART, NOSTOP) counts as one transfer:
 // its gap to the one before is measured at its first byte, the next one's
-// from its last, and only its last byte's result waits for the pause.
+// from its last. Its bytes are read as each is done; only a single read's
+// result waits for the pause.
 void SimCard::TimeTransfer(uint32_t value) {
   bool chaining = s_.deviceId >= bt848::kFirstBt878;
   bool continued = chaining && (value & bt848::I2C_NOSTART);
@@ -340,8 +341,7 @@ void SimCard::TimeTransfer(uint32_t value) {
     ++s_.busTiming.transfers;
   }
   s_.lastTransferUs = now;
-  bool read = continued ? (s_.i2cChained & 1) != 0 : !(value & bt848::I2C_W3B);
-  s_.awaitingResult = read && !goesOn ? 1 : 0;
+  s_.awaitingResult = !continued && !goesOn && !(value & bt848::I2C_W3B) ? 1 : 0;
 }
 
 void SimCard::ClearBusTiming() {

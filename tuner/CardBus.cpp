@@ -105,20 +105,19 @@ void CardBus::Transfer(const uint32_t* commands, int count, uint8_t* received) {
   for (int i = 0; i < count; ++i) {
     WriteRegister(bt848::INT_STAT, bt848::INT_STAT_I2CDONE);
     WriteRegister(bt848::I2C, commands[i]);
-    if (i + 1 == count) break;
+    if (count == 1) break;
     // A byte takes about 100 us at the bus's 100 kHz; the bound only keeps
     // a card that never says done from hanging the program.
     uint32_t status = 0;
     for (int poll = 0; poll < kDonePolls && !(status & bt848::INT_STAT_I2CDONE); ++poll)
       status = ReadRegister(bt848::INT_STAT);
-    if (!(status & bt848::INT_STAT_RACK)) throw kErrorReadI2C;
+    if (!(status & bt848::INT_STAT_RACK)) {
+      busFreeAt_ = CurrentHost().NowMicroseconds() + int64_t{pauseMs_} * 1000;
+      throw kErrorReadI2C;
+    }
     if (received) received[i] = static_cast<uint8_t>(ReadRegister(bt848::I2C) >> bt848::I2C_DB2_SHIFT);
   }
   busFreeAt_ = CurrentHost().NowMicroseconds() + int64_t{pauseMs_} * 1000;
-  if (!received) return;
-  WaitForBus();
-  if (!(ReadRegister(bt848::INT_STAT) & bt848::INT_STAT_RACK)) throw kErrorReadI2C;
-  received[count - 1] = static_cast<uint8_t>(ReadRegister(bt848::I2C) >> bt848::I2C_DB2_SHIFT);
 }
 
 bool CardBus::I2CWrite(uint8_t address, uint16_t data) {

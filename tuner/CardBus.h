@@ -84,9 +84,10 @@ class CardBus {
   // is left of the one before it, starts its own and returns, so that work
   // off the bus (settings, displays) runs inside it.
   // A transaction is one or more byte transfers of the master (chained by
-  // NOSTOP and NOSTART); the pause follows its last. A chained transfer's
-  // end shows in INT_STAT's I2C done at once, so it is waited for there; the
-  // last one's result is looked at after the pause, as a single read's.
+  // NOSTOP and NOSTART), the pause after its last. In a chained one each
+  // byte is waited for by INT_STAT's I2C done, and its result is there at
+  // once: unlike the tuner's status after a tune, the RDS chip's bytes need
+  // no pause before they are read.
   void Transfer(const uint32_t* commands, int count, uint8_t* received = nullptr);
   void Transfer(uint32_t command) { Transfer(&command, 1); }
 

@@ -7,17 +7,10 @@
 
 #include <cstdint>
 
+#include "radio/RdsReading.h"
 #include "tuner/Saa6588.h"
 
 class TunerCard;
-
-// A block as the chip reported it.
-struct RdsReading {
-  uint8_t number = 7;  // the status byte's block number
-  uint8_t error = 0;   // 0 none, 1 corrected, 2 or 3 uncorrectable
-  bool sync = false;
-  uint16_t information = 0;
-};
 
 class RdsChip {
  public:

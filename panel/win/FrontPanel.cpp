@@ -268,8 +268,11 @@ void FrontPanel::OnSize(UINT type, int cx, int cy) {
   }
 }
 
-LRESULT FrontPanel::OnTimer(WPARAM, LPARAM) {
-  core_.OnTimer();
+LRESULT FrontPanel::OnTimer(WPARAM id, LPARAM) {
+  if (id == kRdsTimerId)
+    core_.OnRdsTimer();
+  else
+    core_.OnTimer();
   return 0;
 }
 

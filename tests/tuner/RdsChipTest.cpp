@@ -133,7 +133,7 @@ TEST_F(RdsChipTest, NoTwoTransactionsCloserThanThePauseOnTheRealClock) {
   SimBusTiming timing = sim->BusTiming();
   EXPECT_EQ(timing.transfers, 16u);
   EXPECT_GE(timing.shortestGapUs, 3000u);
-  EXPECT_EQ(timing.resultReads, 15u);  // the reads but the control bytes' write
+  EXPECT_EQ(timing.resultReads, 8u);  // the status reads': the chip's bytes need no pause
   EXPECT_GE(timing.shortestResultWaitUs, 3000u);
 }
 
