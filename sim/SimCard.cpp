@@ -187,23 +187,15 @@ bool SimCard::SetStation(int32_t frequency, int32_t stereo, const char* name) {
 }
 
 bool SimCard::SetProgramme(int32_t frequency, const SimProgramme& programme) {
-  for (int i = 0; i < s_.stationCount; ++i) {
-    if (s_.stations[i].frequency == frequency) {
-      s_.stations[i].programme = programme;
-      return true;
-    }
-  }
-  return false;
+  SimStation* station = const_cast<SimStation*>(Station(frequency));
+  if (station) station->programme = programme;
+  return station != nullptr;
 }
 
 bool SimCard::SetRds(int32_t frequency, const SimRds& rds) {
-  for (int i = 0; i < s_.stationCount; ++i) {
-    if (s_.stations[i].frequency == frequency) {
-      s_.stations[i].rds = rds;
-      return true;
-    }
-  }
-  return false;
+  SimStation* station = const_cast<SimStation*>(Station(frequency));
+  if (station) station->rds = rds;
+  return station != nullptr;
 }
 
 const SimStation* SimCard::Station(int32_t frequency) const {
