@@ -79,6 +79,9 @@ class PanelRadio : public ScanRadio {
     (void)blocks;
     return 0;
   }
+  // Whether the card's last probe found an RDS chip (the first ReadRds
+  // after an open probes).
+  virtual bool RdsPresent() const { return false; }
 };
 
 struct ChannelEntry {
@@ -95,6 +98,12 @@ class ChannelLookup {
   virtual int ChannelOn(Frequency f) = 0;
   // A surveyed station as a new channel named after its frequency.
   virtual StoreResult StoreFoundStation(Frequency f) = 0;
+  // The new channel n a survey just stored on f, named after its station's
+  // RDS name; false when it could not be written.
+  virtual bool NameFoundStation(int n, Frequency f, const std::string& name) {
+    (void)n, (void)f, (void)name;
+    return false;
+  }
 };
 
 // How a band survey ended.

@@ -105,3 +105,7 @@ int StoreChannels::ChannelOn(Frequency f) {
 StoreResult StoreChannels::StoreFoundStation(Frequency f) {
   return ::StoreFoundStation(f);
 }
+
+bool StoreChannels::NameFoundStation(int n, Frequency f, const std::string& name) {
+  return WriteChannel(n, f, name);
+}

@@ -51,6 +51,7 @@ class CardRadio : public PanelRadio {
   uint32_t FailedStatusReads() const override { return card_.FailedStatusReads(); }
   void SetTuneListener(TuneListener* listener) override { listener_ = listener; }
   int ReadRds(RdsReading blocks[2]) override { return rds_.Poll(blocks); }
+  bool RdsPresent() const override { return rds_.Present(); }
 
  private:
   // The listener told and "Freq" written, in the tune's first pause.
@@ -75,4 +76,5 @@ class StoreChannels : public ChannelLookup {
   ChannelEntry FindChannelName(int n) override;
   int ChannelOn(Frequency f) override;
   StoreResult StoreFoundStation(Frequency f) override;
+  bool NameFoundStation(int n, Frequency f, const std::string& name) override;
 };

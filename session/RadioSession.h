@@ -152,6 +152,7 @@ class RadioSession : private TuneListener,
   void ShowChannelList() override;
   void ShowSurveyProgress(const SurveyProgress& progress) override;
   void ChannelStored(int n) override;
+  void ChannelsNamed() override { ChannelsImported(); }
   // ClockRadioPanel.
   int Volume() override { return sound_ ? sound_->Volume() : 0; }
   int MaxVolume() override { return sound_ ? sound_->MaxVolume() : 0; }

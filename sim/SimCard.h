@@ -86,7 +86,11 @@ class SimCard {
   bool SetRds(int32_t frequency, const SimRds& rds);
   const SimStation* Station(int32_t frequency) const;
   void SetRdsAddress(uint32_t address) { s_.rdsChip.address = address; }
-  void SetRdsClock(int64_t us) { s_.rdsChip.clockUs = us; }
+  // A clock set back (a test's own) starts the chip's decoding anew.
+  void SetRdsClock(int64_t us) {
+    if (us >= 0 && SimRdsBlocksDone(us) < s_.rdsChip.nextBlock) s_.rdsChip.nextBlock = -1;
+    s_.rdsChip.clockUs = us;
+  }
   void ClearStations() { s_.stationCount = 0; }
   void HoldKey(int32_t way, int32_t code);
 
