@@ -41,7 +41,7 @@ unsigned Decoder::Take(const Block& block) {
   }
   // An A always begins a group; anything out of order drops the one begun.
   if (position == 0) nextBlock_ = 0;
-  if (position != nextBlock_) {
+  if (position < 0 || position != nextBlock_) {
     nextBlock_ = 0;
     return kNothing;
   }
