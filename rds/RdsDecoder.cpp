@@ -52,6 +52,13 @@ unsigned Decoder::Take(const Block& block) {
   return TakeGroup();
 }
 
+unsigned Decoder::Take(const RdsReading* readings, int count) {
+  unsigned change = kNothing;
+  for (int i = 0; i < count; ++i)
+    change |= Take(Block{readings[i].number, readings[i].information, readings[i].error, readings[i].sync});
+  return change;
+}
+
 unsigned Decoder::TakePi(uint16_t pi) {
   bool twice = piSeen_ && pi == piCandidate_;
   piCandidate_ = pi;

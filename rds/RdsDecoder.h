@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "radio/RdsReading.h"
+
 namespace rds {
 
 // One block as the chip reports it.
@@ -45,6 +47,8 @@ enum Change : unsigned {
 class Decoder {
  public:
   unsigned Take(const Block& block);
+  // A poll's blocks as the card's chip gave them, in turn.
+  unsigned Take(const RdsReading* readings, int count);
   // A tune: nothing of the last station is kept.
   void Clear();
   const Station& Current() const { return station_; }

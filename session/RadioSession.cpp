@@ -289,9 +289,7 @@ void RadioSession::PollRds() {
   if (sweeps_.scanning || !radio_.Ready()) return;
   RdsReading blocks[2];
   int count = radio_.ReadRds(blocks);
-  unsigned change = 0;
-  for (int i = 0; i < count; ++i)
-    change |= rds_.Take({blocks[i].number, blocks[i].information, blocks[i].error, blocks[i].sync});
+  unsigned change = rds_.Take(blocks, count);
   if (!(change & (rds::kPsChanged | rds::kRadioTextChanged | rds::kCleared))) return;
   std::string name = TrimSpaces(rds::TextOf(rds_.Current().ps));
   std::string text = TrimSpaces(rds::TextOf(rds_.Current().radioText));

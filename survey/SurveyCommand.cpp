@@ -27,9 +27,7 @@ std::string ConfirmedName(PanelRadio& radio, ScanPump& pump, SweepState& counter
   for (int poll = 0; poll < kNamingPolls && counters.scanning; ++poll) {
     if (CurrentHost().NowMicroseconds() - start >= kNamingWaitUs) break;
     RdsReading blocks[2];
-    int count = radio.ReadRds(blocks);
-    for (int i = 0; i < count; ++i)
-      decoder.Take({blocks[i].number, blocks[i].information, blocks[i].error, blocks[i].sync});
+    decoder.Take(blocks, radio.ReadRds(blocks));
     if (!decoder.Current().ps.empty()) return TrimSpaces(rds::TextOf(decoder.Current().ps));
     pump.ProcessMessages();
     CurrentHost().Pause(kNamingPollMs);
