@@ -31,6 +31,7 @@ class ListSide : public ChannelListPanel, public ChannelListOwner, public RadioE
   Frequency CurrentFrequency() const override { return ProgramSession().Radio().CurrentFrequency(); }
   int CurrentChannel() const override { return ProgramSession().Radio().CurrentChannel(); }
   void SelectChannelOnPanel(int n) override { ProgramSession().SelectChannel(n, false); }
+  std::string StationName() const override { return ProgramSession().StationName(); }
 
   HWND OwnerWindow() const override { return panel->GetSafeHwnd(); }
   void ChannelListClosed(bool resetButton) override {

@@ -215,7 +215,7 @@ void ChannelListCore::Add() {
   int last = count > 0 ? TextToNumber(rows_.Row(count - 1).number) : 0;
   // The largest number has no successor: it is proposed itself.
   int next = last < INT32_MAX ? last + 1 : last;
-  ChannelTexts texts{ChannelNumberText(next), FrequencyText(panel_.CurrentFrequency()), ""};
+  ChannelTexts texts{ChannelNumberText(next), FrequencyText(panel_.CurrentFrequency()), panel_.StationName()};
   if (!editor_.Edit(texts)) return;
   Put(texts);
 }

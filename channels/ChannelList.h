@@ -50,6 +50,9 @@ class ChannelListPanel {
   virtual int CurrentChannel() const = 0;
   // Makes channel n current on the panel without syncing the list.
   virtual void SelectChannelOnPanel(int n) = 0;
+  // The tuned station's RDS name, empty while none is decoded: Add
+  // proposes it.
+  virtual std::string StationName() const { return {}; }
 };
 
 class ChannelEditor {

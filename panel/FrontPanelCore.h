@@ -83,6 +83,7 @@ class FrontPanelCore : private RadioEvents {
   // The status timer's run; ShowStatus is its first run, at its start (the
   // clock and the card's reading, not yet the timers and the clock radio).
   void OnTimer();
+  void OnRdsTimer() { session_.PollRds(); }
   void ShowStatus();
   // The list was open as this panel changed skin.
   bool ListAcrossSkins() const { return listAcrossSkins_; }

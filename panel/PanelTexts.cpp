@@ -19,16 +19,17 @@ std::string Format(const char* format, int n) {
 const SkinColor kButtonHintColors[6] = {{255, 0, 0},   {255, 255, 0}, {0, 255, 0},
                                         {0, 255, 255}, {0, 0, 255},   {255, 0, 255}};
 
-std::string ChannelLineText(int n, const ChannelEntry& entry) {
+std::string ChannelLineText(int n, const ChannelEntry& entry, const std::string& stationName) {
+  if (!stationName.empty()) return stationName;
   if (!entry.found) return "* * *";
   // The name may be long; build it without a fixed buffer.
   return Format("%d. ", n) + (entry.name ? *entry.name : std::string(" - -"));
 }
 
 std::string FrequencyDisplayName(Frequency tuned, Frequency channelFrequency, const ChannelEntry& channel,
-                                 bool muted) {
+                                 bool muted, const std::string& stationName) {
   bool onChannel = channel.found && channel.name && tuned == channelFrequency;
-  return SpokenFrequency(tuned, onChannel ? *channel.name : std::string()) + (muted ? ", muted" : "");
+  return SpokenFrequency(tuned, onChannel ? *channel.name : stationName) + (muted ? ", muted" : "");
 }
 
 std::string HintLineText(const std::string& hint, bool muted) {

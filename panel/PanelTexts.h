@@ -9,15 +9,17 @@
 #include "radio/PanelInterfaces.h"
 
 // "* * *" for a channel not in the store, "5.  - -" for one without a name,
-// "5. Europa+" for one with.
-std::string ChannelLineText(int n, const ChannelEntry& entry);
+// "5. Europa+" for one with; the station's RDS name in their place when one
+// is given (the frequency belongs to no stored channel).
+std::string ChannelLineText(int n, const ChannelEntry& entry, const std::string& stationName = "");
 
 // What a screen reader hears for the frequency display: the tuned
 // frequency in words, with the current channel's name while the channel's own
 // frequency is tuned (a detuned station is not that channel), and ", muted"
-// while the card is.
+// while the card is; off the channel, the station's RDS name when given
+// ("102.90 megahertz, EUROPA+").
 std::string FrequencyDisplayName(Frequency tuned, Frequency channelFrequency, const ChannelEntry& channel,
-                                 bool muted = false);
+                                 bool muted = false, const std::string& stationName = "");
 
 // The hint line: the session's hint, marked while the card is muted (the
 // skins' LCDs have no glyph to spare): "Muted" alone, or after the hint.

@@ -6,6 +6,11 @@
 
 constexpr int kStatusTimerId = 10;
 constexpr unsigned kStatusTimerPeriodMs = 50;
+// The RDS chip's poll: it holds two blocks, one comes every 21.9 ms, so a
+// poll at least every 43 ms loses none (the system's timer ticks at about
+// 15.6 ms, so asked for 20 ms it comes every 16 to 32).
+constexpr int kRdsTimerId = 11;
+constexpr unsigned kRdsTimerPeriodMs = 20;
 
 // The glyph for a status byte: the group by bits 6..4, the member by 2..0.
 char StatusGlyph(int status);

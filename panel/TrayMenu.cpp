@@ -4,10 +4,11 @@
 
 #include "radio/CommandIds.h"
 
-std::string TrayTip(const ChannelEntry& channel, Frequency tuned) {
+std::string TrayTip(const ChannelEntry& channel, Frequency tuned, const std::string& stationName) {
   std::string mhz = MhzText(tuned) + " MHz";
-  if (!channel.found || !channel.name || channel.name->empty()) return mhz;
   // The em dash of code pages 1251 and 1252.
+  if (!stationName.empty()) return stationName + " \x97 " + mhz;
+  if (!channel.found || !channel.name || channel.name->empty()) return mhz;
   return *channel.name + " \x97 " + mhz;
 }
 

@@ -10,8 +10,9 @@
 #include "radio/PanelInterfaces.h"
 
 // "Europa+ — 102.90 MHz" (the dash in the settings' code page); the
-// frequency alone for a channel without a name.
-std::string TrayTip(const ChannelEntry& channel, Frequency tuned);
+// frequency alone for a channel without a name. A station's RDS name, when
+// given (the frequency belongs to no stored channel), stands for the channel's.
+std::string TrayTip(const ChannelEntry& channel, Frequency tuned, const std::string& stationName = "");
 
 struct TrayItem {
   int command = 0;  // 0: a separator

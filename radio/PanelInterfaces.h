@@ -9,6 +9,7 @@
 
 #include "radio/ChannelStore.h"
 #include "radio/Frequency.h"
+#include "radio/RdsReading.h"
 #include "radio/PauseWork.h"
 
 // What the panel and the survey say of a card that did not open.
@@ -72,6 +73,15 @@ class PanelRadio : public ScanRadio {
   virtual uint32_t FailedStatusReads() const = 0;
   // Null for none.
   virtual void SetTuneListener(TuneListener* listener) { (void)listener; }
+  // One poll of the card's RDS chip: the blocks that came since the last,
+  // oldest first (0 to 2). A card without one gives none.
+  virtual int ReadRds(RdsReading blocks[2]) {
+    (void)blocks;
+    return 0;
+  }
+  // Whether the card's last probe found an RDS chip (the first ReadRds
+  // after an open probes).
+  virtual bool RdsPresent() const { return false; }
 };
 
 struct ChannelEntry {
@@ -88,6 +98,12 @@ class ChannelLookup {
   virtual int ChannelOn(Frequency f) = 0;
   // A surveyed station as a new channel named after its frequency.
   virtual StoreResult StoreFoundStation(Frequency f) = 0;
+  // The new channel n a survey just stored on f, named after its station's
+  // RDS name; false when it could not be written.
+  virtual bool NameFoundStation(int n, Frequency f, const std::string& name) {
+    (void)n, (void)f, (void)name;
+    return false;
+  }
 };
 
 // How a band survey ended.

@@ -9,7 +9,7 @@ cd "$root"
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(settings channels stream_address skin station_lists rig_lines)
+[ ${#targets[@]} -eq 0 ] && targets=(settings channels stream_address skin station_lists rig_lines rds)
 
 CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz -G Ninja >/dev/null || exit 1
 cmake --build build/fuzz -j "$(nproc)" >/dev/null || exit 1

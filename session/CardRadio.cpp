@@ -23,6 +23,7 @@ CardRadio::~CardRadio() {
 
 void CardRadio::TuneWork::RunUntil(int64_t) {
   Frequency f = radio_.card_.CurrentFrequency();
+  radio_.rds_.Retuned();
   if (radio_.listener_) radio_.listener_->FrequencyChosen(f);
   SettingsFile().WriteInt(kMainSection, "Freq", f);
 }
@@ -103,4 +104,8 @@ int StoreChannels::ChannelOn(Frequency f) {
 
 StoreResult StoreChannels::StoreFoundStation(Frequency f) {
   return ::StoreFoundStation(f);
+}
+
+bool StoreChannels::NameFoundStation(int n, Frequency f, const std::string& name) {
+  return WriteChannel(n, f, name);
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "radio/PanelInterfaces.h"
+#include "tuner/RdsChip.h"
 #include "tuner/TunerCard.h"
 
 class CardRadio : public PanelRadio {
@@ -49,6 +50,8 @@ class CardRadio : public PanelRadio {
   uint32_t CardOpens() const override { return card_.Opens(); }
   uint32_t FailedStatusReads() const override { return card_.FailedStatusReads(); }
   void SetTuneListener(TuneListener* listener) override { listener_ = listener; }
+  int ReadRds(RdsReading blocks[2]) override { return rds_.Poll(blocks); }
+  bool RdsPresent() const override { return rds_.Present(); }
 
  private:
   // The listener told and "Freq" written, in the tune's first pause.
@@ -63,6 +66,7 @@ class CardRadio : public PanelRadio {
 
   TunerCard& card_;
   TuneListener* listener_ = nullptr;
+  RdsChip rds_{card_};
   TuneWork tuneWork_{*this};
 };
 
@@ -72,4 +76,5 @@ class StoreChannels : public ChannelLookup {
   ChannelEntry FindChannelName(int n) override;
   int ChannelOn(Frequency f) override;
   StoreResult StoreFoundStation(Frequency f) override;
+  bool NameFoundStation(int n, Frequency f, const std::string& name) override;
 };

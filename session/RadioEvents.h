@@ -13,6 +13,14 @@ class RadioEvents {
   // Each tune, at the moment its frequency is chosen: inside the pause of
   // the band's transfer, so what is drawn here costs the bus nothing.
   virtual void FrequencyChanged(Frequency f) { (void)f; }
+  // What the station's RDS says, in the settings' code page: its name (PS,
+  // without the spaces around it) and its RadioText, each empty until
+  // decoded; both go empty at a tune, just before FrequencyChanged.
+  // onStoredChannel: the frequency belongs to a stored channel, whose name
+  // the panel keeps showing.
+  virtual void StationNamed(const std::string& name, const std::string& radioText, bool onStoredChannel) {
+    (void)name, (void)radioText, (void)onStoredChannel;
+  }
   // A stored channel became current (entry as the store has it); syncList
   // asks an open channel list to select its row.
   virtual void ChannelChanged(int n, const ChannelEntry& entry, bool syncList) {

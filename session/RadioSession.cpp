@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "radio/CommandIds.h"
+#include "common/Text.h"
+#include "rds/RdsText.h"
 #include "session/Tuning.h"
 #include "survey/StationScan.h"
 
@@ -185,7 +187,7 @@ void RadioSession::ShowOffsetHint() {
   Frequency stored = channels_.ReadChannelFrequency(radio_.CurrentChannel(), kDefaultChannelFrequency);
   // The offset of what was tuned: at the ends of the range the request is
   // clamped, and the hint must agree with the frequency display.
-  Hint(OffsetHint(radio_.CurrentFrequency(), stored));
+  Hint(OffsetHint(radio_.CurrentFrequency(), stored), true);
 }
 
 void RadioSession::ShowTunedState() {
@@ -296,8 +298,13 @@ void RadioSession::Shutdown() {
   alarm_.Dismiss();
 }
 
-void RadioSession::Hint(const std::string& text) {
-  Tell([&](RadioEvents& e) { e.HintChanged(text); });
+void RadioSession::Hint(const std::string& text, bool standing) {
+  hint_ = text;
+  hintStanding_ = standing;
+  // The RadioText takes the hint line when no other hint is due: in the
+  // place of none or of the offset, which the frequency display says too.
+  std::string shown = (text.empty() || standing) && !radioText_.empty() ? radioText_ : text;
+  Tell([&](RadioEvents& e) { e.HintChanged(shown); });
 }
 
 void RadioSession::Say(const std::string& text) {
@@ -313,7 +320,33 @@ void RadioSession::Say(const std::string& text) {
 }
 
 void RadioSession::FrequencyChosen(Frequency f) {
+  // A sweep's steps come here too: what was decoded goes, told only once.
+  rds_.Clear();
+  if (!stationName_.empty() || !radioText_.empty()) {
+    bool textShown = !radioText_.empty() && (hint_.empty() || hintStanding_);
+    stationName_.clear();
+    radioText_.clear();
+    Tell([](RadioEvents& e) { e.StationNamed("", "", false); });
+    if (textShown) Hint(hint_, hintStanding_);
+  }
   Tell([&](RadioEvents& e) { e.FrequencyChanged(f); });
+}
+
+void RadioSession::PollRds() {
+  if (sweeps_.scanning || !radio_.Ready()) return;
+  RdsReading blocks[2];
+  int count = radio_.ReadRds(blocks);
+  unsigned change = rds_.Take(blocks, count);
+  if (!(change & (rds::kPsChanged | rds::kRadioTextChanged | rds::kCleared))) return;
+  std::string name = TrimSpaces(rds::TextOf(rds_.Current().ps));
+  std::string text = TrimSpaces(rds::TextOf(rds_.Current().radioText));
+  if (name == stationName_ && text == radioText_) return;
+  bool textChanged = text != radioText_;
+  stationName_ = name;
+  radioText_ = text;
+  bool stored = channels_.ChannelOn(radio_.CurrentFrequency()) != 0;
+  Tell([&](RadioEvents& e) { e.StationNamed(name, text, stored); });
+  if (textChanged && (hint_.empty() || hintStanding_)) Hint(hint_, hintStanding_);
 }
 
 void RadioSession::CardFailed(const std::string& text) {

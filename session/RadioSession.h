@@ -18,6 +18,7 @@
 #include "audio/LivePause.h"
 #include "common/Scheduler.h"
 #include "record/TimerSchedule.h"
+#include "rds/RdsDecoder.h"
 #include "session/RadioEvents.h"
 #include "session/RecordCommand.h"
 #include "survey/SurveyCommand.h"
@@ -91,6 +92,13 @@ class RadioSession : private TuneListener,
   // The status timer's run: ReadCard, then the recording's cues, the
   // timers, the sleep timer and the alarm.
   void Tick();
+  // The RDS timer's run, more often than the status timer's: a block
+  // comes every 21.9 ms and the chip holds two. One transaction, none
+  // while a sweep runs.
+  void PollRds();
+  // The station's RDS name and RadioText as told in StationNamed.
+  const std::string& StationName() const { return stationName_; }
+  const std::string& RadioText() const { return radioText_; }
   // The card's part of it alone (the timer's first run, at its start): the
   // remote's key and the status reading.
   void ReadCard();
@@ -125,7 +133,8 @@ class RadioSession : private TuneListener,
     std::vector<RadioEvents*> listeners = listeners_;
     for (RadioEvents* listener : listeners) event(*listener);
   }
-  void Hint(const std::string& text);
+  // A standing hint (the offset) gives way to the RadioText.
+  void Hint(const std::string& text, bool standing = false);
   // The channel a tune landed on, then the offset from it.
   void ShowTunedChannel();
   void ShowOffsetHint();
@@ -152,6 +161,7 @@ class RadioSession : private TuneListener,
   void ShowChannelList() override;
   void ShowSurveyProgress(const SurveyProgress& progress) override;
   void ChannelStored(int n) override;
+  void ChannelsNamed() override { ChannelsImported(); }
   // ClockRadioPanel.
   int Volume() override { return sound_ ? sound_->Volume() : 0; }
   int MaxVolume() override { return sound_ ? sound_->MaxVolume() : 0; }
@@ -193,4 +203,9 @@ class RadioSession : private TuneListener,
   uint32_t ticks_ = 0;
   LivePause livePause_;
   std::string behindShown_;
+  std::string hint_;
+  bool hintStanding_ = false;
+  rds::Decoder rds_;
+  std::string stationName_;
+  std::string radioText_;
 };

@@ -11,6 +11,7 @@
 #include "common/ProfileFile.h"
 #include "common/Text.h"
 #include "tuner/Bt848.h"
+#include "tuner/Saa6588.h"
 
 namespace {
 
@@ -97,6 +98,11 @@ void SimCard::Reset() {
   s_.audioValue = 0x4;
   s_.remoteCode = -1;
   s_.statusOverride = -1;
+  s_.rdsChip.address = saa6588::kAddress;
+  s_.rdsChip.clockUs = -1;
+  s_.rdsChip.nextBlock = -1;
+  s_.rdsChip.lastFound = -1;
+  s_.rdsChip.resetSeen = 1;
   ClearBusTiming();
   for (const auto& station : kBuiltInStations) SetStation(station.frequency, station.stereo, station.name);
 }
@@ -125,6 +131,12 @@ bool SimCard::LoadStations(const std::string& iniPath) {
   ProfileFile file(iniPath);
   bool any = false;
   std::map<int32_t, SimProgramme> programmes;
+  std::vector<std::pair<int32_t, std::pair<std::string, std::string>>> rdsEntries;
+  std::string chip = TrimSpaces(file.GetString("Card", "RDS", ""));
+  if (EqualNoCase(chip, "none"))
+    SetRdsAddress(0);
+  else if (long address = std::strtol(chip.c_str(), nullptr, 0); address > 0 && address < 0x80)
+    SetRdsAddress(static_cast<uint32_t>(address));
   for (const std::string& entry : file.GetSection("Stations")) {
     size_t equals = entry.find('=');
     if (equals == std::string::npos) continue;
@@ -137,6 +149,8 @@ bool SimCard::LoadStations(const std::string& iniPath) {
       SimProgramme programme;
       if (key.substr(suffix) == kProgrammeKeySuffix && ParseProgramme(value, &programme))
         programmes[frequency] = programme;
+      else
+        rdsEntries.push_back({frequency, {key.substr(suffix + 1), value}});
       continue;
     }
     size_t semicolon = value.find(';');
@@ -146,6 +160,12 @@ bool SimCard::LoadStations(const std::string& iniPath) {
     SetStation(frequency, TextToNumber(value.substr(0, semicolon)) != 0, name.c_str());
   }
   for (const auto& [frequency, programme] : programmes) SetProgramme(frequency, programme);
+  for (const auto& [frequency, entry] : rdsEntries) {
+    const SimStation* station = Station(frequency);
+    if (!station) continue;
+    SimRds rds = station->rds;
+    if (SimReadRdsEntry(entry.first, entry.second, &rds)) SetRds(frequency, rds);
+  }
   return any;
 }
 
@@ -157,6 +177,7 @@ bool SimCard::SetStation(int32_t frequency, int32_t stereo, const char* name) {
   if (index == s_.stationCount) {
     ++s_.stationCount;
     station.programme = DefaultProgramme(frequency, index);
+    station.rds = SimDefaultRds(name, frequency);
   }
   station.frequency = frequency;
   station.stereo = stereo ? 1 : 0;
@@ -166,13 +187,21 @@ bool SimCard::SetStation(int32_t frequency, int32_t stereo, const char* name) {
 }
 
 bool SimCard::SetProgramme(int32_t frequency, const SimProgramme& programme) {
-  for (int i = 0; i < s_.stationCount; ++i) {
-    if (s_.stations[i].frequency == frequency) {
-      s_.stations[i].programme = programme;
-      return true;
-    }
-  }
-  return false;
+  SimStation* station = const_cast<SimStation*>(Station(frequency));
+  if (station) station->programme = programme;
+  return station != nullptr;
+}
+
+bool SimCard::SetRds(int32_t frequency, const SimRds& rds) {
+  SimStation* station = const_cast<SimStation*>(Station(frequency));
+  if (station) station->rds = rds;
+  return station != nullptr;
+}
+
+const SimStation* SimCard::Station(int32_t frequency) const {
+  for (int i = 0; i < s_.stationCount; ++i)
+    if (s_.stations[i].frequency == frequency) return &s_.stations[i];
+  return nullptr;
 }
 
 void SimCard::HoldKey(int32_t way, int32_t code) {
@@ -288,14 +317,23 @@ uint32_t SimCard::Read(uint32_t offset) {
   return Peek(offset);
 }
 
-void SimCard::TimeTransfer(bool read) {
+// A chained transaction (Bt878: NOSTART, NOSTOP) counts as one transfer:
+// its gap to the one before is measured at its first byte, the next one's
+// from its last. Its bytes are read as each is done; only a single read's
+// result waits for the pause.
+void SimCard::TimeTransfer(uint32_t value) {
+  bool chaining = s_.deviceId >= bt848::kFirstBt878;
+  bool continued = chaining && (value & bt848::I2C_NOSTART);
+  bool goesOn = chaining && (value & bt848::I2C_NOSTOP);
   int64_t now = SimNowMicroseconds();
-  if (s_.lastTransferUs != 0)
-    s_.busTiming.shortestGapUs =
-        std::min<uint32_t>(s_.busTiming.shortestGapUs, ClampedUs(now - s_.lastTransferUs));
-  ++s_.busTiming.transfers;
+  if (!continued) {
+    if (s_.lastTransferUs != 0)
+      s_.busTiming.shortestGapUs =
+          std::min<uint32_t>(s_.busTiming.shortestGapUs, ClampedUs(now - s_.lastTransferUs));
+    ++s_.busTiming.transfers;
+  }
   s_.lastTransferUs = now;
-  s_.awaitingResult = read ? 1 : 0;
+  s_.awaitingResult = !continued && !goesOn && !(value & bt848::I2C_W3B) ? 1 : 0;
 }
 
 void SimCard::ClearBusTiming() {
@@ -325,6 +363,43 @@ bool SimCard::TunerTransfer(uint32_t value) {
   return true;
 }
 
+// A transfer of the bridge's I2C master. On a Bt878 or Bt879 NOSTART goes
+// on with the transaction a NOSTOP left open (DB0 is then the byte itself);
+// the Bt848 and Bt849 have no such bits, so every transfer is one whole
+// transaction.
+bool SimCard::BusTransfer(uint32_t value) {
+  bool chaining = s_.deviceId >= bt848::kFirstBt878;
+  bool noStart = chaining && (value & bt848::I2C_NOSTART);
+  bool noStop = chaining && (value & bt848::I2C_NOSTOP);
+  uint32_t first = value >> bt848::I2C_DB0_SHIFT;
+  uint32_t address = noStart ? s_.i2cChained : first;
+  bool acked = false;
+  if (noStart && address == 0) {
+    acked = false;  // no transaction to go on with
+  } else if (RdsAddressed(address)) {
+    bool read = address & 1;
+    if (!noStart) RdsStart(read);
+    if (read) {
+      s_.i2c = (s_.i2c & ~0xFF00u) | (uint32_t{RdsRead()} << bt848::I2C_DB2_SHIFT);
+    } else {
+      if (noStart) RdsWrite(static_cast<uint8_t>(first));
+      if (value & bt848::I2C_W3B) {
+        RdsWrite(static_cast<uint8_t>(value >> bt848::I2C_DB1_SHIFT));
+        RdsWrite(static_cast<uint8_t>(value >> bt848::I2C_DB2_SHIFT));
+      } else if (!noStart) {
+        RdsWrite(static_cast<uint8_t>(value >> bt848::I2C_DB1_SHIFT));
+      }
+    }
+    acked = true;
+  } else if (!noStart) {
+    // The chip heard the old frequency up to now.
+    if (s_.rdsChip.address != 0) RdsAdvance();
+    acked = TunerTransfer(value);
+  }
+  s_.i2cChained = noStop && acked ? address : 0;
+  return acked;
+}
+
 void SimCard::Write(uint32_t offset, uint32_t value) {
   bool acked = false;
   switch (offset) {
@@ -332,9 +407,9 @@ void SimCard::Write(uint32_t offset, uint32_t value) {
       s_.intStat &= ~value;
       break;
     case bt848::I2C:
-      TimeTransfer(!(value & bt848::I2C_W3B));
+      TimeTransfer(value);
       s_.i2c = value;
-      acked = TunerTransfer(value);
+      acked = BusTransfer(value);
       s_.intStat |= bt848::INT_STAT_I2CDONE;
       s_.intStat = acked ? s_.intStat | bt848::INT_STAT_RACK : s_.intStat & ~bt848::INT_STAT_RACK;
       break;

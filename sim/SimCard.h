@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sim/SimControl.h"
+#include "sim/SimRds.h"
 
 constexpr int kSimMaxStations = 64;
 constexpr int kSimNameChars = 48;
@@ -24,6 +25,7 @@ struct SimStation {
   int32_t stereo;
   char name[kSimNameChars];
   SimProgramme programme;
+  SimRds rds;
 };
 
 // The text form of a programme in "hwiodrv.ini" ("440 660 | 550 825");
@@ -57,9 +59,11 @@ struct SimCardState {
   int64_t lastTransferUs;  // 0: none yet
   int32_t awaitingResult;  // a read transfer whose result was not looked at
   SimBusTiming busTiming;
+  uint32_t i2cChained;  // the 8-bit address of a transaction left open (NOSTOP); 0 none
+  SimRdsChip rdsChip;
 };
 
-constexpr uint32_t kSimMagic = 0x53494D31;  // "SIM1"
+constexpr uint32_t kSimMagic = 0x53494D32;  // "SIM2"
 
 class SimCard {
  public:
@@ -79,6 +83,14 @@ class SimCard {
   // A new station gets the built-in programme of its place in the table.
   bool SetStation(int32_t frequency, int32_t stereo, const char* name);
   bool SetProgramme(int32_t frequency, const SimProgramme& programme);
+  bool SetRds(int32_t frequency, const SimRds& rds);
+  const SimStation* Station(int32_t frequency) const;
+  void SetRdsAddress(uint32_t address) { s_.rdsChip.address = address; }
+  // A clock set back (a test's own) starts the chip's decoding anew.
+  void SetRdsClock(int64_t us) {
+    if (us >= 0 && SimRdsBlocksDone(us) < s_.rdsChip.nextBlock) s_.rdsChip.nextBlock = -1;
+    s_.rdsChip.clockUs = us;
+  }
   void ClearStations() { s_.stationCount = 0; }
   void HoldKey(int32_t way, int32_t code);
 
@@ -99,8 +111,18 @@ class SimCard {
   uint32_t InputPins() const;
   uint32_t GpioData() const;
   bool TunerTransfer(uint32_t value);
+  bool BusTransfer(uint32_t value);
+  // The RDS chip (SimRdsChip.cpp): a byte written to it, the next byte it
+  // gives, and its decoding of the blocks up to now.
+  bool RdsAddressed(uint32_t address) const;
+  void RdsStart(bool read);
+  void RdsWrite(uint8_t byte);
+  uint8_t RdsRead();
+  void RdsAdvance();
+  void RdsDecode(int64_t n);
+  int64_t RdsNowUs() const;
   void Trace(uint32_t offset, uint32_t value, bool acked);
-  void TimeTransfer(bool read);
+  void TimeTransfer(uint32_t value);
 
   SimCardState& s_;
 };

@@ -129,6 +129,38 @@ typedef struct SimBusTiming {
 } SimBusTiming;
 SIM_API void SimGetBusTiming(SimBusTiming* timing);
 
+/* A station's RDS programme. Texts are in the RDS character table's codes
+ * (rds/RdsText.h); in "hwiodrv.ini" they are written in Windows-1252 and
+ * brought to the table. Entries beside the station's: "<F>.RDS=0" (none),
+ * "<F>.PI=0xC201", "<F>.PS=EUROPA+", "<F>.RT=text", "<F>.RTFlag=A|B",
+ * "<F>.PTY=10", "<F>.TP=1", "<F>.TA=0", "<F>.CT=1", "<F>.AF=10290 10470",
+ * "<F>.RdsErrors=0.001" (the bit-error rate on the station; it grows off
+ * the station as the hiss does). A station without entries sends a PI and a
+ * PS made of its name. The card's section "Card" has "RDS=0x10" (the chip's
+ * 7-bit address, 0x10 by default) or "RDS=none". */
+#define SIM_RDS_PS 8
+#define SIM_RDS_RT 64
+#define SIM_RDS_AFS 8
+typedef struct SimRds {
+  int32_t on;
+  uint32_t pi;
+  int32_t pty, tp, ta, ct;
+  int32_t textFlag; /* the RadioText's A/B flag: 0 A, 1 B */
+  char ps[SIM_RDS_PS];
+  char radioText[SIM_RDS_RT + 1]; /* up to its NUL; a shorter text is sent ended by 0x0D */
+  int32_t afCount;
+  int32_t af[SIM_RDS_AFS]; /* Frequencies, 10 kHz units */
+  int32_t errorsPerMillion; /* bit errors on the station */
+} SimRds;
+/* Returns 0 when there is no station on Frequency. */
+SIM_API int SimSetRds(int32_t frequency, const SimRds* rds);
+SIM_API int SimGetRds(int32_t frequency, SimRds* rds);
+/* The RDS chip's 7-bit address; 0: the card has none. */
+SIM_API void SimSetRdsAddress(uint32_t address);
+/* Holds the RDS chip's clock (microseconds of its time base) where given;
+ * negative: the system's monotonic clock, which every process shares. */
+SIM_API void SimSetRdsClock(int64_t us);
+
 /* Ends the calling process with the given code while it holds the card's
  * lock, as a process killed in the middle of a register access does. */
 SIM_API void SimExitHoldingLock(uint32_t code);

@@ -95,6 +95,30 @@ int SimSetProgramme(int32_t frequency, const char* programme) {
   return card->SetProgramme(frequency, read) ? 1 : 0;
 }
 
+int SimSetRds(int32_t frequency, const SimRds* rds) {
+  if (!rds) return 0;
+  Access card;
+  return card->SetRds(frequency, *rds) ? 1 : 0;
+}
+
+int SimGetRds(int32_t frequency, SimRds* rds) {
+  Access card;
+  const SimStation* station = card->Station(frequency);
+  if (!station || !rds) return 0;
+  *rds = station->rds;
+  return 1;
+}
+
+void SimSetRdsAddress(uint32_t address) {
+  Access card;
+  card->SetRdsAddress(address & 0x7F);
+}
+
+void SimSetRdsClock(int64_t us) {
+  Access card;
+  card->SetRdsClock(us);
+}
+
 void SimAirState(SimAir* air) {
   if (!air) return;
   Access card;

@@ -1,8 +1,41 @@
 #include "survey/SurveyCommand.h"
 
+#include <utility>
+#include <vector>
+
+#include "common/Host.h"
+#include "common/Text.h"
+#include "rds/RdsDecoder.h"
+#include "rds/RdsText.h"
 #include "survey/BandSurvey.h"
 #include "survey/StationMerge.h"
 #include "survey/StationScan.h"
+
+namespace {
+
+constexpr int64_t kNamingWaitUs = 2000000;
+// A poll every 20 ms or so keeps up with the chip's two blocks; the count
+// bounds the wait where no clock moves.
+constexpr unsigned kNamingPollMs = 20;
+constexpr int kNamingPolls = 100;
+
+// The PS of the station tuned, in the settings' code page, once confirmed;
+// empty when none was within the wait or the sweep was stopped.
+std::string ConfirmedName(PanelRadio& radio, ScanPump& pump, SweepState& counters) {
+  rds::Decoder decoder;
+  int64_t start = CurrentHost().NowMicroseconds();
+  for (int poll = 0; poll < kNamingPolls && counters.scanning; ++poll) {
+    if (CurrentHost().NowMicroseconds() - start >= kNamingWaitUs) break;
+    RdsReading blocks[2];
+    decoder.Take(blocks, radio.ReadRds(blocks));
+    if (!decoder.Current().ps.empty()) return TrimSpaces(rds::TextOf(decoder.Current().ps));
+    pump.ProcessMessages();
+    CurrentHost().Pause(kNamingPollMs);
+  }
+  return {};
+}
+
+}  // namespace
 
 void SurveyCommand(PanelRadio& radio, ChannelLookup& channels, SurveyView& view, ScanPump& pump,
                    SweepState& counters, const std::function<void(Frequency)>& tuneBack) {
@@ -18,6 +51,7 @@ void SurveyCommand(PanelRadio& radio, ChannelLookup& channels, SurveyView& view,
   progress.running = true;
   LastSurvey().clear();
   StoreTally tally;
+  std::vector<std::pair<int, Frequency>> made;
   SurveyEvents events;
   events.stepped = [&](Frequency reached, int found) {
     progress.reached = reached;
@@ -33,7 +67,10 @@ void SurveyCommand(PanelRadio& radio, ChannelLookup& channels, SurveyView& view,
     progress.stored = tally.stored;
     progress.noFreeNumber = tally.noFreeNumber;
     progress.notWritten = tally.writeFailed;
-    if (result.status == StoreStatus::Stored) view.ChannelStored(result.number);
+    if (result.status == StoreStatus::Stored) {
+      made.emplace_back(result.number, station.frequency);
+      view.ChannelStored(result.number);
+    }
   };
   uint32_t opens = radio.CardOpens();
   uint32_t failedReads = radio.FailedStatusReads();
@@ -42,6 +79,18 @@ void SurveyCommand(PanelRadio& radio, ChannelLookup& channels, SurveyView& view,
     SweepRunning sweep(radio, pump);
     SurveyBand(radio, radio.FmRanges(), pump, counters, events);
   }
+  // The chip is probed before anything is tuned for it: without one the
+  // survey ends as it did.
+  RdsReading probe[2];
+  if (!made.empty() && counters.scanning && radio.Ready() && !radio.RdsPresent()) radio.ReadRds(probe);
+  bool named = false;
+  for (const auto& [n, f] : made) {
+    if (!counters.scanning || !radio.RdsPresent() || radio.CardOpens() != opens || !radio.Ready()) break;
+    radio.SetFrequency(f);
+    std::string name = ConfirmedName(radio, pump, counters);
+    if (!name.empty() && channels.NameFoundStation(n, f, name)) named = true;
+  }
+  if (named) view.ChannelsNamed();
   if (radio.FailedStatusReads() != failedReads)
     progress.end = SurveyEnd::CardFailed;
   else if (radio.CardOpens() != opens || !radio.Ready())

@@ -5,6 +5,10 @@
 // station joins the store as it is found (so that the list and the
 // settings file hold it at once, also when the survey is stopped), and the
 // progress and the end go to the list, the band view and the hint line.
+// After a completed sweep, on a card with an RDS chip, a naming pass tunes
+// each channel the survey stored and waits at most 2 s for its station's
+// confirmed PS (stopping as soon as one is), which then names the channel
+// in the place of "FM 102.90"; a channel stored before is never changed.
 
 #include <functional>
 #include <string>
@@ -18,6 +22,8 @@ class SurveyView {
   virtual void ShowChannelList() = 0;
   virtual void ShowSurveyProgress(const SurveyProgress& progress) = 0;
   virtual void ChannelStored(int n) = 0;
+  // The naming pass renamed channels it stored: rows are read again.
+  virtual void ChannelsNamed() = 0;
 
  protected:
   ~SurveyView() = default;

@@ -9,6 +9,7 @@ namespace bt848 {
 constexpr uint32_t kVendorId = 0x109E;
 // Bt848, Bt849, Bt878, Bt879, in the order the card is looked up.
 constexpr uint32_t kDeviceIds[] = {0x0350, 0x0351, 0x036E, 0x036F};
+constexpr uint32_t kFirstBt878 = 0x036E;
 
 constexpr uint32_t INT_STAT = 0x100;
 constexpr uint32_t INT_STAT_I2CDONE = 1u << 8;  // write 1 to clear
@@ -21,6 +22,10 @@ constexpr uint32_t I2C_DB0_SHIFT = 24;  // first byte on the bus: the device add
 constexpr uint32_t I2C_DB1_SHIFT = 16;
 constexpr uint32_t I2C_DB2_SHIFT = 8;  // third byte; the byte received after a read
 constexpr uint32_t I2C_W3B = 1u << 2;  // write three bytes
+// Bt878/879 only: chain bytes into one transaction (no STOP after this
+// byte; no START and address before it, DB0 being the byte itself).
+constexpr uint32_t I2C_NOSTART = 1u << 4;
+constexpr uint32_t I2C_NOSTOP = 1u << 5;
 constexpr uint32_t I2C_WRITE3 = 0x87;
 constexpr uint32_t I2C_READ = 0x83;
 

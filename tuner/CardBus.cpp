@@ -9,6 +9,9 @@
 
 namespace {
 
+constexpr int kDonePolls = 1000;
+constexpr int kMaxChain = 8;
+
 template <typename Fn>
 void Bind(void* symbol, Fn& field) {
   field = reinterpret_cast<Fn>(symbol);
@@ -66,6 +69,7 @@ bool CardBus::Open() {
   for (uint32_t device : bt848::kDeviceIds) {
     if (pciGetHardwareResources_(bt848::kVendorId, device, &pciResource1_, &pciResource2_, &resource3) == 0) {
       found = true;
+      deviceId_ = device;
       break;
     }
   }
@@ -96,10 +100,23 @@ void CardBus::WaitForBus() {
   CurrentHost().WaitUntil(busFreeAt_);
 }
 
-void CardBus::Transfer(uint32_t command) {
+void CardBus::Transfer(const uint32_t* commands, int count, uint8_t* received) {
   WaitForBus();
-  WriteRegister(bt848::INT_STAT, bt848::INT_STAT_I2CDONE);
-  WriteRegister(bt848::I2C, command);
+  for (int i = 0; i < count; ++i) {
+    WriteRegister(bt848::INT_STAT, bt848::INT_STAT_I2CDONE);
+    WriteRegister(bt848::I2C, commands[i]);
+    if (count == 1) break;
+    // A byte takes about 100 us at the bus's 100 kHz; the bound only keeps
+    // a card that never says done from hanging the program.
+    uint32_t status = 0;
+    for (int poll = 0; poll < kDonePolls && !(status & bt848::INT_STAT_I2CDONE); ++poll)
+      status = ReadRegister(bt848::INT_STAT);
+    if (!(status & bt848::INT_STAT_RACK)) {
+      busFreeAt_ = CurrentHost().NowMicroseconds() + int64_t{pauseMs_} * 1000;
+      throw kErrorReadI2C;
+    }
+    if (received) received[i] = static_cast<uint8_t>(ReadRegister(bt848::I2C) >> bt848::I2C_DB2_SHIFT);
+  }
   busFreeAt_ = CurrentHost().NowMicroseconds() + int64_t{pauseMs_} * 1000;
 }
 
@@ -107,6 +124,32 @@ bool CardBus::I2CWrite(uint8_t address, uint16_t data) {
   Transfer((uint32_t{address} << bt848::I2C_DB0_SHIFT) | (uint32_t{data} << bt848::I2C_DB2_SHIFT) |
            bt848::I2C_WRITE3);
   return true;
+}
+
+void CardBus::I2CWriteBytes(uint8_t address, const uint8_t* bytes, int count) {
+  // The first transfer carries the address and two bytes, each next one a
+  // byte of its own in DB0.
+  uint32_t commands[kMaxChain];
+  int n = 0;
+  uint32_t first = (uint32_t{address} << bt848::I2C_DB0_SHIFT) | bt848::I2C_WRITE3;
+  if (count > 0) first |= uint32_t{bytes[0]} << bt848::I2C_DB1_SHIFT;
+  if (count > 1) first |= uint32_t{bytes[1]} << bt848::I2C_DB2_SHIFT;
+  commands[n++] = first;
+  for (int i = 2; i < count && n < kMaxChain; ++i)
+    commands[n++] = (uint32_t{bytes[i]} << bt848::I2C_DB0_SHIFT) | bt848::I2C_READ | bt848::I2C_NOSTART;
+  for (int i = 0; i + 1 < n; ++i) commands[i] |= bt848::I2C_NOSTOP;
+  Transfer(commands, n, nullptr);
+}
+
+void CardBus::I2CReadBytes(uint8_t address, uint8_t* bytes, int count) {
+  uint32_t commands[kMaxChain];
+  int n = count < kMaxChain ? count : kMaxChain;
+  for (int i = 0; i < n; ++i) {
+    commands[i] = i == 0 ? (uint32_t{address} << bt848::I2C_DB0_SHIFT) | 0x01000000u | bt848::I2C_READ
+                         : bt848::I2C_READ | bt848::I2C_NOSTART;
+    if (i + 1 < n) commands[i] |= bt848::I2C_NOSTOP;
+  }
+  Transfer(commands, n, bytes);
 }
 
 uint8_t CardBus::I2CRead(uint8_t address) {

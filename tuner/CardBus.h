@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "radio/PauseWork.h"
+#include "tuner/Bt848.h"
 
 struct CExcept {
   const char* text;
@@ -60,6 +61,13 @@ class CardBus {
   bool I2CWrite(uint8_t address, uint16_t data);
   // One byte from the device; raises kErrorReadI2C when none acknowledged.
   uint8_t I2CRead(uint8_t address);
+  // Whether the bridge chains bytes into one transaction (Bt878 and Bt879:
+  // NOSTOP and NOSTART); only then do the two below work.
+  bool Chains() const { return deviceId_ >= bt848::kFirstBt878; }
+  // One transaction of several bytes after the address, one pause after
+  // it. The read raises kErrorReadI2C when the device did not acknowledge.
+  void I2CWriteBytes(uint8_t address, const uint8_t* bytes, int count);
+  void I2CReadBytes(uint8_t address, uint8_t* bytes, int count);
 
   // The pause the bus keeps after every transfer.
   void SetTransferPause(unsigned milliseconds) { pauseMs_ = milliseconds; }
@@ -75,13 +83,20 @@ class CardBus {
   // The pause belongs to the bus, not the thread: a transfer waits for what
   // is left of the one before it, starts its own and returns, so that work
   // off the bus (settings, displays) runs inside it.
-  void Transfer(uint32_t command);
+  // A transaction is one or more byte transfers of the master (chained by
+  // NOSTOP and NOSTART), the pause after its last. In a chained one each
+  // byte is waited for by INT_STAT's I2C done, and its result is there at
+  // once: unlike the tuner's status after a tune, the RDS chip's bytes need
+  // no pause before they are read.
+  void Transfer(const uint32_t* commands, int count, uint8_t* received = nullptr);
+  void Transfer(uint32_t command) { Transfer(&command, 1); }
 
   std::string driver_ = kDriverLibrary;
   void* module_ = nullptr;
   bool failed_ = false;
   uint32_t pciResource1_ = 0;
   uint32_t pciResource2_ = 0;
+  uint32_t deviceId_ = 0;
   PciGetHardwareResourcesFn pciGetHardwareResources_ = nullptr;
   MemoryUnmapFn memoryUnmap_ = nullptr;
   MemoryMapFn memoryMap_ = nullptr;

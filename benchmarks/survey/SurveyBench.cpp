@@ -125,8 +125,11 @@ Figure ScanWalk() {
   return f;
 }
 
-void SetStations() {
+// With or without the card's RDS chip: the sweeps leave it alone, so the
+// two must take the same time.
+void SetStations(bool rdsChip = true) {
   Sim<void (*)()>("SimReset")();
+  Sim<void (*)(uint32_t)>("SimSetRdsAddress")(rdsChip ? 0x10 : 0);
   Sim<void (*)()>("SimClearStations")();
   for (const auto& s : kStations)
     Sim<int (*)(int32_t, int32_t, const char*)>("SimSetStation")(s.frequency, s.stereo, "");
@@ -150,8 +153,14 @@ int main() {
   Figure survey = Survey();
   SetStations();
   Figure walk = ScanWalk();
+  SetStations(false);
+  Figure surveyBare = Survey();
+  SetStations(false);
+  Figure walkBare = ScanWalk();
   Print("band survey", survey);
   Print("scan-by-scan walk", walk);
+  Print("band survey, no RDS chip", surveyBare);
+  Print("walk, no RDS chip", walkBare);
   std::printf("survey / walk: %.3f of the time\n", survey.ms / walk.ms);
   timeEndPeriod(1);
   return 0;
@@ -177,7 +186,21 @@ void ScanByScanWalk(benchmark::State& state) {
     Report(state, ScanWalk());
   }
 }
+void BandSurveyNoRdsChip(benchmark::State& state) {
+  for (auto _ : state) {
+    SetStations(false);
+    Report(state, Survey());
+  }
+}
+void ScanByScanWalkNoRdsChip(benchmark::State& state) {
+  for (auto _ : state) {
+    SetStations(false);
+    Report(state, ScanWalk());
+  }
+}
 }  // namespace
 BENCHMARK(BandSurvey)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanByScanWalk)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BandSurveyNoRdsChip)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ScanByScanWalkNoRdsChip)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 #endif

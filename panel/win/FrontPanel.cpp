@@ -285,7 +285,11 @@ void FrontPanel::OnSize(UINT type, int cx, int cy) {
   }
 }
 
-LRESULT FrontPanel::OnTimer(WPARAM, LPARAM) {
+LRESULT FrontPanel::OnTimer(WPARAM id, LPARAM) {
+  if (id == kRdsTimerId) {
+    core_.OnRdsTimer();
+    return 0;
+  }
   core_.OnTimer();
   sound_.ShowLevels();
   return 0;

@@ -79,6 +79,7 @@ void PanelFace::ShowMessage(const std::string& text) {
 void PanelFace::StartStatusTimer() {
   if (panel_.timer_) return;
   panel_.timer_ = SetTimer(Window(), kStatusTimerId, kStatusTimerPeriodMs, nullptr);
+  SetTimer(Window(), kRdsTimerId, kRdsTimerPeriodMs, nullptr);
   panel_.core_.ShowStatus();
 }
 
@@ -128,11 +129,25 @@ void PanelFace::FrequencyChanged(Frequency f) {
 
 void PanelFace::Speak() {
   panel_.controls_.frequency.setAccessibleName(
-      FrequencyDisplayName(shownFrequency_, namedFrequency_, namedEntry_, muted_));
+      FrequencyDisplayName(shownFrequency_, namedFrequency_, namedEntry_, muted_, stationName_));
+}
+
+void PanelFace::ShowChannelLine() {
+  panel_.controls_.channelLine.setText(ChannelLineText(lineChannel_, lineEntry_, stationName_));
+}
+
+void PanelFace::StationNamed(const std::string& name, const std::string&, bool onStoredChannel) {
+  std::string station = onStoredChannel ? "" : name;
+  if (station == stationName_) return;
+  stationName_ = station;
+  ShowChannelLine();
+  if (shownFrequency_) Speak();
 }
 
 void PanelFace::ChannelChanged(int n, const ChannelEntry& entry, bool) {
-  panel_.controls_.channelLine.setText(ChannelLineText(n, entry));
+  lineChannel_ = n;
+  lineEntry_ = entry;
+  ShowChannelLine();
   // A tune that lands on a channel's frequency is told before the channel.
   namedChannel_ = n;
   namedFrequency_ = panel_.session_.Channels().ReadChannelFrequency(n, 0);

@@ -41,12 +41,14 @@ class PanelFace : public PanelView, public RadioEvents {
   void RecordingChanged(bool recording) override;
   void MuteChanged(bool muted) override;
   void AlarmSounds() override;
+  void StationNamed(const std::string& name, const std::string& radioText, bool onStoredChannel) override;
 
  private:
   HWND Window() const;
   // The frequency display's spoken name, the hint line's text.
   void Speak();
   void ShowHintLine();
+  void ShowChannelLine();
 
   FrontPanel& panel_;
   // The channel the spoken name was read for: a tune within it (a grid
@@ -57,4 +59,8 @@ class PanelFace : public PanelView, public RadioEvents {
   Frequency shownFrequency_ = 0;
   std::string hint_;
   bool muted_ = false;
+  // The channel line's channel, and the RDS name shown in its place.
+  int lineChannel_ = 0;
+  ChannelEntry lineEntry_;
+  std::string stationName_;
 };

@@ -99,6 +99,13 @@ void PanelTray::ChannelChanged(int, const ChannelEntry& entry, bool) {
   TipChanged();
 }
 
+void PanelTray::StationNamed(const std::string& name, const std::string&, bool onStoredChannel) {
+  std::string station = onStoredChannel ? "" : name;
+  if (station == tipStation_) return;
+  tipStation_ = station;
+  TipChanged();
+}
+
 void PanelTray::TipChanged() {
   due_ = true;
   if (!held_) Flush();
@@ -106,5 +113,5 @@ void PanelTray::TipChanged() {
 
 void PanelTray::Flush() {
   if (!std::exchange(due_, false)) return;
-  if (tray_.Shown()) tray_.SetTip(TrayTip(tipChannel_, session_.Radio().CurrentFrequency()));
+  if (tray_.Shown()) tray_.SetTip(TrayTip(tipChannel_, session_.Radio().CurrentFrequency(), tipStation_));
 }

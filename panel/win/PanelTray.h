@@ -31,6 +31,7 @@ class PanelTray : public RadioEvents {
  private:
   void FrequencyChanged(Frequency) override { TipChanged(); }
   void ChannelChanged(int n, const ChannelEntry& entry, bool syncList) override;
+  void StationNamed(const std::string& name, const std::string& radioText, bool onStoredChannel) override;
   void TipChanged();
 
   RadioSession& session_;
@@ -41,4 +42,5 @@ class PanelTray : public RadioEvents {
   bool held_ = false;
   bool due_ = false;
   ChannelEntry tipChannel_;
+  std::string tipStation_;
 };

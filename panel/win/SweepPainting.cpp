@@ -63,8 +63,15 @@ void SweepPainting::ProcessMessages() {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
     if (msg.message == WM_TIMER) {
-      MSG dropped;
-      while (PeekMessageA(&dropped, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+      // Each timer runs at most once a pass: the status timer's tick must
+      // not be dropped for the RDS timer's, which comes more often.
+      UINT_PTR ran = msg.wParam;
+      bool other = false;
+      MSG later;
+      while (PeekMessageA(&later, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+        if (later.wParam == ran || other) continue;
+        other = true;
+        DispatchMessageA(&later);
       }
     }
   }

@@ -83,6 +83,8 @@ class RecordingPanel : public ChannelListPanel {
     selected.push_back(n);
     channel = n;
   }
+  std::string StationName() const override { return stationName; }
+  std::string stationName;
 };
 
 // Records what the dialog was opened with and answers as scripted.
@@ -330,6 +332,10 @@ TEST_F(ChannelListTest, AddProposesTheNextNumberAndTheCurrentFrequency) {
   EXPECT_EQ(editor.shown.back().number, "03");
   EXPECT_EQ(dir.Read("Etheron.ini"), before);
   EXPECT_EQ(rows.Count(), 2);
+  // A station whose RDS name is decoded is proposed under it.
+  panel.stationName = "EUROPA+";
+  core.Add();
+  EXPECT_EQ(editor.shown.back(), (ChannelTexts{"03", "09850", "EUROPA+"}));
 }
 
 // What the list shows after Add and Edit is what reopening it shows.

@@ -46,8 +46,14 @@ TEST_F(CardRadioTest, ScanAndSurveyPaintInsideThePausesWithTheSameTransfers) {
     bool early = false;
   } painting;
   painting.now = &host.now;
+  // The survey's naming pass after the sweep would talk to the RDS chip of
+  // only the first run, whose stations are new; without a chip it probes
+  // once per open, here before the runs.
+  SIM(*sim, SimSetRdsAddress)(0);
   Open();
   ASSERT_TRUE(card.IsOpen());
+  RdsReading probe[2];
+  radio.ReadRds(probe);
   auto transfers = [&](int command, PauseWork* work) {
     card.SetFrequency(10290);
     card.WaitForBus();

@@ -54,6 +54,15 @@ class FakeRadio : public PanelRadio {
   void SetFrequency(Frequency f) override {
     frequency = std::clamp(f, minimum, maximum);
     tuned.push_back(frequency);
+    if (tellsTunes && listener) listener->FrequencyChosen(frequency);
+  }
+  void SetTuneListener(TuneListener* l) override { listener = l; }
+  // The chip's blocks, two a poll at most.
+  int ReadRds(RdsReading blocks[2]) override {
+    ++rdsReads;
+    int n = 0;
+    while (n < 2 && rdsAt < rds.size()) blocks[n++] = rds[rdsAt++];
+    return n;
   }
   int ReadStatus() override {
     ++statusReads;
@@ -124,6 +133,11 @@ class FakeRadio : public PanelRadio {
   bool opensCard = true;  // what OpenCard leaves Ready at
   int opens = 0;
   int remoteReads = 0;
+  TuneListener* listener = nullptr;
+  bool tellsTunes = false;  // as the card's tune work does: every tune to the listener
+  std::vector<RdsReading> rds;
+  size_t rdsAt = 0;
+  int rdsReads = 0;
 };
 
 class FakeChannels : public ChannelLookup {

@@ -14,6 +14,9 @@ TEST(ChannelLineText, NumberAndNameAsTheStoreHasThem) {
                {{true, std::string()}, "5. "}};
   for (const auto& c : cases) EXPECT_EQ(ChannelLineText(5, c.entry), c.text);
   EXPECT_EQ(ChannelLineText(12, {true, std::string(600, 'x')}), "12. " + std::string(600, 'x'));
+  // A frequency of no stored channel shows the station's RDS name.
+  EXPECT_EQ(ChannelLineText(5, {true, std::string("Europa+")}, "ROCK"), "ROCK");
+  EXPECT_EQ(ChannelLineText(5, {false, std::nullopt}, "ROCK"), "ROCK");
 }
 
 TEST(FrequencyDisplayName, TheChannelIsNamedOnlyOnItsOwnFrequency) {
@@ -29,6 +32,9 @@ TEST(FrequencyDisplayName, TheChannelIsNamedOnlyOnItsOwnFrequency) {
     EXPECT_EQ(FrequencyDisplayName(c.tuned, 10290, c.channel), c.spoken) << c.spoken;
   EXPECT_EQ(FrequencyDisplayName(10290, 10290, {true, std::string("Europa+")}, true),
             "102.90 megahertz, Europa+, muted");
+  // Off the channel the station's RDS name is heard.
+  EXPECT_EQ(FrequencyDisplayName(10290, 10170, {true, std::string("Talk")}, false, "EUROPA+"),
+            "102.90 megahertz, EUROPA+");
 }
 
 TEST(HintLineText, MarksTheMuteBesideTheHint) {

@@ -14,6 +14,7 @@ TEST(TrayTip, NamesTheChannelAndTheTunedFrequency) {
   EXPECT_EQ(TrayTip({true, std::nullopt}, 8750), "87.50 MHz");
   EXPECT_EQ(TrayTip({true, ""}, 10000), "100.00 MHz");
   EXPECT_EQ(TrayTip({}, 10801), "108.01 MHz");
+  EXPECT_EQ(TrayTip({true, "Talk"}, 10290, "EUROPA+"), "EUROPA+ \x97 102.90 MHz");
 }
 
 TEST(TrayMenu, ListsTheStoredChannelsThenTheCommands) {

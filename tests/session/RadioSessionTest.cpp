@@ -450,3 +450,83 @@ TEST_F(RadioSessionTest, TheLivePauseHoldsStepsBackAndSaysHowFarBehindLive) {
   EXPECT_EQ(view.hint, "Live");
   EXPECT_EQ(pause.BehindMs(), 0);
 }
+
+namespace {
+
+struct StationNews : RadioEvents {
+  void StationNamed(const std::string& n, const std::string& t, bool stored) override {
+    told.push_back(n + "|" + t + (stored ? "|stored" : ""));
+  }
+  std::vector<std::string> told;
+};
+
+// A station's PS twice over, then its RadioText, as the chip gives them.
+std::vector<RdsReading> Broadcast(const std::string& ps, const std::string& text) {
+  std::vector<RdsReading> blocks;
+  auto group = [&](uint16_t b, uint16_t c, uint16_t d) {
+    for (uint16_t information : {uint16_t{0xC201}, b, c, d}) {
+      RdsReading reading;
+      reading.number = static_cast<uint8_t>(blocks.size() % 4);
+      reading.sync = true;
+      reading.information = information;
+      blocks.push_back(reading);
+    }
+  };
+  auto pair = [](const std::string& s, size_t at) {
+    return static_cast<uint16_t>((static_cast<uint8_t>(s[at]) << 8) | static_cast<uint8_t>(s[at + 1]));
+  };
+  for (int round = 0; round < 2; ++round)
+    for (int segment = 0; segment < 4; ++segment)
+      group(static_cast<uint16_t>(segment), 0xE0CD, pair(ps, 2 * segment));
+  std::string padded = text + "\r   ";
+  for (int segment = 0; segment * 4 < static_cast<int>(padded.size()) - 3; ++segment)
+    group(static_cast<uint16_t>((2 << 12) | segment), pair(padded, 4 * segment), pair(padded, 4 * segment + 2));
+  return blocks;
+}
+
+TEST_F(RadioSessionTest, TheStationsNameAndTextAreToldAndTheTextTakesTheOffsetsPlace) {
+  StationNews news;
+  session.Listen(&news);
+  radio.tellsTunes = true;
+  session.SelectChannel(1, true);
+  session.Tune(10470);
+  EXPECT_EQ(view.hint, "+1.80");
+  radio.rds = Broadcast("ROCK    ", "Rock Line");
+  for (int i = 0; i < 40; ++i) session.PollRds();
+  EXPECT_EQ(news.told, (std::vector<std::string>{"ROCK|", "ROCK|Rock Line"}));
+  EXPECT_EQ(session.StationName(), "ROCK");
+  EXPECT_EQ(view.hint, "Rock Line");
+
+  // A tune takes both away, told once, and the offset comes back.
+  session.Tune(10500);
+  EXPECT_EQ(news.told.back(), "|");
+  EXPECT_EQ(view.hint, "+2.10");
+  session.Tune(10510);
+  EXPECT_EQ(news.told.size(), 3u);
+
+  // On a stored channel's frequency the name is told as that.
+  radio.rdsAt = 0;
+  session.Tune(10290);
+  for (int i = 0; i < 40; ++i) session.PollRds();
+  EXPECT_EQ(news.told.back(), "ROCK|Rock Line|stored");
+  session.StopListening(&news);
+}
+
+TEST_F(RadioSessionTest, NoRdsPollFromASweepsFirstStepToItsEnd) {
+  FakePump pump;
+  session.SetPump(&pump);
+  radio.stations = {10800};
+  int pollsInSweep = -1;
+  pump.onPass = [&](int) {
+    int before = radio.rdsReads;
+    session.PollRds();
+    if (pollsInSweep < 0) pollsInSweep = 0;
+    pollsInSweep += radio.rdsReads - before;
+  };
+  session.Execute(kCmdScanUp);
+  EXPECT_EQ(pollsInSweep, 0);
+  session.PollRds();
+  EXPECT_EQ(radio.rdsReads, 1);
+}
+
+}  // namespace

@@ -283,3 +283,41 @@ TEST_F(BandSurveyTest, ACardOpenedAgainStopsIt) {
   EXPECT_NE(view.hint.find(", the card was opened again: 8 stations found, 8 new channels"), std::string::npos)
       << view.hint;
 }
+
+// After the sweep each new channel is named by its station's PS, confirmed
+// within 2 s; a station without RDS keeps its frequency's name, a stored
+// channel is never changed, and a card without the chip tunes nothing more.
+TEST_F(BandSurveyTest, TheNamingPassNamesNewChannelsByTheirStations) {
+  int64_t withoutChip = 0;
+  for (bool chip : {false, true}) {
+    SIM(*sim, SimClearStations)();
+    SIM(*sim, SimSetStation)(9500, 1, "Retro Gold");
+    SIM(*sim, SimSetStation)(10290, 1, "Europa+");
+    SIM(*sim, SimSetStation)(10470, 1, "Rock Line");
+    SIM(*sim, SimSetStation)(6690, 0, "Volna");
+    SimRds silent{};
+    SIM(*sim, SimSetRds)(6690, &silent);
+    SIM(*sim, SimSetRdsAddress)(chip ? 0x10 : 0);
+    // The chip's blocks follow the test's clock, which the bus's pauses move.
+    host.moved = [&](int64_t now) { SIM(*sim, SimSetRdsClock)(now); };
+    SettingsFile().WriteSection(kChannelsSection, {"K1=10290 ; Mine"});
+    Open();
+    card.SetFrequency(10170);
+    SIM(*sim, SimClearTrace)();
+    int64_t start = host.now;
+    panel.OnCommand(kCmdFindStations);
+
+    std::string expected = chip ? "K1=10290 ; Mine\nK2=6690 ; FM 66.90\nK3=9500 ; RETRO GO\nK4=10470 ; ROCK LIN\n"
+                                : "K1=10290 ; Mine\nK2=6690 ; FM 66.90\nK3=9500 ; FM 95.00\nK4=10470 ; FM 104.70\n";
+    EXPECT_EQ(ChannelsText(), expected) << chip;
+    EXPECT_EQ(TunedOnCard(), 10170);
+    // The station without RDS costs its 2 s, the others at most as much.
+    if (!chip) {
+      withoutChip = host.now - start;
+    } else {
+      EXPECT_GE(host.now - start - withoutChip, 2000000);
+      EXPECT_LE(host.now - start - withoutChip, 3 * 2000000 + 100000);
+    }
+    host.moved = nullptr;
+  }
+}

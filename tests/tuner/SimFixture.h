@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -36,6 +37,7 @@ class RecordingHost : public Host {
   void Pause(unsigned milliseconds) override {
     pauses.push_back(milliseconds);
     now += int64_t{milliseconds} * 1000;
+    if (moved) moved(now);
   }
   // A clock of its own that moves only when waited on: a wait records how
   // long it had to wait and jumps to its deadline.
@@ -44,6 +46,7 @@ class RecordingHost : public Host {
     if (deadline <= now) return;
     waits.push_back(deadline - now);
     now = deadline;
+    if (moved) moved(now);
   }
 
   std::vector<ShownBox> boxes;
@@ -51,6 +54,8 @@ class RecordingHost : public Host {
   std::vector<unsigned> pauses;
   std::vector<int64_t> waits;  // microseconds
   int64_t now = 1000000;
+  // Told each time the clock moves (the simulated RDS chip can follow it).
+  std::function<void(int64_t now)> moved;
 };
 
 // The platform's loader with the bare driver name mapped to the simulated

@@ -33,7 +33,10 @@ struct Station {
 const Station kStations[] = {{"64.00", true},  {"66.90", false}, {"70.10", true},  {"70.25", true},
                              {"77.00", false}, {"90.05", true},  {"95.00", true},  {"95.15", false},
                              {"98.50", true},  {"98.70", true},  {"102.90", true}, {"110.00", true}};
+// A card without the RDS chip: the channels keep their frequencies' names
+// (the naming pass is tested on the card's core, tests/survey/BandSurveyTest).
 constexpr const char* kStationsIni =
+    "[Card]\r\nRDS=none\r\n"
     "[Stations]\r\n6400=1 ; Low End\r\n6690=0 ; Volna\r\n7010=1 ; Jazz Line\r\n7025=1 ; Close By\r\n"
     "7700=0 ; Top Low\r\n9005=1 ; First Up\r\n9500=1 ; Retro Gold\r\n9515=0 ; Mono Neighbour\r\n"
     "9850=1 ; Dance Wave\r\n9870=1 ; Twin\r\n10290=1 ; Europa+\r\n11000=1 ; High End\r\n";
