@@ -36,10 +36,10 @@ class RecordingDisplay : public RadioEvents {
 // A scan seeks until it finds a station or is stopped, as it should; on a
 // card that never reports one (a tune's bytes gone wrong) a test would wait
 // for ctest's limit. Far more passes than any sweep of these tests takes
-// stop it and fail the test instead.
+// (with the survey's naming pass after it) stop it and fail the test instead.
 class BoundedPump : public FakePump {
  public:
-  static constexpr int kPassBound = 1000;
+  static constexpr int kPassBound = 5000;
   explicit BoundedPump(SweepState& counters) : counters_(counters) {}
   PauseWork* SweepStarts() override {
     sweepStart_ = passes;
