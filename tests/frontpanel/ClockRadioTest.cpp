@@ -159,7 +159,9 @@ TEST_F(ClockRadioTest, SleepTimerFadesThenMutesAndCloses) {
 // minimised, the panel leaves the taskbar and a click brings it back.
 TEST_F(ClockRadioTest, TrayTipMenuAndRestore) {
   FakeShellTray shell;
-  ASSERT_TRUE(Start("Channel=1\r\n"));
+  // Without the sound through Etheron: the live pause's items stay out of
+  // the menu (they come once its first block plays).
+  ASSERT_TRUE(Start("Channel=1\r\nMonitor=0\r\n"));
   EXPECT_TRUE(WaitFor([&] { return Tip() == "Rock Line \x97 104.70 MHz"; })) << Tip();
   Command(kCmdPresetFirst + 3);
   EXPECT_TRUE(WaitFor([&] { return Tip() == "Dance Wave \x97 98.50 MHz"; })) << Tip();
