@@ -113,12 +113,14 @@ bool RadioSession::Execute(int id) {
 }
 
 void RadioSession::Tune(Frequency f) {
+  GoLive();
   radio_.SetFrequency(f);
   ShowTunedChannel();
   record_.Follow(sweeps_.scanning != 0);
 }
 
 void RadioSession::SelectChannel(int n, bool syncList) {
+  GoLive();
   radio_.SelectChannel(n);
   Hint("");
   ChannelEntry entry = channels_.FindChannelName(n);
@@ -249,6 +251,14 @@ void RadioSession::LivePauseCommand(int id) {
   ShowBehindLive();
 }
 
+// A tune is to hear the station tuned, and an alarm must be heard: neither
+// stays held by a pause or behind live.
+void RadioSession::GoLive() {
+  if (!livePause_.Running() || (!livePause_.Paused() && livePause_.BehindMs() == 0)) return;
+  livePause_.Live();
+  ShowBehindLive();
+}
+
 void RadioSession::ShowBehindLive() {
   if (livePause_.TakeDiskFailure()) {
     behindShown_.clear();
@@ -376,6 +386,7 @@ void RadioSession::SetVolume(int value) {
 // The alarm sounds: the sleep timer would fade and close the program under it.
 void RadioSession::BringForward() {
   sleep_.Cancel(*this);
+  GoLive();
   Tell([](RadioEvents& e) { e.AlarmSounds(); });
 }
 

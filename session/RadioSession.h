@@ -146,6 +146,7 @@ class RadioSession : private TuneListener,
   void TickSleepTimer();
   void LivePauseCommand(int id);
   // "Paused −0:42", "−0:42" behind live, "Live" once caught up; the disk's failure.
+  void GoLive();
   void ShowBehindLive();
 
   // TuneListener.

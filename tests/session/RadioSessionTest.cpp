@@ -339,6 +339,38 @@ TEST_F(RadioSessionTest, ATimerRecordingsFailureIsKeptForTheNextLook) {
   EXPECT_EQ(news.boxes.size(), 1u);
 }
 
+// Paused or behind live, a tune plays the new station live, and the alarm
+// is heard: neither stays held by the pause.
+TEST_F(RadioSessionTest, ATuneOrTheAlarmBringsTheLivePauseBackToLive) {
+  LivePause& pause = session.LiveSound();
+  pause.Begin(1, 1000, 1, std::make_unique<ScratchInMemory>());
+  const std::vector<int16_t> second(1000, 7);
+  auto onAir = [&](int seconds) {
+    for (int i = 0; i < seconds; ++i) pause.Write(second.data(), 1000);
+  };
+  onAir(5);
+  session.Execute(kCmdLivePause);
+  onAir(5);
+  ASSERT_TRUE(pause.Paused());
+  session.Tune(10170);
+  EXPECT_FALSE(pause.Paused());
+  EXPECT_EQ(pause.BehindMs(), 0);
+  EXPECT_EQ(view.hint, "-1.20") << "the tune's own hint, not the pause's";
+
+  FakeSound sound;
+  session.SetSound(&sound);
+  SetAlarm(12, 10, 1);
+  session.Tick();
+  session.Execute(kCmdLivePause);
+  onAir(5);
+  ASSERT_TRUE(pause.Paused());
+  TickTo(12, 10);
+  ASSERT_TRUE(session.AlarmSounding());
+  EXPECT_FALSE(pause.Paused());
+  EXPECT_EQ(pause.BehindMs(), 0);
+  pause.End();
+}
+
 TEST_F(RadioSessionTest, TheAlarmCancelsTheSleepTimer) {
   FakeSound sound;
   ClockRadioNews news;
