@@ -282,23 +282,26 @@ void SharedLineIn::Restart() {
 
 bool SharedLineIn::Join(CaptureSink& sink) {
   if (Joined(sink)) return true;
-  int count;
+  bool opening;
   {
     std::lock_guard<std::mutex> lock(sinksLock_);
     if (count_ == kMostSinks) return false;
-    count = count_;
+    opening = count_ == 0 || !capture_.IsOpen();
   }
   // A capture that stopped after a failure is opened again for the newcomer;
   // the sinks already joined get its blocks too.
-  if (count == 0 || !capture_.IsOpen()) {
-    Restart();
-    if (!capture_.Start(kSamplesPerSec, kChannels, kBitsPerSample)) {
-      Restart();
-      return false;
-    }
+  if (opening) Restart();
+  {
+    // Joined before the device starts: its first blocks are the newcomer's too.
+    std::lock_guard<std::mutex> lock(sinksLock_);
+    sinks_[count_++] = &sink;
   }
-  std::lock_guard<std::mutex> lock(sinksLock_);
-  sinks_[count_++] = &sink;
+  if (opening && !capture_.Start(kSamplesPerSec, kChannels, kBitsPerSample)) {
+    Restart();
+    std::lock_guard<std::mutex> lock(sinksLock_);
+    count_ = static_cast<int>(std::remove(sinks_, sinks_ + count_, &sink) - sinks_);
+    return false;
+  }
   return true;
 }
 
