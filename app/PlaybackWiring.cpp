@@ -22,26 +22,33 @@ void (*panelStarted)(FrontPanel& panel) = nullptr;
 
 // The playback's choice arrives a moment after it was asked for: said only
 // when the hint line still shows what it showed then, so that it never
-// covers a newer hint (a tune's, the alarm's, a command's outcome).
+// covers a newer hint (a tune's, the alarm's, a command's outcome). The
+// station's RadioText, which arrives when it will, is no such hint.
 class HintWatch : public RadioEvents {
  public:
   void Expect(HWND window) {
-    char text[256] = {};
-    GetDlgItemTextA(window, kHintLineId, text, sizeof text);
-    shown_ = text;
+    shown_ = HintLine(window);
     said_ = false;
   }
   bool Unchanged(HWND window) const {
-    char text[256] = {};
-    GetDlgItemTextA(window, kHintLineId, text, sizeof text);
-    return !said_ && shown_ == text;
+    std::string text = HintLine(window);
+    return !said_ && (shown_ == text || (!radioText_.empty() && text.rfind(radioText_, 0) == 0));
   }
-  void HintChanged(const std::string&) override { said_ = true; }
+  void HintChanged(const std::string& shown) override {
+    if (shown.empty() || shown != radioText_) said_ = true;
+  }
   void ShortHint(const std::string&, unsigned) override { said_ = true; }
   void MuteChanged(bool) override { said_ = true; }
+  void StationNamed(const std::string&, const std::string& radioText, bool) override { radioText_ = radioText; }
 
  private:
+  static std::string HintLine(HWND window) {
+    char text[256] = {};
+    GetDlgItemTextA(window, kHintLineId, text, sizeof text);
+    return text;
+  }
   std::string shown_;
+  std::string radioText_;
   bool said_ = false;
 };
 HintWatch hintWatch;
@@ -55,7 +62,7 @@ void CALLBACK ShowPlaybackNotice(HWND window, UINT, UINT_PTR, DWORD) {
   if (!noticePanel || noticePanel->GetSafeHwnd() != window) return;
   std::string text = ProgramPlayback().TakeNotice();
   if (text.empty()) return;
-  if (hintWatch.Unchanged(window)) noticePanel->ShowNote(text);
+  if (hintWatch.Unchanged(window)) ProgramSession().Note(text);
   ShowPlaybackState(window);
 }
 

@@ -96,6 +96,10 @@ class RadioSession : private TuneListener,
   // comes every 21.9 ms and the chip holds two. One transaction, none
   // while a sweep runs.
   void PollRds();
+  // A note from outside the session (the playback's choice) holds the hint
+  // line until the next hint, as the session's own do: the RadioText does
+  // not take its place.
+  void Note(const std::string& text) { Hint(text); }
   // The station's RDS name and RadioText as told in StationNamed.
   const std::string& StationName() const { return stationName_; }
   const std::string& RadioText() const { return radioText_; }
