@@ -242,9 +242,15 @@ TEST_F(FrontPanelTest, ArrowsAndGridStepsTune) {
     for (const Step& s : g.steps) {
       SCOPED_TRACE(s.lcd);
       Key(s.key);
-      WaitFor([&] { return Shown(2000) == s.lcd && Shown(1011) == s.hint; });
+      // With no offset due the built-in station's RadioText may take the
+      // hint line, once it has been heard whole.
+      auto hintRight = [&] {
+        std::string hint = Shown(1011);
+        return hint == s.hint || (!*s.hint && hint == "Europa+ on 102.90 MHz");
+      };
+      WaitFor([&] { return Shown(2000) == s.lcd && hintRight(); });
       EXPECT_EQ(Shown(2000), s.lcd);
-      EXPECT_EQ(Shown(1011), s.hint);
+      EXPECT_TRUE(hintRight()) << Shown(1011);
     }
     WaitFor([&] { return Setting("Freq") == g.freq && sim_->TunedKHz() / 10 == g.tuned; });
     EXPECT_EQ(Setting("Freq"), g.freq);
