@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +100,9 @@ class RadioSession : private TuneListener,
   // The station's RDS name and RadioText as told in StationNamed.
   const std::string& StationName() const { return stationName_; }
   const std::string& RadioText() const { return radioText_; }
+  // The programme type last confirmed on the frequency while the program
+  // runs (-1 none): the band view names the stations visited.
+  int LearntPty(Frequency f) const;
   // The card's part of it alone (the timer's first run, at its start): the
   // remote's key and the status reading.
   void ReadCard();
@@ -209,4 +213,6 @@ class RadioSession : private TuneListener,
   rds::Decoder rds_;
   std::string stationName_;
   std::string radioText_;
+  std::map<Frequency, int> ptys_;
+  int64_t timeTickMs_ = 0;  // when the station's time was last received
 };
