@@ -256,6 +256,27 @@ TEST_F(FrontPanelTest, ArrowsAndGridStepsTune) {
   }
 }
 
+// A station's RDS off the stored channels: its name takes the channel line
+// and its RadioText the hint line; tuned away out of its reach both go, and
+// they come back with the station.
+TEST_F(FrontPanelTest, TheStationsNameAndTextShowOffTheChannels) {
+  sim_->ClearStations();
+  sim_->SetStation(10290, 1, "Euro+");  // its programme made of its name
+  ASSERT_TRUE(Start("Channel=7\r\n"));  // 102.90: no channel has it
+  auto named = [&] { return Shown(1012) == "EURO+" && Shown(1011) == "Euro+ on 102.90 MHz"; };
+  EXPECT_TRUE(WaitFor(named)) << Shown(1012) << " | " << Shown(1011);
+  Key(VK_UP);
+  Key(VK_UP);  // 300 kHz off: nothing of the station is heard
+  EXPECT_TRUE(WaitFor([&] { return Shown(2000) == "103.20"; })) << Shown(2000);
+  EXPECT_EQ(Shown(1012), "* * *");
+  EXPECT_EQ(Shown(1011).find("Euro+"), std::string::npos) << Shown(1011);
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  EXPECT_TRUE(WaitFor([&] { return Shown(2000) == "102.90" && named(); })) << Shown(1012) << " | " << Shown(1011);
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(Exits());
+}
+
 TEST_F(FrontPanelTest, ChannelStepsAndDigits) {
   // Preset 7 is not in this skin; preset 0, an item of the template, is
   // there but the skin gives it no place.
