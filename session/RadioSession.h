@@ -101,7 +101,8 @@ class RadioSession : private TuneListener,
   const std::string& StationName() const { return stationName_; }
   const std::string& RadioText() const { return radioText_; }
   // The programme type last confirmed on the frequency while the program
-  // runs (-1 none): the band view names the stations visited.
+  // runs, by a visit or the survey's naming pass (-1 none): the band view
+  // names them.
   int LearntPty(Frequency f) const;
   // The card's part of it alone (the timer's first run, at its start): the
   // remote's key and the status reading.
@@ -167,6 +168,7 @@ class RadioSession : private TuneListener,
   void ShowSurveyProgress(const SurveyProgress& progress) override;
   void ChannelStored(int n) override;
   void ChannelsNamed() override { ChannelsImported(); }
+  void StationTyped(Frequency f, int pty) override { ptys_[f] = pty; }
   // ClockRadioPanel.
   int Volume() override { return sound_ ? sound_->Volume() : 0; }
   int MaxVolume() override { return sound_ ? sound_->MaxVolume() : 0; }
