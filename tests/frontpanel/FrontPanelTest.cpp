@@ -18,6 +18,7 @@
 
 #include "EtheronDriver.h"
 #include "TempDir.h"
+#include "radio/CommandIds.h"
 #include "win/BenchMixer.h"
 #include "win/PressLog.h"
 #include "win/SimCardControl.h"
@@ -273,6 +274,13 @@ TEST_F(FrontPanelTest, TheStationsNameAndTextShowOffTheChannels) {
   Key(VK_DOWN);
   Key(VK_DOWN);
   EXPECT_TRUE(WaitFor([&] { return Shown(2000) == "102.90" && named(); })) << Shown(1012) << " | " << Shown(1011);
+  // The system menu's "Station's clock": the station sends its time at each
+  // minute, so there may be one by now or not yet.
+  PostMessageA(panel_, WM_SYSCOMMAND, kCmdStationClock, 0);
+  EXPECT_TRUE(WaitFor([&] {
+    std::string hint = Shown(1011);
+    return hint == "No time from the station yet" || hint.rfind("Station's time: ", 0) == 0;
+  })) << Shown(1011);
   Key(VK_ESCAPE);
   ASSERT_TRUE(Exits());
 }
