@@ -10,6 +10,7 @@
 #include "channels/win/ChannelListDialog.h"
 #include "config/win/ConfigSheet.h"
 #include "panel/win/FrontPanel.h"
+#include "rds/RdsProgramme.h"
 #include "survey/win/BandView.h"
 #include "survey/win/PlaylistExport.h"
 #include "survey/win/SurveyLine.h"
@@ -75,12 +76,14 @@ class PanelsList : public ChannelListWindow {
 class BandSide : public BandViewPanel, public RadioEvents {
  public:
   FrontPanel* panel = nullptr;
+  bool rbds = false;  // North America's names of programme types
 
   HWND Window() const override { return panel->GetSafeHwnd(); }
   Frequency TunedFrequency() const override { return ProgramSession().Radio().CurrentFrequency(); }
   std::vector<FrequencyRange> FmRanges() const override { return ProgramSession().Radio().FmRanges(); }
   void SelectChannel(int n) override { ProgramSession().SelectChannel(n, true); }
   void Tune(Frequency f) override { ProgramSession().Tune(f); }
+  std::string StationType(Frequency f) const override { return rds::PtyName(ProgramSession().LearntPty(f), rbds); }
 
   void SurveyProgressed(const SurveyProgress&) override { RefreshBandView(); }
   void ChannelStored(int) override { RefreshBandView(); }
@@ -109,6 +112,7 @@ void RunPanelsConfigSheet(FrontPanel& panel) {
 
 void TogglePanelsBandView(FrontPanel& panel) {
   bandSide.panel = &panel;
+  bandSide.rbds = SettingsFile().GetInt(kMainSection, kRbdsKey, 0) != 0;
   ToggleBandView(bandSide);
 }
 

@@ -1,11 +1,13 @@
 // The RDS decoder on any run of blocks as a chip might report them: what it
 // shows is always a whole name of 8 codes or none, a RadioText of at most 64,
-// and the character table's text in the code page never longer than them.
+// and the character table's text in the code page never longer than them;
+// a station's time only with an hour and a minute that can be.
 #include <cstdint>
 #include <string>
 
 #include "FuzzFile.h"
 #include "rds/RdsDecoder.h"
+#include "rds/RdsProgramme.h"
 #include "rds/RdsText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -29,6 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (change & rds::kCleared) FUZZ_CHECK(station.ps.empty() && station.radioText.empty());
     FUZZ_CHECK(rds::TextOf(station.ps).size() == station.ps.size());
     FUZZ_CHECK(rds::TextOf(station.radioText).size() == station.radioText.size());
+    if (station.timeKnown) {
+      FUZZ_CHECK(station.time.offsetHalfHours >= -31 && station.time.offsetHalfHours <= 31);
+      FUZZ_CHECK(rds::StationTimeText(&station.time, 0).rfind("Station's time: ", 0) == 0);
+    }
   }
   return 0;
 }

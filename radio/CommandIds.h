@@ -59,6 +59,9 @@
 // The system menu's "Play the sound": the card's sound through Etheron on
 // or off ("Monitor").
 #define kCmdMonitor 40160
+// The system menu's "Station's clock": the time the station's RDS sends, on
+// the hint line for a while; no clock is set by it.
+#define kCmdStationClock 40176
 // The notification area's callback message to the panel (WM_APP + 0x51).
 #define kTrayCallbackMessage 0x8051
 

@@ -10,6 +10,7 @@ namespace {
 constexpr uint8_t kEndOfText = 0x0D;
 constexpr int kGroupPs = 0;
 constexpr int kGroupRadioText = 2;
+constexpr int kGroupClock = 4;
 }  // namespace
 
 void Decoder::Clear() {
@@ -109,6 +110,8 @@ unsigned Decoder::TakeGroup() {
                           static_cast<uint8_t>(group_[3] >> 8), static_cast<uint8_t>(group_[3])};
       change |= TakeRadioText(flag, segment, codes, 4);
     }
+  } else if (type == kGroupClock && !versionB) {
+    change |= TakeClock(b, group_[2], group_[3]);
   }
   return change;
 }
@@ -158,6 +161,20 @@ unsigned Decoder::TakeRadioText(int flag, int segment, const uint8_t* codes, int
   if (text == station_.radioText) return kNothing;
   station_.radioText = text;
   return kRadioTextChanged;
+}
+
+unsigned Decoder::TakeClock(uint16_t b, uint16_t c, uint16_t d) {
+  StationTime time;
+  if (!DecodeClock(b, c, d, time)) return kNothing;
+  if (clockHeard_ && time == lastClock_) return kNothing;  // the same minute again
+  bool follows = clockHeard_ && time.utcMinutes == lastClock_.utcMinutes + 1 &&
+                 time.offsetHalfHours == lastClock_.offsetHalfHours;
+  clockHeard_ = true;
+  lastClock_ = time;
+  bool wasKnown = station_.timeKnown;
+  station_.timeKnown = follows;
+  if (follows) station_.time = time;
+  return follows || wasKnown ? kTimeChanged : kNothing;
 }
 
 }  // namespace rds

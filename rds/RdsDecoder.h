@@ -6,12 +6,14 @@
 // after two identical receptions, every PS character after a second
 // identical one (a changed character starts the whole name over, and the
 // last complete name stays until the new one is), and the RadioText only
-// once complete, never across its A/B flag.
+// once complete, never across its A/B flag. The station's clock counts
+// after two of its minutes in a row.
 
 #include <cstdint>
 #include <string>
 
 #include "radio/RdsReading.h"
+#include "rds/RdsProgramme.h"
 
 namespace rds {
 
@@ -32,6 +34,10 @@ struct Station {
   bool ta = false;
   std::string ps;         // 8 codes, empty until every one is confirmed
   std::string radioText;  // empty until one is complete; no trailing spaces
+  // The last of two or more clock groups, each a minute after the one
+  // before with the same offset; one that is not withdraws the time.
+  bool timeKnown = false;
+  StationTime time;
 };
 
 // What a block changed.
@@ -42,6 +48,7 @@ enum Change : unsigned {
   kPsChanged = 4,
   kRadioTextChanged = 8,
   kCleared = 16,  // a confirmed new PI: everything of the old station went
+  kTimeChanged = 32,
 };
 
 class Decoder {
@@ -58,6 +65,7 @@ class Decoder {
   unsigned TakePi(uint16_t pi);
   unsigned TakePs(int segment, uint16_t pair);
   unsigned TakeRadioText(int flag, int segment, const uint8_t* codes, int count);
+  unsigned TakeClock(uint16_t b, uint16_t c, uint16_t d);
 
   Station station_;
   uint16_t group_[4] = {};
@@ -76,6 +84,9 @@ class Decoder {
   int rtFlag_ = -1;
   uint8_t rt_[64] = {};
   uint32_t rtSegments_ = 0;  // segments received under the current flag
+
+  bool clockHeard_ = false;
+  StationTime lastClock_;
 };
 
 }  // namespace rds

@@ -5,6 +5,7 @@
 
 #include "radio/CommandIds.h"
 #include "common/Text.h"
+#include "rds/RdsProgramme.h"
 #include "rds/RdsText.h"
 #include "session/Tuning.h"
 #include "survey/StationScan.h"
@@ -21,6 +22,9 @@ class NoPump : public ScanPump {
 NoPump noPump;
 
 }  // namespace
+
+// Long enough to read a date and a time.
+constexpr unsigned kStationClockHintMs = 5000;
 
 bool DismissesAlarm(int command) {
   return command != kCmdSnooze && command != kCmdRestore && command != kCmdAlarm;
@@ -95,6 +99,13 @@ bool RadioSession::Execute(int id) {
       else
         record_.Toggle();
       return true;
+    case kCmdStationClock: {
+      const rds::Station& station = rds_.Current();
+      std::string text =
+          rds::StationTimeText(station.timeKnown ? &station.time : nullptr, clock_.TickMs() - timeTickMs_);
+      Tell([&](RadioEvents& e) { e.ShortHint(text, kStationClockHintMs); });
+      return true;
+    }
     case kCmdSleep:
       Hint(sleep_.Cycle(*this));
       sleepShown_ = sleep_.MinutesLeft();
@@ -347,6 +358,8 @@ void RadioSession::PollRds() {
   RdsReading blocks[2];
   int count = radio_.ReadRds(blocks);
   unsigned change = rds_.Take(blocks, count);
+  if (change & rds::kPtyChanged) ptys_[radio_.CurrentFrequency()] = rds_.Current().pty;
+  if (change & rds::kTimeChanged) timeTickMs_ = clock_.TickMs();
   if (!(change & (rds::kPsChanged | rds::kRadioTextChanged | rds::kCleared))) return;
   std::string name = TrimSpaces(rds::TextOf(rds_.Current().ps));
   std::string text = TrimSpaces(rds::TextOf(rds_.Current().radioText));
@@ -357,6 +370,11 @@ void RadioSession::PollRds() {
   bool stored = channels_.ChannelOn(radio_.CurrentFrequency()) != 0;
   Tell([&](RadioEvents& e) { e.StationNamed(name, text, stored); });
   if (textChanged && (hint_.empty() || hintStanding_)) Hint(hint_, hintStanding_);
+}
+
+int RadioSession::LearntPty(Frequency f) const {
+  auto found = ptys_.find(f);
+  return found == ptys_.end() ? -1 : found->second;
 }
 
 void RadioSession::CardFailed(const std::string& text) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -103,6 +104,10 @@ class RadioSession : private TuneListener,
   // The station's RDS name and RadioText as told in StationNamed.
   const std::string& StationName() const { return stationName_; }
   const std::string& RadioText() const { return radioText_; }
+  // The programme type last confirmed on the frequency while the program
+  // runs, by a visit or the survey's naming pass (-1 none): the band view
+  // names them.
+  int LearntPty(Frequency f) const;
   // The card's part of it alone (the timer's first run, at its start): the
   // remote's key and the status reading.
   void ReadCard();
@@ -167,6 +172,7 @@ class RadioSession : private TuneListener,
   void ShowSurveyProgress(const SurveyProgress& progress) override;
   void ChannelStored(int n) override;
   void ChannelsNamed() override { ChannelsImported(); }
+  void StationTyped(Frequency f, int pty) override { ptys_[f] = pty; }
   // ClockRadioPanel.
   int Volume() override { return sound_ ? sound_->Volume() : 0; }
   int MaxVolume() override { return sound_ ? sound_->MaxVolume() : 0; }
@@ -213,4 +219,6 @@ class RadioSession : private TuneListener,
   rds::Decoder rds_;
   std::string stationName_;
   std::string radioText_;
+  std::map<Frequency, int> ptys_;
+  int64_t timeTickMs_ = 0;  // when the station's time was last received
 };

@@ -18,15 +18,18 @@ int BandX(const BandChart& chart, Frequency f) {
 namespace {
 
 // Rows fill from the axis outwards; a label takes the first row where the
-// one before it ends short of its start.
+// one before it ends short of its start, a label with a type the first two
+// such rows in a row.
 void AssignRows(std::vector<BandMark>& marks, size_t from, int labelWidth) {
   std::vector<int> rowEnds;
   for (size_t i = from; i < marks.size(); ++i) {
     int left = marks[i].x - labelWidth / 2;
+    size_t rows = marks[i].type.empty() ? 1 : 2;
+    auto free = [&](size_t r) { return r >= rowEnds.size() || rowEnds[r] <= left; };
     size_t row = 0;
-    while (row < rowEnds.size() && rowEnds[row] > left) ++row;
-    if (row == rowEnds.size()) rowEnds.push_back(0);
-    rowEnds[row] = left + labelWidth + 2;
+    while (!free(row) || (rows == 2 && !free(row + 1))) ++row;
+    if (rowEnds.size() < row + rows) rowEnds.resize(row + rows, 0);
+    for (size_t r = row; r < row + rows; ++r) rowEnds[r] = left + labelWidth + 2;
     marks[i].row = static_cast<int>(row);
   }
 }
@@ -34,7 +37,7 @@ void AssignRows(std::vector<BandMark>& marks, size_t from, int labelWidth) {
 }  // namespace
 
 BandChart LayOutBand(const std::vector<FrequencyRange>& ranges, const std::vector<FoundStation>& stations,
-                     const std::vector<ChannelRow>& channels, const BandGeometry& g) {
+                     const std::vector<ChannelRow>& channels, const BandGeometry& g, const StationTypes& typeOf) {
   BandChart chart;
   long long span = 0;
   for (const FrequencyRange& r : ranges) span += std::max(1, r.high - r.low);
@@ -52,7 +55,9 @@ BandChart LayOutBand(const std::vector<FrequencyRange>& ranges, const std::vecto
             [](const FoundStation& a, const FoundStation& b) { return a.frequency < b.frequency; });
   for (const FoundStation& s : sortedStations) {
     int at = BandX(chart, s.frequency);
-    if (at >= 0) chart.marks.push_back({false, s.frequency, s.stereo, 0, MhzText(s.frequency), at, 0});
+    if (at >= 0)
+      chart.marks.push_back(
+          {false, s.frequency, s.stereo, 0, MhzText(s.frequency), typeOf ? typeOf(s.frequency) : "", at, 0});
   }
   AssignRows(chart.marks, 0, g.labelWidth);
 
@@ -63,7 +68,7 @@ BandChart LayOutBand(const std::vector<FrequencyRange>& ranges, const std::vecto
     if (at < 0) continue;
     int number = TextToNumber(row.number);
     std::string text = ZeroPad(std::to_string(number), 2) + " " + MhzText(f);
-    chart.marks.push_back({true, f, false, number, text, at, 0});
+    chart.marks.push_back({true, f, false, number, text, "", at, 0});
   }
   std::sort(chart.marks.begin() + static_cast<long>(firstChannel), chart.marks.end(),
             [](const BandMark& a, const BandMark& b) { return a.frequency < b.frequency; });

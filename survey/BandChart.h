@@ -3,8 +3,10 @@
 // tuner's FM ranges (each range its share of the width by its span, a gap
 // between two), the last survey's stations above it and the stored channels
 // below it, each with a label placed in the first row where it does not
-// cover its neighbour.
+// cover its neighbour. A station whose programme type is known shows its
+// name in the row above its label: it takes both rows.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ struct BandMark {
   bool stereo = false;
   int number = 0;    // a channel's number
   std::string text;  // "102.90" for a station, "05 102.90" for a channel
+  std::string type;  // a station's programme type, "" unknown
   int x = 0;         // on the axis
   int row = 0;       // 0 next to the axis
 };
@@ -42,9 +45,12 @@ struct BandGeometry {
 };
 
 // Channels outside every range, and rows whose frequency is no number, are
-// not on the axis and are left out.
+// not on the axis and are left out. typeOf names a station's programme type
+// ("" none).
+using StationTypes = std::function<std::string(Frequency)>;
 BandChart LayOutBand(const std::vector<FrequencyRange>& ranges, const std::vector<FoundStation>& stations,
-                     const std::vector<ChannelRow>& channels, const BandGeometry& geometry);
+                     const std::vector<ChannelRow>& channels, const BandGeometry& geometry,
+                     const StationTypes& typeOf = nullptr);
 
 // The pixel of f on the axis; -1 outside every range.
 int BandX(const BandChart& chart, Frequency f);

@@ -20,14 +20,16 @@ constexpr unsigned kNamingPollMs = 20;
 constexpr int kNamingPolls = 100;
 
 // The PS of the station tuned, in the settings' code page, once confirmed;
-// empty when none was within the wait or the sweep was stopped.
-std::string ConfirmedName(PanelRadio& radio, ScanPump& pump, SweepState& counters) {
+// empty when none was within the wait or the sweep was stopped. The
+// programme type confirmed by then goes into pty (-1 none).
+std::string ConfirmedName(PanelRadio& radio, ScanPump& pump, SweepState& counters, int& pty) {
   rds::Decoder decoder;
   int64_t start = CurrentHost().NowMicroseconds();
   for (int poll = 0; poll < kNamingPolls && counters.scanning; ++poll) {
     if (CurrentHost().NowMicroseconds() - start >= kNamingWaitUs) break;
     RdsReading blocks[2];
     decoder.Take(blocks, radio.ReadRds(blocks));
+    pty = decoder.Current().pty;
     if (!decoder.Current().ps.empty()) return TrimSpaces(rds::TextOf(decoder.Current().ps));
     pump.ProcessMessages();
     CurrentHost().Pause(kNamingPollMs);
@@ -87,7 +89,9 @@ void SurveyCommand(PanelRadio& radio, ChannelLookup& channels, SurveyView& view,
   for (const auto& [n, f] : made) {
     if (!counters.scanning || !radio.RdsPresent() || radio.CardOpens() != opens || !radio.Ready()) break;
     radio.SetFrequency(f);
-    std::string name = ConfirmedName(radio, pump, counters);
+    int pty = -1;
+    std::string name = ConfirmedName(radio, pump, counters, pty);
+    if (pty >= 0) view.StationTyped(f, pty);
     if (!name.empty() && channels.NameFoundStation(n, f, name)) named = true;
   }
   if (named) view.ChannelsNamed();

@@ -24,6 +24,8 @@ class SurveyView {
   virtual void ChannelStored(int n) = 0;
   // The naming pass renamed channels it stored: rows are read again.
   virtual void ChannelsNamed() = 0;
+  // The naming pass heard the programme type (0..31) of the station on f.
+  virtual void StationTyped(Frequency f, int pty) { (void)f, (void)pty; }
 
  protected:
   ~SurveyView() = default;

@@ -327,7 +327,7 @@ LRESULT FrontPanel::OnRButtonUp(WPARAM, LPARAM) {
 LRESULT FrontPanel::OnSysCommand(WPARAM wParam, LPARAM) {
   int id = static_cast<int>(wParam & 0xFFF0);
   if (id != kCmdSleep && id != kCmdAlarm && id != kCmdRemote && id != kCmdMonitor && id != kCmdLivePause &&
-      id != kCmdLiveBack && id != kCmdLive)
+      id != kCmdLiveBack && id != kCmdLive && id != kCmdStationClock)
     return Default();
   face_.PostCommand(id);
   return 0;

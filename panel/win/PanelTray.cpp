@@ -42,6 +42,7 @@ void PanelTray::SetUp(HWND panel, HICON icon) {
     AppendMenuA(system, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(system, MF_STRING, kCmdSleep, "Sleep\tS");
     AppendMenuA(system, MF_STRING, kCmdAlarm, "Alarm...");
+    AppendMenuA(system, MF_STRING, kCmdStationClock, "Station's clock");
     AppendMenuA(system, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(system, MF_STRING, kCmdLivePause, "Pause\tP");
     AppendMenuA(system, MF_STRING, kCmdLiveBack, "Back 10 s\tB");

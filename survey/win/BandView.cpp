@@ -69,6 +69,7 @@ class BandView {
   }
   BandChart chart;
   std::vector<HWND> marks;
+  std::vector<HWND> types;  // the programme types' names, above their marks
   BandColors colors{};
   Frequency shownFrequency = -1;
 
@@ -87,11 +88,11 @@ class BandView {
     g.labelWidth = Px(kStationLabel);
     g.channelLabelWidth = Px(kChannelLabel);
     std::vector<FoundStation> stations = LastSurvey();
-    BandChart next = LayOutBand(panel_.FmRanges(), stations, ReadChannelList(), g);
+    BandChart next = LayOutBand(panel_.FmRanges(), stations, ReadChannelList(), g,
+                                [this](Frequency f) { return panel_.StationType(f); });
     bool changed = !SameMarks(next) || next.segments.size() != chart.segments.size();
     if (changed) {
-      for (HWND m : marks) DestroyWindow(m);
-      marks.clear();
+      DestroyMarks();
       chart = next;
       for (size_t i = 0; i < chart.marks.size(); ++i) marks.push_back(CreateMark(i));
     }
@@ -105,7 +106,7 @@ class BandView {
     if (next.marks.size() != chart.marks.size() || marks.size() != chart.marks.size()) return false;
     for (size_t i = 0; i < next.marks.size(); ++i) {
       const BandMark &a = next.marks[i], &b = chart.marks[i];
-      if (a.text != b.text || a.x != b.x || a.row != b.row || a.stereo != b.stereo) return false;
+      if (a.text != b.text || a.type != b.type || a.x != b.x || a.row != b.row || a.stereo != b.stereo) return false;
     }
     return true;
   }
@@ -120,7 +121,21 @@ class BandView {
                                  Px(kRowHeight), hwnd, reinterpret_cast<HMENU>(kFirstMarkId + index),
                                  ResourceInstance(), nullptr);
     SetWindowLongPtrA(child, GWLP_USERDATA, static_cast<LONG_PTR>(index));
+    if (!m.type.empty()) {
+      HWND type = CreateWindowExA(0, kBandTypeClass, m.type.c_str(), WS_CHILD | WS_VISIBLE, m.x - w / 2,
+                                  y - Px(kRowHeight) - Px(kMarkGap), w, Px(kRowHeight), hwnd, nullptr,
+                                  ResourceInstance(), nullptr);
+      SetWindowLongPtrA(type, GWLP_USERDATA, static_cast<LONG_PTR>(index));
+      types.push_back(type);
+    }
     return child;
+  }
+
+  void DestroyMarks() {
+    for (HWND m : marks) DestroyWindow(m);
+    for (HWND t : types) DestroyWindow(t);
+    marks.clear();
+    types.clear();
   }
 
   const BandMark* MarkOf(HWND child) const {
@@ -224,6 +239,21 @@ class BandView {
     DrawTextA(dc, text.c_str(), -1, &r, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
     SelectObject(dc, oldFont);
   }
+
+  void PaintType(HWND child, HDC dc) {
+    RECT r;
+    GetClientRect(child, &r);
+    const BandMark* m = MarkOf(child);
+    if (!m) return;
+    HBRUSH fill = CreateSolidBrush(colors.back);
+    FillRect(dc, &r, fill);
+    DeleteObject(fill);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, m->stereo ? colors.stereo : colors.text);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    DrawTextA(dc, m->type.c_str(), -1, &r, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+    SelectObject(dc, oldFont);
+  }
 };
 
 BandView* view = nullptr;
@@ -254,6 +284,15 @@ LRESULT CALLBACK MarkProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+LRESULT CALLBACK TypeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg != WM_PAINT) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  if (view) view->PaintType(hwnd, dc);
+  EndPaint(hwnd, &ps);
+  return 0;
+}
+
 LRESULT CALLBACK ViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_PAINT: {
@@ -267,8 +306,7 @@ LRESULT CALLBACK ViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_SIZE:
       if (view && view->hwnd) {
-        for (HWND m : view->marks) DestroyWindow(m);
-        view->marks.clear();
+        view->DestroyMarks();
         view->chart = {};
         view->Rebuild();
       }
@@ -314,6 +352,10 @@ void RegisterClasses() {
   RegisterClassA(&wc);
   wc.lpfnWndProc = MarkProc;
   wc.lpszClassName = kBandMarkClass;
+  RegisterClassA(&wc);
+  wc.lpfnWndProc = TypeProc;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = kBandTypeClass;
   RegisterClassA(&wc);
   registered = true;
 }

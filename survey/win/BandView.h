@@ -5,10 +5,12 @@
 // window whose text is what it shows ("102.90", "05 102.90"), so that
 // automation can find and click it: a click on a station tunes the radio to
 // it, on a channel selects the channel. BM_GETCHECK tells whether a station
-// is stereo. The view is owned by the front panel and goes with it; it
+// is stereo. Above a station's mark, a child window of its own class holds
+// the programme type's name, when one is known. The view is owned by the front panel and goes with it; it
 // knows the panel only as a BandViewPanel, which app/ wires.
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "radio/Frequency.h"
@@ -26,10 +28,16 @@ class BandViewPanel {
   // a click on a station's mark tunes to it.
   virtual void SelectChannel(int n) = 0;
   virtual void Tune(Frequency f) = 0;
+  // The programme type's name of the station on f, "" unknown.
+  virtual std::string StationType(Frequency f) const {
+    (void)f;
+    return "";
+  }
 };
 
 constexpr const char* kBandViewClass = "EtheronBandView";
 constexpr const char* kBandMarkClass = "EtheronBandMark";
+constexpr const char* kBandTypeClass = "EtheronBandType";
 constexpr const char* kBandViewTitle = "Band";
 
 // Opens the view next to the panel, or closes the open one (F4 as Enter

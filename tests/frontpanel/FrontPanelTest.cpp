@@ -18,6 +18,7 @@
 
 #include "EtheronDriver.h"
 #include "TempDir.h"
+#include "radio/CommandIds.h"
 #include "win/BenchMixer.h"
 #include "win/PressLog.h"
 #include "win/SimCardControl.h"
@@ -260,6 +261,34 @@ TEST_F(FrontPanelTest, ArrowsAndGridStepsTune) {
     ASSERT_TRUE(Exits());
     EXPECT_EQ(sim_->Muted(), 0) << "Escape leaves the radio playing";
   }
+}
+
+// A station's RDS off the stored channels: its name takes the channel line
+// and its RadioText the hint line; tuned away out of its reach both go, and
+// they come back with the station.
+TEST_F(FrontPanelTest, TheStationsNameAndTextShowOffTheChannels) {
+  sim_->ClearStations();
+  sim_->SetStation(10290, 1, "Euro+");  // its programme made of its name
+  ASSERT_TRUE(Start("Channel=7\r\n"));  // 102.90: no channel has it
+  auto named = [&] { return Shown(1012) == "EURO+" && Shown(1011) == "Euro+ on 102.90 MHz"; };
+  EXPECT_TRUE(WaitFor(named)) << Shown(1012) << " | " << Shown(1011);
+  Key(VK_UP);
+  Key(VK_UP);  // 300 kHz off: nothing of the station is heard
+  EXPECT_TRUE(WaitFor([&] { return Shown(2000) == "103.20"; })) << Shown(2000);
+  EXPECT_EQ(Shown(1012), "* * *");
+  EXPECT_EQ(Shown(1011).find("Euro+"), std::string::npos) << Shown(1011);
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  EXPECT_TRUE(WaitFor([&] { return Shown(2000) == "102.90" && named(); })) << Shown(1012) << " | " << Shown(1011);
+  // The system menu's "Station's clock": the station sends its time at each
+  // minute, so there may be one by now or not yet.
+  PostMessageA(panel_, WM_SYSCOMMAND, kCmdStationClock, 0);
+  EXPECT_TRUE(WaitFor([&] {
+    std::string hint = Shown(1011);
+    return hint == "No time from the station yet" || hint.rfind("Station's time: ", 0) == 0;
+  })) << Shown(1011);
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(Exits());
 }
 
 TEST_F(FrontPanelTest, ChannelStepsAndDigits) {

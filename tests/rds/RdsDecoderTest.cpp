@@ -8,6 +8,7 @@
 
 #include "common/CodePage.h"
 #include "rds/RdsBlock.h"
+#include "rds/RdsProgramme.h"
 #include "rds/RdsText.h"
 
 namespace {
@@ -197,6 +198,108 @@ TEST_F(Decoding, VersionBGroupsTakeThePiFromCPrime) {
     for (int segment = 0; segment < 4; ++segment)
       Feed(Group(kPi, static_cast<uint16_t>(b | segment), kPi, Pair("RADIO 7 ", 2 * segment), true));
   EXPECT_EQ(Now().ps, "RADIO 7 ");
+}
+
+TEST(RdsProgrammeTest, TypesAreNamedInEitherTable) {
+  struct Case {
+    int pty;
+    const char* rds;
+    const char* rbds;
+  };
+  const Case cases[] = {
+      {1, "News", "News"},         {5, "Education", "Rock"},    {10, "Pop Music", "Country"},
+      {18, "Children's Progs", "Language"}, {27, "Oldies Music", ""},  // unassigned in RBDS
+      {29, "Documentary", "Weather"}, {31, "Alarm", "Emergency"}, {0, "", ""},
+      {-1, "", ""},                {32, "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PtyName(c.pty, false), c.rds) << c.pty;
+    EXPECT_EQ(PtyName(c.pty, true), c.rbds) << c.pty;
+  }
+}
+
+// A 4A group: the day as MJD, the hour and minute in UTC, the offset.
+std::vector<Block> ClockGroup(uint32_t mjd, int hour, int minute, int halfHours, uint16_t pi = kPi) {
+  int sign = halfHours < 0 ? 1 : 0;
+  uint16_t b = static_cast<uint16_t>((4 << 12) | (kPty << 5) | ((mjd >> 15) & 3));
+  uint16_t c = static_cast<uint16_t>(((mjd & 0x7FFF) << 1) | (hour >> 4));
+  uint16_t d = static_cast<uint16_t>(((hour & 0xF) << 12) | (minute << 6) | (sign << 5) |
+                                     (halfHours < 0 ? -halfHours : halfHours));
+  return Group(pi, b, c, d);
+}
+
+std::string TimeShown(const Station& s) {
+  return s.timeKnown ? StationTimeText(&s.time, 0) : "";
+}
+
+TEST_F(Decoding, TheClockIsOfferedAfterTwoMinutesInARow) {
+  struct Case {
+    uint32_t mjd;
+    int hour, minute, halfHours;  // of the first group; the second a minute later
+    const char* shown;
+  };
+  const Case cases[] = {
+      {51544, 0, 0, 0, "Station's time: 2000-01-01 00:01 (UTC+00:00)"},
+      {51603, 12, 0, 0, "Station's time: 2000-02-29 12:01 (UTC+00:00)"},      // a leap day
+      {60000, 23, 59, 2, "Station's time: 2023-02-26 01:00 (UTC+01:00)"},     // the second on the next day
+      {58849, 2, 10, -7, "Station's time: 2019-12-31 22:41 (UTC-03:30)"},     // west, half an hour
+      {60675, 20, 30, 11, "Station's time: 2025-01-01 02:01 (UTC+05:30)"},
+  };
+  for (const Case& c : cases) {
+    decoder.Clear();
+    EXPECT_EQ(Feed(ClockGroup(c.mjd, c.hour, c.minute, c.halfHours)) & kTimeChanged, 0u);
+    EXPECT_FALSE(Now().timeKnown) << c.shown;
+    int minute = c.minute + 1, hour = c.hour;
+    uint32_t mjd = c.mjd;
+    if (minute == 60) minute = 0, ++hour;
+    if (hour == 24) hour = 0, ++mjd;
+    EXPECT_NE(Feed(ClockGroup(mjd, hour, minute, c.halfHours)) & kTimeChanged, 0u);
+    EXPECT_EQ(TimeShown(Now()), c.shown);
+  }
+  // Asked later, the time has gone on from the last group.
+  EXPECT_EQ(StationTimeText(&Now().time, 125000), "Station's time: 2025-01-01 02:03 (UTC+05:30)");
+  EXPECT_EQ(StationTimeText(nullptr, 0), "No time from the station yet");
+}
+
+TEST_F(Decoding, ClockGroupsThatDisagreeOfferNoTime) {
+  struct Case {
+    const char* what;
+    std::vector<Block> first, second;
+  };
+  const Case cases[] = {
+      {"two minutes apart", ClockGroup(60000, 10, 0, 2), ClockGroup(60000, 10, 2, 2)},
+      {"the same minute twice", ClockGroup(60000, 10, 0, 2), ClockGroup(60000, 10, 0, 2)},
+      {"a minute back", ClockGroup(60000, 10, 1, 2), ClockGroup(60000, 10, 0, 2)},
+      {"another offset", ClockGroup(60000, 10, 0, 2), ClockGroup(60000, 10, 1, 3)},
+      {"another day", ClockGroup(60000, 10, 0, 2), ClockGroup(60001, 10, 1, 2)},
+      {"an hour that cannot be", ClockGroup(60000, 24, 0, 2), ClockGroup(60001, 0, 1, 2)},
+      {"a minute that cannot be", ClockGroup(60000, 10, 60, 2), ClockGroup(60000, 11, 1, 2)},
+      {"a stray station's", ClockGroup(60000, 10, 0, 2, 0x1234), ClockGroup(60000, 10, 1, 2)},
+  };
+  for (const Case& c : cases) {
+    decoder.Clear();
+    SendPs("EUROPA+ ");  // the station's PI is known: a stray one's clock counts not
+    Feed(c.first);
+    Feed(c.second);
+    EXPECT_FALSE(Now().timeKnown) << c.what << ": " << TimeShown(Now());
+  }
+
+  // An offered time that the next group contradicts is withdrawn, until two
+  // agree again; a tune forgets it.
+  decoder.Clear();
+  Feed(ClockGroup(60000, 10, 0, 2));
+  Feed(ClockGroup(60000, 10, 1, 2));
+  ASSERT_TRUE(Now().timeKnown);
+  EXPECT_NE(Feed(ClockGroup(60000, 15, 37, 2)) & kTimeChanged, 0u);
+  EXPECT_FALSE(Now().timeKnown);
+  Feed(ClockGroup(60000, 10, 2, 2));
+  EXPECT_FALSE(Now().timeKnown);
+  Feed(ClockGroup(60000, 10, 3, 2));
+  EXPECT_EQ(TimeShown(Now()), "Station's time: 2023-02-25 11:03 (UTC+01:00)");
+  decoder.Clear();
+  EXPECT_FALSE(Now().timeKnown);
+  Feed(ClockGroup(60000, 10, 4, 2));
+  EXPECT_FALSE(Now().timeKnown);
 }
 
 TEST(RdsTextTest, TheTablesCharactersReachTheCodePage) {

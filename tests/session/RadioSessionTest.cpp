@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "PanelFakes.h"
 #include "ScratchFakes.h"
@@ -492,28 +493,72 @@ struct StationNews : RadioEvents {
   std::vector<std::string> told;
 };
 
-// A station's PS twice over, then its RadioText, as the chip gives them.
-std::vector<RdsReading> Broadcast(const std::string& ps, const std::string& text) {
+struct ShortHints : RadioEvents {
+  void ShortHint(const std::string& text, unsigned) override { told.push_back(text); }
+  std::vector<std::string> told;
+};
+
+// Groups of one station (blocks B, C, D after its PI) as the chip gives them.
+std::vector<RdsReading> Readings(const std::vector<std::array<uint16_t, 3>>& groups) {
   std::vector<RdsReading> blocks;
-  auto group = [&](uint16_t b, uint16_t c, uint16_t d) {
-    for (uint16_t information : {uint16_t{0xC201}, b, c, d}) {
+  for (const auto& g : groups) {
+    for (uint16_t information : {uint16_t{0xC201}, g[0], g[1], g[2]}) {
       RdsReading reading;
       reading.number = static_cast<uint8_t>(blocks.size() % 4);
       reading.sync = true;
       reading.information = information;
       blocks.push_back(reading);
     }
-  };
-  auto pair = [](const std::string& s, size_t at) {
-    return static_cast<uint16_t>((static_cast<uint8_t>(s[at]) << 8) | static_cast<uint8_t>(s[at + 1]));
-  };
+  }
+  return blocks;
+}
+
+uint16_t Pair(const std::string& s, size_t at) {
+  return static_cast<uint16_t>((static_cast<uint8_t>(s[at]) << 8) | static_cast<uint8_t>(s[at + 1]));
+}
+
+// A station's PS twice over, then its RadioText.
+std::vector<RdsReading> Broadcast(const std::string& ps, const std::string& text) {
+  std::vector<std::array<uint16_t, 3>> groups;
   for (int round = 0; round < 2; ++round)
     for (int segment = 0; segment < 4; ++segment)
-      group(static_cast<uint16_t>(segment), 0xE0CD, pair(ps, 2 * segment));
+      groups.push_back({static_cast<uint16_t>(segment), 0xE0CD, Pair(ps, 2 * segment)});
   std::string padded = text + "\r   ";
   for (int segment = 0; segment * 4 < static_cast<int>(padded.size()) - 3; ++segment)
-    group(static_cast<uint16_t>((2 << 12) | segment), pair(padded, 4 * segment), pair(padded, 4 * segment + 2));
-  return blocks;
+    groups.push_back(
+        {static_cast<uint16_t>((2 << 12) | segment), Pair(padded, 4 * segment), Pair(padded, 4 * segment + 2)});
+  return Readings(groups);
+}
+
+TEST_F(RadioSessionTest, TheTypeIsKeptByFrequencyTheClockShownOnlyOnRequest) {
+  ShortHints hints;
+  session.Listen(&hints);
+  radio.tellsTunes = true;
+  session.Tune(10470);
+  // Type 10 twice, then 4A groups of 2023-02-25 10:00 and 10:01 UTC, UTC+1.
+  uint16_t type = 10 << 5;
+  radio.rds = Readings({{type, 0xE0CD, Pair("RO", 0)},
+                        {type, 0xE0CD, Pair("RO", 0)},
+                        {static_cast<uint16_t>(0x4000 | type | 1), (60000 & 0x7FFF) << 1, (10 << 12) | 2},
+                        {static_cast<uint16_t>(0x4000 | type | 1), (60000 & 0x7FFF) << 1, (10 << 12) | (1 << 6) | 2}});
+  session.Execute(kCmdStationClock);
+  for (int i = 0; i < 5; ++i) session.PollRds();  // the type, not yet the second minute
+  EXPECT_EQ(session.LearntPty(10470), 10);
+  session.Execute(kCmdStationClock);
+  for (int i = 0; i < 40; ++i) session.PollRds();
+  EXPECT_TRUE(view.hint.find("Station") == std::string::npos) << view.hint;  // never unasked
+  clock.AdvanceMs(61000);
+  session.Execute(kCmdStationClock);
+  EXPECT_EQ(hints.told, (std::vector<std::string>{"No time from the station yet", "No time from the station yet",
+                                                  "Station's time: 2023-02-25 11:02 (UTC+01:00)"}));
+
+  // Tuned away: the time goes, the type stays the frequency's.
+  session.Tune(10500);
+  session.Execute(kCmdStationClock);
+  EXPECT_EQ(hints.told.back(), "No time from the station yet");
+  EXPECT_EQ(session.LearntPty(10470), 10);
+  EXPECT_EQ(session.LearntPty(10500), -1);
+  session.StopListening(&hints);
 }
 
 TEST_F(RadioSessionTest, TheStationsNameAndTextAreToldAndTheTextTakesTheOffsetsPlace) {

@@ -58,3 +58,20 @@ TEST(BandChartTest, StationsAndChannelsWithTheirTextsAndRowsThatDoNotOverlap) {
   EXPECT_EQ(chart.marks[6].number, 5);
   EXPECT_EQ(chart.marks[6].x, BandX(chart, 10290));
 }
+
+TEST(BandChartTest, AStationsTypeTakesTheRowAboveItsLabel) {
+  // 95.00 and 95.15 overlap; 102.90 stands alone.
+  std::vector<FoundStation> stations = {{9500, true}, {9515, false}, {9530, true}, {10290, true}};
+  auto types = [](Frequency f) { return f == 9515 || f == 10290 ? std::string("Pop Music") : std::string(); };
+  BandChart chart = LayOutBand(kRanges, stations, {{"01", "9515", std::nullopt}}, Geometry(), types);
+  std::vector<std::string> texts;
+  std::vector<int> rows;
+  for (const BandMark& m : chart.marks) {
+    texts.push_back(m.type);
+    rows.push_back(m.row);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"", "Pop Music", "", "Pop Music", ""}));  // the channel has none
+  // 95.15 takes rows 1 and 2 above 95.00, so 95.30 goes up to row 3;
+  // 102.90 fits in rows 0 and 1.
+  EXPECT_EQ(rows, (std::vector<int>{0, 1, 3, 0, 0}));
+}

@@ -297,6 +297,10 @@ TEST_F(BandSurveyTest, TheNamingPassNamesNewChannelsByTheirStations) {
     SIM(*sim, SimSetStation)(6690, 0, "Volna");
     SimRds silent{};
     SIM(*sim, SimSetRds)(6690, &silent);
+    SimRds rock{};
+    SIM(*sim, SimGetRds)(10470, &rock);
+    rock.pty = 5;
+    SIM(*sim, SimSetRds)(10470, &rock);
     SIM(*sim, SimSetRdsAddress)(chip ? 0x10 : 0);
     // The chip's blocks follow the test's clock, which the bus's pauses move.
     host.moved = [&](int64_t now) { SIM(*sim, SimSetRdsClock)(now); };
@@ -311,6 +315,12 @@ TEST_F(BandSurveyTest, TheNamingPassNamesNewChannelsByTheirStations) {
                                 : "K1=10290 ; Mine\nK2=6690 ; FM 66.90\nK3=9500 ; FM 95.00\nK4=10470 ; FM 104.70\n";
     EXPECT_EQ(ChannelsText(), expected) << chip;
     EXPECT_EQ(TunedOnCard(), 10170);
+    // The types heard are kept for the band view: the stored channel's
+    // station is not visited, the one without RDS has none.
+    EXPECT_EQ(session.LearntPty(10470), chip ? 5 : -1);
+    EXPECT_EQ(session.LearntPty(9500), chip ? 0 : -1);
+    EXPECT_EQ(session.LearntPty(10290), -1);
+    EXPECT_EQ(session.LearntPty(6690), -1);
     // The station without RDS costs its 2 s, the others at most as much.
     if (!chip) {
       withoutChip = host.now - start;

@@ -329,6 +329,37 @@ TEST_F(SurveyTest, FindsTheStationsForTheListTheBandViewAndAPlaylistThePlayerTun
     EXPECT_NEAR(TunedKHz(played[i]), order[i] * 10, 25) << "entry " << i << ", divider " << played[i];
 }
 
+// The naming pass hears each new station's programme type: the band view
+// names it above the station's mark, here in the RBDS table.
+TEST_F(SurveyTest, TheBandViewNamesTheProgrammeTypesTheNamingPassHeard) {
+  sim_->ClearStations();
+  sim_->SetStation(9500, 1, "Retro Gold");
+  sim_->SetStation(9850, 1, "Dance Wave");  // type 0: none to name
+  SimRds rds{};
+  sim_->Fn<decltype(&::SimGetRds)>("SimGetRds")(9500, &rds);
+  rds.pty = 10;
+  sim_->Fn<decltype(&::SimSetRds)>("SimSetRds")(9500, &rds);
+  sim_->Fn<decltype(&::SimSetRdsAddress)>("SimSetRdsAddress")(0x10);
+  ASSERT_TRUE(Start(std::string("RBDS=1\r\n") + kStored));
+  Key(panel_, VK_F3);
+  ASSERT_TRUE(WaitList());
+  ASSERT_TRUE(SurveyEnded("2 stations found")) << SurveyLine();
+  PostMessageA(list_, WM_COMMAND, kCmdBandView, 0);
+  HWND view = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (view = BandView()) != nullptr && IsWindowVisible(view); }));
+  std::vector<std::string> types;
+  EXPECT_TRUE(WaitFor([&] {
+    types.clear();
+    for (HWND type : Children(view, "EtheronBandType")) types.push_back(ControlText(type));
+    return !types.empty();
+  }));
+  EXPECT_EQ(types, std::vector<std::string>{"Country"});  // "Pop Music" in the RDS table
+  Key(panel_, VK_F4);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(view); }));
+  PostMessageA(panel_, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(process_->WaitExit());
+}
+
 TEST_F(SurveyTest, EscapeOrASecondFindStopsItPartwayAndKeepsWhatItFound) {
   for (bool escape : {true, false}) {
     SCOPED_TRACE(escape ? "Escape" : "a second Find stations");
