@@ -544,6 +544,24 @@ TEST_F(RadioSessionTest, TheStationsNameAndTextAreToldAndTheTextTakesTheOffsetsP
   session.StopListening(&news);
 }
 
+// The name reaches the recording as the station's, for its cue, and adds
+// no cue of its own.
+TEST_F(RadioSessionTest, TheStationsNameGoesToTheRecordingOfThatFrequency) {
+  FakeRecorder recorder;
+  session.SetRecorder(&recorder);
+  radio.tellsTunes = true;
+  session.Tune(10470);
+  session.Execute(kCmdRecord);
+  ASSERT_TRUE(recorder.recording);
+  radio.rds = Broadcast("ROCK    ", "Rock Line");
+  for (int i = 0; i < 40; ++i) session.PollRds();
+  session.Tick();
+  ASSERT_EQ(recorder.names.size(), 1u);  // the text alone tells the recorder nothing new
+  EXPECT_EQ(recorder.names[0].frequency, 10470);
+  EXPECT_EQ(recorder.names[0].name, "ROCK");
+  EXPECT_EQ(recorder.stations, std::vector<Frequency>{10470});
+}
+
 TEST_F(RadioSessionTest, NoRdsPollFromASweepsFirstStepToItsEnd) {
   FakePump pump;
   session.SetPump(&pump);
