@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "PanelFakes.h"
+#include "RdsBroadcast.h"
 #include "ScratchFakes.h"
 #include "TempDir.h"
 #include "TestClock.h"
@@ -492,30 +493,6 @@ struct StationNews : RadioEvents {
   std::vector<std::string> told;
 };
 
-// A station's PS twice over, then its RadioText, as the chip gives them.
-std::vector<RdsReading> Broadcast(const std::string& ps, const std::string& text) {
-  std::vector<RdsReading> blocks;
-  auto group = [&](uint16_t b, uint16_t c, uint16_t d) {
-    for (uint16_t information : {uint16_t{0xC201}, b, c, d}) {
-      RdsReading reading;
-      reading.number = static_cast<uint8_t>(blocks.size() % 4);
-      reading.sync = true;
-      reading.information = information;
-      blocks.push_back(reading);
-    }
-  };
-  auto pair = [](const std::string& s, size_t at) {
-    return static_cast<uint16_t>((static_cast<uint8_t>(s[at]) << 8) | static_cast<uint8_t>(s[at + 1]));
-  };
-  for (int round = 0; round < 2; ++round)
-    for (int segment = 0; segment < 4; ++segment)
-      group(static_cast<uint16_t>(segment), 0xE0CD, pair(ps, 2 * segment));
-  std::string padded = text + "\r   ";
-  for (int segment = 0; segment * 4 < static_cast<int>(padded.size()) - 3; ++segment)
-    group(static_cast<uint16_t>((2 << 12) | segment), pair(padded, 4 * segment), pair(padded, 4 * segment + 2));
-  return blocks;
-}
-
 TEST_F(RadioSessionTest, TheStationsNameAndTextAreToldAndTheTextTakesTheOffsetsPlace) {
   StationNews news;
   session.Listen(&news);
@@ -523,7 +500,7 @@ TEST_F(RadioSessionTest, TheStationsNameAndTextAreToldAndTheTextTakesTheOffsetsP
   session.SelectChannel(1, true);
   session.Tune(10470);
   EXPECT_EQ(view.hint, "+1.80");
-  radio.rds = Broadcast("ROCK    ", "Rock Line");
+  radio.rds = RdsBroadcast("ROCK    ", "Rock Line");
   for (int i = 0; i < 40; ++i) session.PollRds();
   EXPECT_EQ(news.told, (std::vector<std::string>{"ROCK|", "ROCK|Rock Line"}));
   EXPECT_EQ(session.StationName(), "ROCK");
@@ -553,7 +530,7 @@ TEST_F(RadioSessionTest, TheStationsNameGoesToTheRecordingOfThatFrequency) {
   session.Tune(10470);
   session.Execute(kCmdRecord);
   ASSERT_TRUE(recorder.recording);
-  radio.rds = Broadcast("ROCK    ", "Rock Line");
+  radio.rds = RdsBroadcast("ROCK    ", "Rock Line");
   for (int i = 0; i < 40; ++i) session.PollRds();
   session.Tick();
   ASSERT_EQ(recorder.names.size(), 1u);  // the text alone tells the recorder nothing new
