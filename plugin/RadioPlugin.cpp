@@ -275,7 +275,7 @@ void RadioPlugin::PollRds() {
   while (!rdsWake_.wait_for(hold, std::chrono::milliseconds(kRdsPollMs), [this] { return rdsStop_; })) {
     hold.unlock();
     RdsReading blocks[2];
-    int count = card_->ReadRds(blocks);
+    int count = platform_.ProgramRunning() ? 0 : card_->ReadRds(blocks);
     unsigned change = rds_.Take(blocks, count);
     std::string name, text;
     if (change & (rds::kPsChanged | rds::kRadioTextChanged | rds::kCleared)) {

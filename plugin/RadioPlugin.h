@@ -43,6 +43,10 @@ class PluginPlatform {
   // system refused; only a raise that succeeded is restored.
   virtual bool RaiseTimerResolution() = 0;
   virtual void RestoreTimerResolution() = 0;
+  // Whether the program itself runs: it polls the card's RDS chip then, and
+  // the plug-in's transactions would clash with its own (a sweep's above
+  // all). Any thread.
+  virtual bool ProgramRunning() { return false; }
 };
 
 // The plug-in's tuner, as far as the play sequence uses it.

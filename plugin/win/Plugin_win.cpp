@@ -7,6 +7,7 @@
 #include <string>
 
 #include "audio/LineInCapture.h"
+#include "common/Settings.h"
 #include "common/win/SystemPaths.h"
 #include "common/win/WideText.h"
 #include "audio/win/WaveIn_win.h"
@@ -87,6 +88,11 @@ class WindowsPlatform : public PluginPlatform {
   }
   bool RaiseTimerResolution() override { return timeBeginPeriod(kTimerResolutionMs) == TIMERR_NOERROR; }
   void RestoreTimerResolution() override { timeEndPeriod(kTimerResolutionMs); }
+  bool ProgramRunning() override {
+    HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, kProgramMutexName);
+    if (mutex) CloseHandle(mutex);
+    return mutex != nullptr;
+  }
 };
 
 ModuleEntries entries;

@@ -46,6 +46,8 @@ class FakePlatform : public PluginPlatform {
     return true;
   }
   void RestoreTimerResolution() override { --timerDepth; }
+  bool ProgramRunning() override { return programRunning; }
+  std::atomic<bool> programRunning{false};
   bool ReadProgramDirectory(RegistryRoot root, std::string& dir) override {
     registryReads.push_back(root);
     auto value = registry.find(root);
@@ -501,10 +503,23 @@ TEST_F(PluginFixture, ThePlayersTitleIsTheStationsNameAndTextWhileItPlays) {
   EXPECT_EQ(rds.reads, reads);  // the poll thread ended with the stream
 }
 
-TEST_F(PluginFixture, ACardThatDidNotOpenIsNeverPolled) {
+TEST_F(PluginFixture, ACardThatDidNotOpenOrWhoseProgramRunsIsNeverPolled) {
   cardOpens = false;
   rds.blocks = RdsBroadcast("EUROPA+ ", "Rock Line");
   ASSERT_EQ(plugin.Play("fm://10290 Europa+"), 0);
+  plugin.Stop();
+  EXPECT_EQ(rds.reads, 0);
+
+  // The program polls the chip itself; the plug-in keeps off its bus.
+  cardOpens = true;
+  platform.programRunning = true;
+  ASSERT_EQ(plugin.Play("fm://10290 Europa+"), 0);
+  char title[kTitleBufferSize] = "";
+  for (int i = 0; i < 20; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    plugin.GetFileInfo(nullptr, title, sizeof title, nullptr);
+    EXPECT_STREQ(title, "Europa+ (102.90 MHz)");
+  }
   plugin.Stop();
   EXPECT_EQ(rds.reads, 0);
 }
