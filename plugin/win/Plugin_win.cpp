@@ -88,10 +88,13 @@ class WindowsPlatform : public PluginPlatform {
   }
   bool RaiseTimerResolution() override { return timeBeginPeriod(kTimerResolutionMs) == TIMERR_NOERROR; }
   void RestoreTimerResolution() override { timeEndPeriod(kTimerResolutionMs); }
+  // The mutex is opened, never owned, and closed at once: the program's
+  // own start waits for ownership only, which this handle never takes.
   bool ProgramRunning() override {
-    HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, kProgramMutexName);
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, kProgramMutexName);
+    bool exists = mutex && GetLastError() == ERROR_ALREADY_EXISTS;
     if (mutex) CloseHandle(mutex);
-    return mutex != nullptr;
+    return exists;
   }
 };
 
