@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kMutexName = "MutexEtheron";
 constexpr const char* kRemoteTitle = "AVer Remote Control";
 constexpr WORD kRemoteQuitCommand = 40001;
 constexpr const wchar_t* kRegistryKey = L"Software\\Nivo\\Etheron";
@@ -93,7 +92,7 @@ bool EtheronApp::InitInstance() {
     return false;
   }
   // The handle is kept open, and ownership held, until the process ends.
-  HANDLE mutex = CreateMutexA(nullptr, FALSE, kMutexName);
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, kProgramMutexName);
   if (!mutex) return false;
   DWORD wait = WaitForSingleObject(mutex, 0);
   // An abandoned mutex is owned all the same: its last holder is gone.

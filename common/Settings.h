@@ -6,6 +6,9 @@
 #include "common/ProfileFile.h"
 
 constexpr const char* kMainSection = "Etheron";
+// The running program's one-instance mutex: the plug-in leaves the card's
+// RDS chip to a program that runs, since two masters on one bus clash.
+constexpr const char* kProgramMutexName = "MutexEtheron";
 constexpr const char* kChannelsSection = "Channels";
 constexpr const char* kEaxSection = "EAX";
 constexpr const char* kAlarmSection = "Alarm";

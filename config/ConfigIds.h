@@ -65,3 +65,6 @@
 #define IDC_AMUTE_BITS 1030
 #define IDC_AMASK 1052
 #define IDC_AMASK_BITS 1031
+// The RDS chip: the choice of its address and the button that detects it.
+#define IDC_RDS_CHIP 1070
+#define IDC_RDS_DETECT 1071

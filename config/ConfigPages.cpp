@@ -19,6 +19,19 @@ const TunerByteRow kTunerByteRows[9] = {
     {IDC_STEP_62K, IDC_STEP_62K_BITS, &TunerProfile::StepSize3},
 };
 
+const RdsChipChoice kRdsChipChoices[4] = {
+    {kRdsProbe, "Probe at 0x10"},
+    {kRdsNone, "None"},
+    {0x10, "0x10 (0x20/0x21)"},
+    {0x11, "0x11 (0x22/0x23)"},
+};
+
+int RdsChipChoiceIndex(int32_t choice) {
+  for (int i = 0; i < static_cast<int>(std::size(kRdsChipChoices)); ++i)
+    if (kRdsChipChoices[i].choice == choice) return i;
+  return 0;
+}
+
 const TunerLimitRow kTunerLimitRows[7] = {
     {IDC_FM1, &TunerProfile::FM1}, {IDC_FL1, &TunerProfile::FL1}, {IDC_FM2, &TunerProfile::FM2},
     {IDC_FL2, &TunerProfile::FL2}, {IDC_FH, &TunerProfile::FH},   {IDC_FU, &TunerProfile::FU},

@@ -49,6 +49,20 @@ constexpr int kCardBitCount = 24;
 constexpr int kRemoteButtonIds[kRemoteChoices] = {IDC_REMOTE_DISABLE, IDC_REMOTE_TVPHONE, IDC_REMOTE_TVPHONE98};
 constexpr int kDelayEditId = IDC_DELAY;
 
+// The card page's RDS chip list, in its order: the probe (a profile that
+// never named one), none, either address; "Detect" fills in what answered.
+struct RdsChipChoice {
+  int32_t choice;  // CardProfile::RDS
+  const char* text;
+};
+extern const RdsChipChoice kRdsChipChoices[4];
+constexpr int kRdsChipComboId = IDC_RDS_CHIP;
+constexpr int kRdsDetectButtonId = IDC_RDS_DETECT;
+// The list's entry for a profile's choice (the probe for one not listed).
+int RdsChipChoiceIndex(int32_t choice);
+// Detect without an open card: nothing to ask.
+constexpr const char* kNoCardToDetectText = "The card is not open: the RDS chip cannot be detected.";
+
 // The page's name for a profile, or why it cannot be one: a name that is
 // empty, holds ';', ']' or a control character (a tab among them), would be
 // saved where no later read finds it; one of the program's own sections

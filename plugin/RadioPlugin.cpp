@@ -1,11 +1,16 @@
 #include "plugin/RadioPlugin.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "common/Host.h"
 #include "common/Settings.h"
 #include "common/SettingsPath.h"
+#include "common/Text.h"
 #include "radio/StationAddress.h"
+#include "rds/RdsText.h"
 
 namespace {
 constexpr int kSampleRate = 44100;
@@ -132,7 +137,10 @@ int RadioPlugin::StartStream(const char* address) {
   stream_.Begin(uint64_t{60} * timeshiftMinutes * bytesPerSecond, kSampleRate, kChannels, kBitsPerSample);
   // Silence is a fault only where a card plays into the line.
   capture_.ExpectSound(card_ && card_->IsOpen());
-  if (capture_.Start(kSampleRate, kChannels, kBitsPerSample)) return 0;
+  if (capture_.Start(kSampleRate, kChannels, kBitsPerSample)) {
+    StartRdsPolls();
+    return 0;
+  }
 
   // The player will not call Stop for this Play: undo it all here.
   EndStream();
@@ -151,6 +159,7 @@ void RadioPlugin::Stop() {
 }
 
 void RadioPlugin::EndStream() {
+  StopRdsPolls();
   if (playing_) {
     capture_.Shutdown();
     stream_.End();
@@ -198,8 +207,85 @@ void RadioPlugin::SetOutputTime(int ms) {
   if (playing_) stream_.SeekMs(ms);
 }
 
-void RadioPlugin::GetFileInfo(const char* address, char* title, size_t titleSize, int* lengthMs) const {
+void RadioPlugin::GetFileInfo(const char* address, char* title, size_t titleSize, int* lengthMs) {
+  bool current = !address || !*address || (playing_ && currentAddress_ == address);
   if (!address || !*address) address = currentAddress_.c_str();
-  if (title) AddressTitle(address, title, titleSize);
+  if (title) {
+    std::lock_guard<std::mutex> hold(rdsMutex_);
+    if (current && playing_)
+      StationTitle(address, rdsName_.c_str(), rdsText_.c_str(), title, titleSize);
+    else
+      AddressTitle(address, title, titleSize);
+  }
   if (lengthMs) *lengthMs = kStreamLengthMs;
+}
+
+void StationTitle(const char* address, const char* name, const char* text, char* title, size_t size) {
+  if (!title || size == 0) return;
+  if (!*name && !*text) {
+    AddressTitle(address, title, size);
+    return;
+  }
+  // The frequency's part of the address's title: the address up to its
+  // name, on the stack.
+  char bare[32];
+  const char* space = std::strchr(address, ' ');
+  size_t cut = space ? static_cast<size_t>(space - address) : std::strlen(address);
+  cut = cut < sizeof bare - 1 ? cut : sizeof bare - 1;
+  std::memcpy(bare, address, cut);
+  bare[cut] = '\0';
+  char mhz[32];
+  AddressTitle(bare, mhz, sizeof mhz);
+  const char* label = *name ? name : (space ? space + 1 : "");
+  std::snprintf(title, size, "%s%s%s%s(%s)", label, *label && *text ? " - " : "", text, *label || *text ? " " : "",
+                mhz);
+}
+
+void RadioPlugin::StartRdsPolls() {
+  if (!card_ || !card_->IsOpen()) return;
+  {
+    std::lock_guard<std::mutex> hold(rdsMutex_);
+    rdsStop_ = false;
+    rdsName_.clear();
+    rdsText_.clear();
+  }
+  rds_.Clear();
+  try {
+    rdsThread_ = std::thread([this] { PollRds(); });
+  } catch (...) {
+    // No thread: the stream plays on with the address's title.
+  }
+}
+
+void RadioPlugin::StopRdsPolls() {
+  if (!rdsThread_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> hold(rdsMutex_);
+    rdsStop_ = true;
+  }
+  rdsWake_.notify_all();
+  rdsThread_.join();
+  std::lock_guard<std::mutex> hold(rdsMutex_);
+  rdsName_.clear();
+  rdsText_.clear();
+}
+
+void RadioPlugin::PollRds() {
+  std::unique_lock<std::mutex> hold(rdsMutex_);
+  while (!rdsWake_.wait_for(hold, std::chrono::milliseconds(kRdsPollMs), [this] { return rdsStop_; })) {
+    hold.unlock();
+    RdsReading blocks[2];
+    int count = platform_.ProgramRunning() ? 0 : card_->ReadRds(blocks);
+    unsigned change = rds_.Take(blocks, count);
+    std::string name, text;
+    if (change & (rds::kPsChanged | rds::kRadioTextChanged | rds::kCleared)) {
+      name = OneLine(rds::TextOf(rds_.Current().ps));
+      text = OneLine(rds::TextOf(rds_.Current().radioText));
+    }
+    hold.lock();
+    if (change & (rds::kPsChanged | rds::kRadioTextChanged | rds::kCleared)) {
+      rdsName_.swap(name);
+      rdsText_.swap(text);
+    }
+  }
 }

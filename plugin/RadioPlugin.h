@@ -4,13 +4,18 @@
 // the player's own entries reach it through small interfaces, so that the
 // whole sequence runs natively against fakes.
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "audio/LineInCapture.h"
 #include "plugin/PlayerEntries.h"
 #include "plugin/PlayerStream.h"
+#include "radio/RdsReading.h"
+#include "rds/RdsDecoder.h"
 
 constexpr const char* kDriverFileName = "hwiodrv.dll";
 constexpr const char* kPluginDescription = "Etheron v1.0 (x86)";
@@ -38,6 +43,10 @@ class PluginPlatform {
   // system refused; only a raise that succeeded is restored.
   virtual bool RaiseTimerResolution() = 0;
   virtual void RestoreTimerResolution() = 0;
+  // Whether the program itself runs: it polls the card's RDS chip then, and
+  // the plug-in's transactions would clash with its own (a sweep's above
+  // all). Any thread.
+  virtual bool ProgramRunning() { return false; }
 };
 
 // The plug-in's tuner, as far as the play sequence uses it.
@@ -48,7 +57,19 @@ class RadioCard {
   // False when the hardware refused (a card that did not open).
   virtual bool Tune(int frequency) = 0;
   virtual void Mute() = 0;
+  // One transaction with the card's RDS chip: the blocks since the last
+  // (0 to 2). Never raises; a card without a chip gives none.
+  virtual int ReadRds(RdsReading blocks[2]) {
+    (void)blocks;
+    return 0;
+  }
 };
+
+// The title while a station plays: its RDS name and text, "EUROPA+ - Rock
+// Line (102.90 MHz)", the address's own title while it has sent neither,
+// the address's name in the place of a name not yet heard. Written into the
+// caller's buffer without allocating, cut short when it does not fit.
+void StationTitle(const char* address, const char* name, const char* text, char* title, size_t size);
 
 // Reads the two profile names and records from the settings file, builds a
 // card and opens it; the card reports its own failures and may stay closed.
@@ -109,7 +130,10 @@ class RadioPlugin {
   void SetPan(int pan) { entries_.OutputSetPan(pan); }
   // The title in the player's buffer (size characters with the terminator)
   // and the length; a missing or empty address means the current one.
-  void GetFileInfo(const char* address, char* title, size_t titleSize, int* lengthMs) const;
+  void GetFileInfo(const char* address, char* title, size_t titleSize, int* lengthMs);
+  // How often the stream polls the card's RDS chip: it holds two blocks and
+  // one comes every 21.9 ms, so a poll within 43 ms loses none.
+  static constexpr int kRdsPollMs = 20;
 
   const std::string& CurrentAddress() const { return currentAddress_; }
   bool HasCard() const { return card_ != nullptr; }
@@ -121,6 +145,11 @@ class RadioPlugin {
   void EndStream();
   void ReleaseCard();
   void RestoreTimer();
+  // From the stream's start (after its tune) to its end (before the mute):
+  // a thread of its own polls the chip, since the plug-in has no timer.
+  void StartRdsPolls();
+  void StopRdsPolls();
+  void PollRds();
 
   PluginPlatform& platform_;
   PlayerEntries& entries_;
@@ -136,4 +165,11 @@ class RadioPlugin {
   bool inPlay_ = false;
   Request request_ = Request::None;  // from within a Play
   std::string requestedAddress_;
+
+  std::thread rdsThread_;
+  std::mutex rdsMutex_;  // the names and the stop; never held across a transaction
+  std::condition_variable rdsWake_;
+  bool rdsStop_ = false;
+  rds::Decoder rds_;  // the poll thread's alone
+  std::string rdsName_, rdsText_;
 };

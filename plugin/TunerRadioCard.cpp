@@ -1,6 +1,7 @@
 #include "plugin/TunerRadioCard.h"
 
 #include "tuner/Profiles.h"
+#include "tuner/RdsChip.h"
 #include "tuner/TunerCard.h"
 
 namespace {
@@ -15,8 +16,10 @@ class TunerRadioCard : public RadioCard {
   void Mute() override {
     TryCardOperation([&] { card.SetMute(1); });
   }
+  int ReadRds(RdsReading blocks[2]) override { return rds.Poll(blocks); }
 
   TunerCard card{kPluginCardUse};
+  RdsChip rds{card};
 };
 }  // namespace
 

@@ -39,6 +39,7 @@ class CaptureRecorder : public PanelRecorder, private CaptureSink {
   // any sound is taken; then the line input in the capture's format.
   std::string Start(const std::string& folder, const Station& station) override;
   void Retune(const Station& station) override { recorder_.Retune(station); }
+  void StationNamed(const Station& named) override { recorder_.StationNamed(named); }
   // A recording that ended by itself ends the capture too.
   std::string Tick() override;
   std::string TakeNotice() override { return recorder_.TakeNotice(); }

@@ -12,6 +12,8 @@ class PanelRecorder {
   // "" when the recording runs, else why not (nothing was recorded).
   virtual std::string Start(const std::string& folder, const Station& station) = 0;
   virtual void Retune(const Station& station) = 0;
+  // The station on the air named itself (Recorder::StationNamed's rule).
+  virtual void StationNamed(const Station& named) { (void)named; }
   // The message of a recording that ended by itself, once; else "".
   virtual std::string Tick() = 0;
   // A word for the user while it goes on (the line input silent), once; else "".

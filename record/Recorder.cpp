@@ -1,5 +1,7 @@
 #include "record/Recorder.h"
 
+#include "common/Text.h"
+
 namespace {
 
 std::string StopMessage(WriteResult result, const std::string& path) {
@@ -39,8 +41,9 @@ std::string Recorder::Start(const std::string& folder, const Station& station, c
   }
   if (!file) return "The folder for recordings cannot be written:\n" + folder;
   auto wav = std::make_unique<WavWriter>(std::move(file), format);
-  onAir_ = StationLabel(station);
-  wav->AddCue(onAir_);
+  onAir_ = station;
+  onAirNamed_ = false;
+  wav->AddCue(StationLabel(onAir_));
   WriteResult r = wav->Begin();
   if (r != WriteResult::Ok)
     return (r == WriteResult::DiskFull ? "The disk is full; nothing was recorded:\n"
@@ -111,7 +114,7 @@ bool Recorder::NextFileLocked() {
     return false;
   }
   auto next = std::make_unique<WavWriter>(std::move(file), format_);
-  next->AddCue(onAir_);
+  next->AddCue(StationLabel(onAir_));
   r = next->Begin();
   if (r != WriteResult::Ok) {
     FailLocked(StopMessage(r, path));
@@ -126,15 +129,12 @@ bool Recorder::NextFileLocked() {
 void Recorder::Write(const void* data, size_t bytes) {
   std::lock_guard<std::mutex> hold(writing_);
   if (!wav_) return;
-  std::vector<std::string> cues;
+  bool cued = false;
   {
     std::lock_guard<std::mutex> state(state_);
-    cues.swap(cues_);
+    cued = !cues_.empty();
   }
-  for (const std::string& label : cues) {
-    wav_->AddCue(label);
-    onAir_ = label;
-  }
+  TakeCuesLocked();
   if (wav_->FileBytes() + bytes > maxFileBytes_ && !NextFileLocked()) return;
   WriteResult r = wav_->Append(data, bytes);
   if (r != WriteResult::Ok) {
@@ -142,7 +142,7 @@ void Recorder::Write(const void* data, size_t bytes) {
     return;
   }
   int64_t now = clock_.TickMs();
-  if (!cues.empty() || now - lastUpdateMs_ >= kUpdateMs) UpdateLocked(now);
+  if (cued || now - lastUpdateMs_ >= kUpdateMs) UpdateLocked(now);
   PublishLocked();
 }
 
@@ -164,7 +164,33 @@ void Recorder::Notice(const std::string& text) {
 
 void Recorder::Retune(const Station& station) {
   std::lock_guard<std::mutex> state(state_);
-  if (recording_) cues_.push_back(StationLabel(station));
+  if (recording_) cues_.push_back({station, false});
+}
+
+void Recorder::StationNamed(const Station& named) {
+  std::lock_guard<std::mutex> state(state_);
+  if (recording_ && !TrimSpaces(named.name).empty()) cues_.push_back({named, true});
+}
+
+// Under writing_: the retunes and names since the last block, in order.
+void Recorder::TakeCuesLocked() {
+  std::vector<CueChange> cues;
+  {
+    std::lock_guard<std::mutex> state(state_);
+    cues.swap(cues_);
+  }
+  const uint64_t namingBytes = uint64_t{format_.BytesPerSec()} * kNamingMs / 1000;
+  for (const CueChange& change : cues) {
+    if (!change.naming) {
+      wav_->AddCue(StationLabel(change.station));
+      onAir_ = change.station;
+      onAirNamed_ = false;
+    } else if (change.station.frequency == onAir_.frequency && (onAir_.name.empty() || onAirNamed_) &&
+               wav_->BytesSinceLastCue() <= namingBytes && wav_->RelabelLastCue(StationLabel(change.station))) {
+      onAir_ = change.station;
+      onAirNamed_ = true;
+    }
+  }
 }
 
 std::string Recorder::Tick() {
@@ -184,12 +210,7 @@ std::string Recorder::TakeNotice() {
 std::string Recorder::Stop() {
   std::lock_guard<std::mutex> hold(writing_);
   if (!wav_) return "";
-  std::vector<std::string> cues;
-  {
-    std::lock_guard<std::mutex> state(state_);
-    cues.swap(cues_);
-  }
-  for (const std::string& label : cues) wav_->AddCue(label);
+  TakeCuesLocked();
   WriteResult r = wav_->Update();
   std::string path = FilePath();
   wav_.reset();

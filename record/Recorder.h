@@ -47,6 +47,13 @@ class Recorder {
   // The card was tuned elsewhere: a cue with the new station, written with
   // the writer's next block.
   void Retune(const Station& station);
+  // The station on the air says its name (RDS's PS): the last cue, when it
+  // is that frequency's and bears no channel's name, is labelled with it
+  // while the recording is within kNamingMs of that cue; later, or for a
+  // named cue, nothing changes. Never a second cue: a name confirmed after
+  // the tune belongs where the station began.
+  void StationNamed(const Station& named);
+  static constexpr int64_t kNamingMs = 30000;
   // Each status tick: the message of a recording that ended by itself
   // (a failed write, the line input gone), once; else "".
   std::string Tick();
@@ -81,12 +88,18 @@ class Recorder {
   uint64_t earlierBytes_ = 0;  // data and files before the current file
   uint64_t earlierFileBytes_ = 0;
   int64_t lastUpdateMs_ = 0;
-  std::string onAir_;  // the label of the last cue
+  Station onAir_;  // the station of the last cue
+  bool onAirNamed_ = false;  // its label is a name it sent
 
   mutable std::mutex state_;  // never held across a disk write; taken after writing_
   bool recording_ = false;
   std::string path_;
   uint64_t dataBytes_ = 0, fileBytes_ = 0, lostBytes_ = 0;
-  std::vector<std::string> cues_;  // waiting for the writer
+  struct CueChange {
+    Station station;
+    bool naming;  // the station's own name for the last cue, not a cue of its own
+  };
+  std::vector<CueChange> cues_;  // waiting for the writer, in order
+  void TakeCuesLocked();
   std::string failure_, notice_;
 };

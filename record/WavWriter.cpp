@@ -84,22 +84,31 @@ bool WavWriter::AddCue(const std::string& label) {
   uint32_t align = format_.BlockAlign() ? format_.BlockAlign() : 1;
   uint32_t sample = static_cast<uint32_t>(dataBytes_ / align);
   // A retune before any sound moves the first cue instead of adding one.
-  if (!cues_.empty() && cues_.back().sample == sample) {
-    Cue previous = cues_.back();
-    cues_.back().label = label;
-    if (CueRoomBytes(cues_).empty()) {
-      cues_.back() = previous;
-      return false;
-    }
-  } else {
-    cues_.push_back({sample, label});
-    if (CueRoomBytes(cues_).empty()) {
-      cues_.pop_back();
-      return false;
-    }
+  if (!cues_.empty() && cues_.back().sample == sample) return RelabelLastCue(label);
+  cues_.push_back({sample, label});
+  if (CueRoomBytes(cues_).empty()) {
+    cues_.pop_back();
+    return false;
   }
   cuesDirty_ = true;
   return true;
+}
+
+bool WavWriter::RelabelLastCue(const std::string& label) {
+  if (cues_.empty()) return false;
+  Cue previous = cues_.back();
+  cues_.back().label = label;
+  if (CueRoomBytes(cues_).empty()) {
+    cues_.back() = previous;
+    return false;
+  }
+  cuesDirty_ = true;
+  return true;
+}
+
+uint64_t WavWriter::BytesSinceLastCue() const {
+  uint32_t align = format_.BlockAlign() ? format_.BlockAlign() : 1;
+  return cues_.empty() ? dataBytes_ : dataBytes_ - uint64_t{cues_.back().sample} * align;
 }
 
 WriteResult WavWriter::Update() {

@@ -41,6 +41,11 @@ class WavWriter {
   // A cue at the current end of the data, on disk at the next Update; false
   // when the cue room is full (the recording goes on without it).
   bool AddCue(const std::string& label);
+  // The last cue's label replaced, where it stands; false without a cue or
+  // room for the new label.
+  bool RelabelLastCue(const std::string& label);
+  // The sound written since the last cue, in bytes (all of it without one).
+  uint64_t BytesSinceLastCue() const;
   // Brings the cues and the RIFF and data sizes on disk up to date.
   WriteResult Update();
 

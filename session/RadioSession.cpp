@@ -365,10 +365,12 @@ void RadioSession::PollRds() {
   std::string text = TrimSpaces(rds::TextOf(rds_.Current().radioText));
   if (name == stationName_ && text == radioText_) return;
   bool textChanged = text != radioText_;
+  bool nameChanged = name != stationName_;
   stationName_ = name;
   radioText_ = text;
   bool stored = channels_.ChannelOn(radio_.CurrentFrequency()) != 0;
   Tell([&](RadioEvents& e) { e.StationNamed(name, text, stored); });
+  if (nameChanged) record_.StationNamed(name);
   if (textChanged && (hint_.empty() || hintStanding_)) Hint(hint_, hintStanding_);
 }
 

@@ -80,3 +80,7 @@ void RecordCommand::Follow(bool scanning) {
   if (hint != hint_) view_.ShowRecordHint(hint);
   hint_ = hint;
 }
+
+void RecordCommand::StationNamed(const std::string& name) {
+  if (Recording() && !name.empty()) recorder_->StationNamed({radio_.CurrentFrequency(), name});
+}

@@ -48,6 +48,9 @@ class RecordCommand {
   // holds the cues back while a scan sweeps past stations.
   void Follow(bool scanning = false);
   bool Recording() const { return recorder_ && recorder_->Recording(); }
+  // The station tuned said its name (RDS): the recorder decides whether it
+  // labels the station's cue.
+  void StationNamed(const std::string& name);
 
  private:
   Station OnAir() const;

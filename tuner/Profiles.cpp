@@ -1,10 +1,13 @@
 #include "tuner/Profiles.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/Settings.h"
 #include "common/Text.h"
+#include "tuner/Saa6588.h"
 
 namespace {
 
@@ -115,11 +118,37 @@ void SaveTunerProfile(const std::string& section, const TunerProfile& profile) {
 }
 
 CardProfile LoadCardProfile(const std::string& section, const CardUse& use) {
-  return Load(section, kCardKeys, use.fixedPauseMs ? "Delay" : nullptr);
+  CardProfile profile = Load(section, kCardKeys, use.fixedPauseMs ? "Delay" : nullptr);
+  profile.RDS = RdsChoiceOf(SettingsFile().GetString(section.c_str(), kRdsKey, "", kProfileNameChars));
+  return profile;
+}
+
+int32_t RdsChoiceOf(const std::string& text) {
+  std::string value = TrimSpaces(text);
+  if (EqualNoCase(value, "none")) return kRdsNone;
+  if (!StartsWithNoCase(value, "0x") || value.size() < 3 || !std::isxdigit(static_cast<unsigned char>(value[2])))
+    return kRdsProbe;
+  char* end = nullptr;
+  unsigned long address = std::strtoul(value.c_str() + 2, &end, 16);
+  if (*end != '\0') return kRdsProbe;
+  if (address == saa6588::kAddress || address == saa6588::kAddressMadHigh) return static_cast<int32_t>(address);
+  // The 8-bit forms: write and read address of either pin setting.
+  if (address >= 0x20u && address <= 0x23u) return address < 0x22u ? saa6588::kAddress : saa6588::kAddressMadHigh;
+  return kRdsProbe;
+}
+
+std::string RdsChoiceText(int32_t choice) {
+  if (choice == kRdsNone) return "none";
+  if (choice != saa6588::kAddress && choice != saa6588::kAddressMadHigh) return "";
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(choice));
+  return text;
 }
 
 void SaveCardProfile(const std::string& section, const CardProfile& profile) {
   Save(section, profile, kCardKeys);
+  std::string rds = RdsChoiceText(profile.RDS);
+  SettingsFile().WriteString(section.c_str(), kRdsKey, rds.empty() ? nullptr : rds.c_str());
 }
 
 std::vector<std::string> ListProfiles(const char* markerKey) {

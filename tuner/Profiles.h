@@ -46,7 +46,18 @@ struct CardProfile {
   int32_t vMux2 = 0x20;
   int32_t UseRemote = 0;  // 0 none, 1 "TVPhone", 2 "TVPhone98"
   int32_t Delay = 10;  // pause after every I2C transfer, ms
+  int32_t RDS = -1;    // the RDS chip: kRdsProbe, kRdsNone or its 7-bit address
 };
+
+// The card profile's "RDS": "none" (no chip: no probe, no traffic), the
+// chip's address (7-bit 0x10 or 0x11; the 8-bit forms 0x20 to 0x23 are
+// taken too), or, missing or anything else, the probe at the usual address.
+constexpr int32_t kRdsProbe = -1;
+constexpr int32_t kRdsNone = 0;
+constexpr const char* kRdsKey = "RDS";
+int32_t RdsChoiceOf(const std::string& text);
+// What the key holds for a choice; empty for the probe (the key removed).
+std::string RdsChoiceText(int32_t choice);
 
 // The pause is the card profile's Delay, used only within 0 to
 // kMaxTransferPauseMs; outside it the default.

@@ -25,6 +25,9 @@ int RdsChip::Poll(RdsReading blocks[2]) {
     probedOpen_ = card_.Opens();
     state_ = State::kProbe;
     seen_ = false;
+    int32_t chosen = card_.CardRecord().RDS;
+    address_ = chosen == kRdsProbe ? probeAddress_ : static_cast<uint8_t>(chosen);
+    if (chosen == kRdsNone) state_ = State::kAbsent;
   }
   if (!card_.IsOpen() || state_ == State::kAbsent) return 0;
   CardBus& bus = card_.Bus();
@@ -51,6 +54,14 @@ int RdsChip::Poll(RdsReading blocks[2]) {
   // stopped answering is probed again at its next open.
   if (!answered) state_ = State::kAbsent;
   return answered ? count : 0;
+}
+
+std::optional<int32_t> DetectRdsChip(TunerCard& card) {
+  if (!card.IsOpen()) return std::nullopt;
+  for (uint8_t address : {saa6588::kAddress, saa6588::kAddressMadHigh}) {
+    if (TryCardOperation([&] { card.Bus().I2CRead(static_cast<uint8_t>(address << 1)); })) return address;
+  }
+  return kRdsNone;
 }
 
 int RdsChip::Read(RdsReading blocks[2]) {

@@ -1,20 +1,28 @@
 #pragma once
 // The card's SAA6588 RDS decoder as the radio polls it: one I2C transaction
 // a poll, the profile's pause after it. The first poll after each open of
-// the card probes the chip; a card without one (no acknowledge), or a
-// Bt848/849, whose I2C master cannot chain the seven bytes a read of the
-// chip takes, gives no blocks and no further traffic until the next open.
+// the card probes the chip at the card profile's address (or at the one
+// given here when the profile leaves it to the probe); a profile without a
+// chip, a card without one (no acknowledge), or a Bt848/849, whose I2C
+// master cannot chain the seven bytes a read of the chip takes, gives no
+// blocks and no further traffic until the next open.
 
 #include <cstdint>
+#include <optional>
 
 #include "radio/RdsReading.h"
 #include "tuner/Saa6588.h"
 
 class TunerCard;
 
+// The configuration sheet's "Detect": which of the chip's two addresses
+// answers on the open card (0x10 first), else kRdsNone; nothing without an
+// open card. One single-byte read a probe, which both bridges can make.
+std::optional<int32_t> DetectRdsChip(TunerCard& card);
+
 class RdsChip {
  public:
-  explicit RdsChip(TunerCard& card, uint8_t address = saa6588::kAddress) : card_(card), address_(address) {}
+  explicit RdsChip(TunerCard& card, uint8_t address = saa6588::kAddress) : card_(card), probeAddress_(address), address_(address) {}
 
   // One transaction: the probe, the control bytes (after the probe and
   // after a tune, restarting the chip's sync), or a read. Gives the blocks
@@ -36,6 +44,7 @@ class RdsChip {
   int Read(RdsReading blocks[2]);
 
   TunerCard& card_;
+  uint8_t probeAddress_;
   uint8_t address_;
   State state_ = State::kProbe;
   uint32_t probedOpen_ = 0;

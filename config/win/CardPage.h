@@ -21,6 +21,8 @@ class CardPage : public ProfilePage {
 
  private:
   BitFieldButton* ButtonOf(int buttonId);
+  // Probes both of the chip's addresses on the open card and selects what answered.
+  void OnDetect();
 
   CardProfile record_;
   BitFieldButton words_[5];

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "audio/LineInCapture.h"
+#include "common/Settings.h"
 #include "common/win/SystemPaths.h"
 #include "common/win/WideText.h"
 #include "audio/win/WaveIn_win.h"
@@ -87,6 +88,14 @@ class WindowsPlatform : public PluginPlatform {
   }
   bool RaiseTimerResolution() override { return timeBeginPeriod(kTimerResolutionMs) == TIMERR_NOERROR; }
   void RestoreTimerResolution() override { timeEndPeriod(kTimerResolutionMs); }
+  // The mutex is opened, never owned, and closed at once: the program's
+  // own start waits for ownership only, which this handle never takes.
+  bool ProgramRunning() override {
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, kProgramMutexName);
+    bool exists = mutex && GetLastError() == ERROR_ALREADY_EXISTS;
+    if (mutex) CloseHandle(mutex);
+    return exists;
+  }
 };
 
 ModuleEntries entries;

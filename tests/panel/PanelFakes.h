@@ -251,6 +251,7 @@ class FakeRecorder : public PanelRecorder {
     return "";
   }
   void Retune(const Station& station) override { stations.push_back(station.frequency); }
+  void StationNamed(const Station& named) override { names.push_back(named); }
   std::string Tick() override { return std::exchange(ended, ""); }
   std::string Stop() override {
     if (onStop) onStop();
@@ -265,6 +266,7 @@ class FakeRecorder : public PanelRecorder {
   std::string ended;
   int stops = 0;
   std::vector<Frequency> stations;  // the start's, then each cue's
+  std::vector<Station> names;       // what the stations said they are
   std::function<void()> onStop;
 };
 

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <new>
 #include <set>
+#include <thread>
+#include <chrono>
 
 #include "FailingAllocations.h"
 #include "PluginFakes.h"
+#include "RdsBroadcast.h"
 #include "common/Settings.h"
 #include "radio/StationAddress.h"
 
@@ -42,6 +46,8 @@ class FakePlatform : public PluginPlatform {
     return true;
   }
   void RestoreTimerResolution() override { --timerDepth; }
+  bool ProgramRunning() override { return programRunning; }
+  std::atomic<bool> programRunning{false};
   bool ReadProgramDirectory(RegistryRoot root, std::string& dir) override {
     registryReads.push_back(root);
     auto value = registry.find(root);
@@ -52,20 +58,43 @@ class FakePlatform : public PluginPlatform {
   void RecordProgram(const std::string& dir) { registry[RegistryRoot::CurrentUser] = dir; }
 };
 
+// What the card's RDS chip sends, read on the stream's poll thread: a read
+// outside the time between the tune and the mute is a fault.
+struct FakeRds {
+  std::vector<RdsReading> blocks;
+  std::atomic<size_t> next{0};
+  std::atomic<int> reads{0};
+  std::atomic<bool> tuned{false}, muted{false};
+  std::atomic<int> readsOffTune{0};
+};
+
 class FakeCard : public RadioCard {
  public:
-  FakeCard(EventLog& log, bool open) : log_(log), open_(open) {}
+  FakeCard(EventLog& log, bool open, FakeRds& rds) : log_(log), open_(open), rds_(rds) {}
   ~FakeCard() override { log_.Add("CardReleased"); }
   bool IsOpen() const override { return open_; }
   bool Tune(int f) override {
     log_.Add(Call("Tune", {f}));
+    rds_.tuned = true;
     return open_;
   }
-  void Mute() override { log_.Add("Mute"); }
+  void Mute() override {
+    rds_.muted = true;
+    log_.Add("Mute");
+  }
+  int ReadRds(RdsReading blocks[2]) override {
+    ++rds_.reads;
+    if (!rds_.tuned || rds_.muted) ++rds_.readsOffTune;
+    size_t at = rds_.next++;
+    if (at >= rds_.blocks.size()) return 0;
+    blocks[0] = rds_.blocks[at];
+    return 1;
+  }
 
  private:
   EventLog& log_;
   bool open_;
+  FakeRds& rds_;
 };
 
 class FakeCapture : public StreamCapture {
@@ -94,13 +123,14 @@ struct PluginFixture : ::testing::Test {
   int timerDepthWhenCardMade = -1;
   std::function<void()> whileCardOpens;  // the player calling in while the card's box waits
   PlayerStream stream{entries};
+  FakeRds rds;
   RadioPlugin plugin{platform, entries, capture, stream, [this](const std::string& driver) -> std::unique_ptr<RadioCard> {
                        if (outOfMemory) throw std::bad_alloc();
                        if (whileCardOpens) whileCardOpens();
                        driverWhenCardMade = driver;
                        timerDepthWhenCardMade = platform.timerDepth;
                        log.Add("CardOpened");
-                       return std::make_unique<FakeCard>(log, cardOpens);
+                       return std::make_unique<FakeCard>(log, cardOpens, rds);
                      }};
 
   std::vector<std::string> PlayAndLog(const char* address, int expected) {
@@ -422,6 +452,76 @@ TEST_F(PluginFixture, FileInfoUsesTheCurrentAddressWhenNoneIsGiven) {
   plugin.GetFileInfo("fm://8750 Other", title, sizeof title, nullptr);
   EXPECT_STREQ(title, "Other (87.50 MHz)");
   plugin.Stop();
+}
+
+TEST(StationTitleTest, TheStationsNameAndTextInThePlaceOfTheAddresssName) {
+  const struct {
+    const char *address, *name, *text, *title;
+  } kCases[] = {
+      {"fm://10290 Europa+", "", "", "Europa+ (102.90 MHz)"},
+      {"fm://10290 Europa+", "EUROPA+", "", "EUROPA+ (102.90 MHz)"},
+      {"fm://10290 Europa+", "EUROPA+", "Rock Line", "EUROPA+ - Rock Line (102.90 MHz)"},
+      {"fm://10290 Europa+", "", "Rock Line", "Europa+ - Rock Line (102.90 MHz)"},
+      {"fm://10290", "EUROPA+", "", "EUROPA+ (102.90 MHz)"},
+      {"fm://10290", "", "Rock Line", "Rock Line (102.90 MHz)"},
+  };
+  for (const auto& c : kCases) {
+    char title[kTitleBufferSize] = "";
+    StationTitle(c.address, c.name, c.text, title, sizeof title);
+    EXPECT_STREQ(title, c.title) << c.name << "|" << c.text;
+  }
+  char small[8] = "";
+  StationTitle("fm://10290", "EUROPA+", "Rock Line", small, sizeof small);
+  EXPECT_STREQ(small, "EUROPA+");
+}
+
+// The stream polls the card's chip itself between its tune and its mute,
+// and the player's title follows what the station says while it plays.
+TEST_F(PluginFixture, ThePlayersTitleIsTheStationsNameAndTextWhileItPlays) {
+  rds.blocks = RdsBroadcast("EUROPA+ ", "Rock Line");
+  ASSERT_EQ(plugin.Play("fm://10290 Europa+"), 0);
+  char title[kTitleBufferSize] = "";
+  auto titleIs = [&](const char* address, const std::string& expected) {
+    for (int i = 0; i < 1000; ++i) {
+      plugin.GetFileInfo(address, title, sizeof title, nullptr);
+      if (title == expected) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
+  EXPECT_TRUE(titleIs(nullptr, "EUROPA+ - Rock Line (102.90 MHz)")) << title;
+  EXPECT_TRUE(titleIs("fm://10290 Europa+", "EUROPA+ - Rock Line (102.90 MHz)")) << title;
+  // Another address is titled by itself.
+  plugin.GetFileInfo("fm://8750 Other", title, sizeof title, nullptr);
+  EXPECT_STREQ(title, "Other (87.50 MHz)");
+  plugin.Stop();
+  int reads = rds.reads;
+  EXPECT_GT(reads, 0);
+  EXPECT_EQ(rds.readsOffTune, 0);
+  plugin.GetFileInfo(nullptr, title, sizeof title, nullptr);
+  EXPECT_STREQ(title, "Europa+ (102.90 MHz)");
+  EXPECT_EQ(rds.reads, reads);  // the poll thread ended with the stream
+}
+
+TEST_F(PluginFixture, ACardThatDidNotOpenOrWhoseProgramRunsIsNeverPolled) {
+  cardOpens = false;
+  rds.blocks = RdsBroadcast("EUROPA+ ", "Rock Line");
+  ASSERT_EQ(plugin.Play("fm://10290 Europa+"), 0);
+  plugin.Stop();
+  EXPECT_EQ(rds.reads, 0);
+
+  // The program polls the chip itself; the plug-in keeps off its bus.
+  cardOpens = true;
+  platform.programRunning = true;
+  ASSERT_EQ(plugin.Play("fm://10290 Europa+"), 0);
+  char title[kTitleBufferSize] = "";
+  for (int i = 0; i < 20; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    plugin.GetFileInfo(nullptr, title, sizeof title, nullptr);
+    EXPECT_STREQ(title, "Europa+ (102.90 MHz)");
+  }
+  plugin.Stop();
+  EXPECT_EQ(rds.reads, 0);
 }
 
 // Pause, position and seeks belong to the timeshift while a stream plays;

@@ -106,6 +106,39 @@ TEST(Recorder, ARetuneWritesACueWithTheNewStation) {
   EXPECT_TRUE(wav.cuePositionsAgree);
 }
 
+// A station's name (RDS) comes after its tune: it labels the cue where the
+// station began, before the first block or seconds into it, never a cue of
+// its own; a channel's own name stays, and a name too late changes nothing.
+TEST(Recorder, AStationsNameLabelsItsCueWithoutASecondOne) {
+  Fixture f;
+  ASSERT_EQ(f.recorder.Start("C:\\Radio", {10290, ""}, kStereo44), "");
+  f.recorder.StationNamed({10290, "EUROPA+"});  // before the first block
+  f.Play(20);
+  f.recorder.Retune({10470, ""});
+  f.Play(50);
+  f.recorder.StationNamed({10290, "EUROPA+"});  // the old station's, late
+  f.recorder.StationNamed({10470, "RADIO X"});  // 5 s after its cue
+  f.Play(10);
+  f.recorder.StationNamed({10470, "RADIO XX"});  // it changes its name within the time
+  f.Play(10);
+  f.recorder.Retune({8850, "Radio 7"});
+  f.Play(10);
+  f.recorder.StationNamed({8850, "RADIO7"});  // a stored channel keeps its name
+  f.recorder.Retune({9000, ""});
+  f.Play(310);  // 31 s
+  f.recorder.StationNamed({9000, "LATE"});
+  f.Play(1);
+  f.recorder.Stop();
+  WavContents wav = ReadWav(f.File());
+  ASSERT_TRUE(wav.valid);
+  std::vector<std::pair<uint32_t, std::string>> expected = {{0, "EUROPA+ 102.90"},
+                                                            {88200, "RADIO XX 104.70"},
+                                                            {396900, "Radio 7 88.50"},
+                                                            {441000, "90.00"}};
+  EXPECT_EQ(wav.cues, expected);
+  EXPECT_TRUE(wav.cuePositionsAgree);
+}
+
 // A 24-hour timer outgrows one WAV file (4 GiB, 405 minutes): the recording
 // goes on in numbered next files, each valid with the station's cue at its
 // start. Here a file holds three blocks.

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 
 #include "PanelFakes.h"
+#include "RdsBroadcast.h"
 #include "ScratchFakes.h"
 #include "TempDir.h"
 #include "TestClock.h"
@@ -498,38 +498,6 @@ struct ShortHints : RadioEvents {
   std::vector<std::string> told;
 };
 
-// Groups of one station (blocks B, C, D after its PI) as the chip gives them.
-std::vector<RdsReading> Readings(const std::vector<std::array<uint16_t, 3>>& groups) {
-  std::vector<RdsReading> blocks;
-  for (const auto& g : groups) {
-    for (uint16_t information : {uint16_t{0xC201}, g[0], g[1], g[2]}) {
-      RdsReading reading;
-      reading.number = static_cast<uint8_t>(blocks.size() % 4);
-      reading.sync = true;
-      reading.information = information;
-      blocks.push_back(reading);
-    }
-  }
-  return blocks;
-}
-
-uint16_t Pair(const std::string& s, size_t at) {
-  return static_cast<uint16_t>((static_cast<uint8_t>(s[at]) << 8) | static_cast<uint8_t>(s[at + 1]));
-}
-
-// A station's PS twice over, then its RadioText.
-std::vector<RdsReading> Broadcast(const std::string& ps, const std::string& text) {
-  std::vector<std::array<uint16_t, 3>> groups;
-  for (int round = 0; round < 2; ++round)
-    for (int segment = 0; segment < 4; ++segment)
-      groups.push_back({static_cast<uint16_t>(segment), 0xE0CD, Pair(ps, 2 * segment)});
-  std::string padded = text + "\r   ";
-  for (int segment = 0; segment * 4 < static_cast<int>(padded.size()) - 3; ++segment)
-    groups.push_back(
-        {static_cast<uint16_t>((2 << 12) | segment), Pair(padded, 4 * segment), Pair(padded, 4 * segment + 2)});
-  return Readings(groups);
-}
-
 TEST_F(RadioSessionTest, TheTypeIsKeptByFrequencyTheClockShownOnlyOnRequest) {
   ShortHints hints;
   session.Listen(&hints);
@@ -537,8 +505,8 @@ TEST_F(RadioSessionTest, TheTypeIsKeptByFrequencyTheClockShownOnlyOnRequest) {
   session.Tune(10470);
   // Type 10 twice, then 4A groups of 2023-02-25 10:00 and 10:01 UTC, UTC+1.
   uint16_t type = 10 << 5;
-  radio.rds = Readings({{type, 0xE0CD, Pair("RO", 0)},
-                        {type, 0xE0CD, Pair("RO", 0)},
+  radio.rds = RdsReadings({{type, 0xE0CD, RdsPair("RO", 0)},
+                        {type, 0xE0CD, RdsPair("RO", 0)},
                         {static_cast<uint16_t>(0x4000 | type | 1), (60000 & 0x7FFF) << 1, (10 << 12) | 2},
                         {static_cast<uint16_t>(0x4000 | type | 1), (60000 & 0x7FFF) << 1, (10 << 12) | (1 << 6) | 2}});
   session.Execute(kCmdStationClock);
@@ -568,7 +536,7 @@ TEST_F(RadioSessionTest, TheStationsNameAndTextAreToldAndTheTextTakesTheOffsetsP
   session.SelectChannel(1, true);
   session.Tune(10470);
   EXPECT_EQ(view.hint, "+1.80");
-  radio.rds = Broadcast("ROCK    ", "Rock Line");
+  radio.rds = RdsBroadcast("ROCK    ", "Rock Line");
   for (int i = 0; i < 40; ++i) session.PollRds();
   EXPECT_EQ(news.told, (std::vector<std::string>{"ROCK|", "ROCK|Rock Line"}));
   EXPECT_EQ(session.StationName(), "ROCK");
@@ -587,6 +555,24 @@ TEST_F(RadioSessionTest, TheStationsNameAndTextAreToldAndTheTextTakesTheOffsetsP
   for (int i = 0; i < 40; ++i) session.PollRds();
   EXPECT_EQ(news.told.back(), "ROCK|Rock Line|stored");
   session.StopListening(&news);
+}
+
+// The name reaches the recording as the station's, for its cue, and adds
+// no cue of its own.
+TEST_F(RadioSessionTest, TheStationsNameGoesToTheRecordingOfThatFrequency) {
+  FakeRecorder recorder;
+  session.SetRecorder(&recorder);
+  radio.tellsTunes = true;
+  session.Tune(10470);
+  session.Execute(kCmdRecord);
+  ASSERT_TRUE(recorder.recording);
+  radio.rds = RdsBroadcast("ROCK    ", "Rock Line");
+  for (int i = 0; i < 40; ++i) session.PollRds();
+  session.Tick();
+  ASSERT_EQ(recorder.names.size(), 1u);  // the text alone tells the recorder nothing new
+  EXPECT_EQ(recorder.names[0].frequency, 10470);
+  EXPECT_EQ(recorder.names[0].name, "ROCK");
+  EXPECT_EQ(recorder.stations, std::vector<Frequency>{10470});
 }
 
 TEST_F(RadioSessionTest, NoRdsPollFromASweepsFirstStepToItsEnd) {

@@ -109,6 +109,29 @@ std::string Ranges(const TunerProfile& profile) {
   return text;
 }
 
+// A file from before the chip's key probes as it always did; what the sheet
+// stores reads back the same, and a hand-written value in either address
+// form is taken, anything else probes.
+TEST_F(ProfilesTest, TheRdsChipsAddressRoundTripsAndAnythingElseProbes) {
+  dir.Write("Etheron.ini", "[Old]\r\nOutMask=0x0\r\n");
+  EXPECT_EQ(LoadCardProfile("Old").RDS, kRdsProbe);
+  for (int32_t choice : {kRdsNone, int32_t{0x10}, int32_t{0x11}, kRdsProbe}) {
+    CardProfile card;
+    card.RDS = choice;
+    SaveCardProfile("Card", card);
+    EXPECT_EQ(LoadCardProfile("Card").RDS, choice);
+    EXPECT_EQ(LoadCardProfile("Card", kPluginCardUse).RDS, choice);
+  }
+  EXPECT_EQ(SettingsFile().GetString("Card", "RDS", "(missing)"), "(missing)");
+  const struct {
+    const char* text;
+    int32_t choice;
+  } kTexts[] = {{"none", kRdsNone}, {" NONE ", kRdsNone}, {"0x10", 0x10}, {"0x11", 0x11}, {"0x20", 0x10},
+                {"0x21", 0x10},     {"0x22", 0x11},      {"0x23", 0x11}, {"0x12", kRdsProbe}, {"16", kRdsProbe},
+                {"0x", kRdsProbe},  {"0x10z", kRdsProbe}, {"0x -1", kRdsProbe}, {"", kRdsProbe}};
+  for (const auto& t : kTexts) EXPECT_EQ(RdsChoiceOf(t.text), t.choice) << t.text;
+}
+
 // The shipped settings keep the default profile as stored files know it and
 // offer a tuner profile for the 87.5 to 108 MHz band beside it.
 TEST_F(ProfilesTest, TheShippedSettingsHoldBothBands) {

@@ -91,6 +91,41 @@ TEST_F(RdsChipTest, NoChipOrABt848MeansNoTrafficAfterTheProbe) {
   EXPECT_TRUE(Transactions().empty());
 }
 
+TEST_F(RdsChipTest, TheProfileNamesTheAddressOrNoChipAtAll) {
+  SIM(*sim, SimSetRdsAddress)(saa6588::kAddressMadHigh);
+  CardProfile c;
+  TunerProfile t;
+  for (int32_t choice : {int32_t{saa6588::kAddressMadHigh}, kRdsNone}) {
+    c.RDS = choice;
+    card.Open(&c, &t);
+    SIM(*sim, SimClearTrace)();
+    Listen(3);
+    if (choice == kRdsNone) {
+      EXPECT_TRUE(sim->I2CValues().empty());
+      EXPECT_FALSE(chip.Present());
+    } else {
+      uint32_t write = saa6588::kAddressMadHigh << 1;
+      EXPECT_EQ(Transactions(), (std::vector<uint32_t>{write | 1, write, write | 1}));
+      EXPECT_TRUE(chip.Present());
+    }
+  }
+}
+
+TEST_F(RdsChipTest, DetectFindsWhicheverAddressAnswersOnTheOpenCard) {
+  CardProfile c;
+  TunerProfile t;
+  c.RDS = kRdsNone;  // what the profile says does not matter to a detect
+  card.Open(&c, &t);
+  for (uint32_t address : {0x10u, 0x11u, 0u}) {
+    SIM(*sim, SimSetRdsAddress)(address);
+    EXPECT_EQ(DetectRdsChip(card), address == 0 ? kRdsNone : static_cast<int32_t>(address)) << address;
+  }
+  SIM(*sim, SimSetRdsAddress)(0x11);
+  SIM(*sim, SimSetDeviceId)(0x0350);  // a Bt848 answers a single byte as well
+  card.Open(&c, &t);
+  EXPECT_EQ(DetectRdsChip(card), 0x11);
+}
+
 TEST_F(RdsChipTest, PollsEveryBlockOrEveryOtherLoseNothing) {
   Open();
   Listen(2);  // the probe and the control bytes

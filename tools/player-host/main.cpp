@@ -109,6 +109,9 @@ int main(int argc, char** argv) {
     const DWORD start = GetTickCount();
     while (host.WrittenBytes() - from < entryBytes && boxesSeen == 0 && GetTickCount() - start < length + kLateMs)
       Sleep(10);
+    // What the station said of itself (RDS), as the player shows it.
+    std::printf("title while playing: %s\n", host.Title(nullptr).c_str());
+    std::fflush(stdout);
     host.Stop();
     std::vector<char> written = host.Written();
     if (boxesSeen != 0) break;

@@ -132,6 +132,30 @@ TEST_F(SheetTest, CardPageTakesTheRemoteAndDelayAtTheNextApply) {
   EXPECT_EQ(Setting("Delay", "AverMedia TV-Phone"), "20");
 }
 
+// A profile that never named the chip probes; Detect asks the open card
+// which address answers, and the apply stores it in the profile.
+TEST_F(SheetTest, CardPageDetectsTheRdsChipAndStoresItsAddress) {
+  ASSERT_TRUE(Start("Channel=1\r\n"));
+  ASSERT_TRUE(OpenSheet());
+  ShowPage(1);
+  auto chosen = [&] { return SendMessageA(Item(1070), CB_GETCURSEL, 0, 0); };
+  EXPECT_EQ(chosen(), 0);  // "Probe at 0x10"
+  const struct {
+    uint32_t simAddress;
+    LRESULT entry;
+    const char* stored;
+  } kCases[] = {{0x11, 3, "0x11"}, {0, 1, "none"}, {0x10, 2, "0x10"}};
+  for (const auto& c : kCases) {
+    sim_->SetRdsAddress(c.simAddress);
+    PostMessageA(Item(1071), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return chosen() == c.entry; })) << c.stored << ": " << chosen();
+    Press(PSBTN_APPLYNOW);
+    EXPECT_TRUE(WaitFor([&] { return Setting("RDS", "AverMedia TV-Phone") == c.stored; }))
+        << c.stored << ": " << Setting("RDS", "AverMedia TV-Phone");
+    Settle(sheet_);
+  }
+}
+
 TEST_F(SheetTest, CancelAtOnceWritesNothing) {
   ASSERT_TRUE(Start("Channel=1\r\n"));
   std::string before = Ini();

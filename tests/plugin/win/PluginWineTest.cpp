@@ -172,6 +172,18 @@ TEST_F(PluginTest, PlayTunesStreamsAndStopReleases) {
   EXPECT_EQ(CurrentDir(), playerDir);
 }
 
+// While it plays, the player's title is what the station's RDS says: the
+// plug-in polls the simulated card's chip itself.
+TEST_F(PluginTest, TheTitleIsTheStationsNameWhileItPlays) {
+  PlayerIn("player", true);
+  ASSERT_EQ(host.Play("fm://10290 Europa+"), 0);
+  const std::string named = "EUROPA+ - Europa+ on 102.90 MHz (102.90 MHz)";
+  EXPECT_TRUE(WaitFor([&] { return host.Title(nullptr) == named; })) << host.Title(nullptr);
+  EXPECT_EQ(host.Title("fm://10290 Europa+"), named);
+  host.Stop();
+  EXPECT_EQ(host.Title("fm://10290 Europa+"), "Europa+ (102.90 MHz)");
+}
+
 // A player that unloads without a last Stop calls Quit first: the stream
 // ends there, not in the library's detach, where its thread cannot be joined.
 TEST_F(PluginTest, QuitWithoutStopEndsTheStream) {

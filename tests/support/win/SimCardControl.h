@@ -62,6 +62,8 @@ class SimCard {
     Fn<decltype(&::SimSetStatusOverride)>("SimSetStatusOverride")(status);
   }
   void ClearTrace() const { Fn<decltype(&::SimClearTrace)>("SimClearTrace")(); }
+  // 0 removes the RDS chip.
+  void SetRdsAddress(uint32_t address) const { Fn<decltype(&::SimSetRdsAddress)>("SimSetRdsAddress")(address); }
   std::vector<SimTraceEntry> Trace() const {
     std::vector<SimTraceEntry> out;
     uint32_t n = Fn<decltype(&::SimTraceCount)>("SimTraceCount")();
