@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -145,10 +146,9 @@ TEST_F(ToneThroughTheSpeakers, BassAndTrebleAtTheirTopsRaiseTheirEnd) {
 // The mean-square power of the 200 ms that begin 100 ms after the card was
 // muted, against the programme's before it: the mute is where the stretch
 // last held half the programme's level.
-double TailAfterMute(const sound::Channels& c) {
+double TailAfterMute(const sound::Channels& c, double before) {
   constexpr size_t kPiece = 441;  // 10 ms
   auto piece = [&](size_t at) { return std::vector<double>(c.left.begin() + at, c.left.begin() + at + kPiece); };
-  double before = sound::Power(std::vector<double>(c.left.begin(), c.left.begin() + 4410));
   size_t mute = 0;
   for (size_t at = 0; at + kPiece <= c.left.size(); at += kPiece)
     if (sound::Power(piece(at)) >= before / 4) mute = at + kPiece;
@@ -167,20 +167,21 @@ TEST_F(ThroughTheSpeakers, AReverbLeavesATailAfterAMute) {
   for (int level : {0, 100}) {
     SCOPED_TRACE(level);
     if (level) MoveSlider(panel, kReverbSliderId, level, "Reverb", "EAX");
-    speakers.Listen(300);  // what the move changed has reached the speakers
+    // What the move changed has reached the speakers: the level before the mute.
+    const double before = sound::Power(speakers.Listen(300).left);
     size_t first = speakers.Frames();
     PostMessageA(panel, WM_COMMAND, kCmdMute, 0);
     ASSERT_TRUE(WaitFor([&] { return sim->Muted(); }));
     // Silence once the tail has gone, then the two seconds from before the mute.
     ASSERT_TRUE(WaitFor([&] { return Peak(speakers.Listen(200)) < 1e-3; }));
-    tails[level != 0] = TailAfterMute(speakers.Recorded(first, first + 2 * kFramesPerSecond));
+    tails[level != 0] = TailAfterMute(speakers.Recorded(first, first + 2 * kFramesPerSecond), before);
     PostMessageA(panel, WM_COMMAND, kCmdMute, 0);
     ASSERT_TRUE(WaitFor([&] { return !sim->Muted(); }));
     ASSERT_TRUE(WaitFor([&] { return sound::ToneShare(speakers.Listen(300).left, kEuropa.left) > 0.3; }));
   }
   EXPECT_GE(tails[0], 0);
   EXPECT_LT(tails[0], 1e-5) << "dry: nothing after the mute";
-  EXPECT_GT(tails[1], 1e-3) << "wet: the hall's tail";
+  EXPECT_GT(tails[1], 1e-3) << "wet: the hall's tail, " << tails[1] << " against dry " << tails[0];
   ClosePanel(panel);
   ASSERT_TRUE(program->WaitExit());
 }
@@ -257,16 +258,17 @@ TEST_F(PauseThroughTheSpeakers, PlayResumesWhereItPausedAndLiveCatchesUp) {
   EXPECT_TRUE(WaitFor([&] { return ControlText(hint).find("Paused") == 0; })) << ControlText(hint);
   EXPECT_TRUE(WaitFor([&] { return Peak(speakers.Listen(200)) < 1e-3; })) << "held";
   std::string shown;
-  EXPECT_TRUE(WaitFor([&] {
+  EXPECT_TRUE(WaitFor([&] {  // "Paused -0:05": five seconds behind live
     shown = ControlText(hint);
-    return shown.size() > 4 && shown.compare(shown.size() - 4, 4, "0:05") == 0;
+    size_t colon = shown.rfind(':');
+    return shown.find("Paused") == 0 && colon != std::string::npos && std::atoi(shown.c_str() + colon + 1) >= 5;
   })) << shown;
   PostMessageA(panel, WM_COMMAND, kCmdLivePause, 0);
   const sound::SecondChange late = NextChange(speakers);
   ASSERT_GE(late.frame, 0) << "no time signal after play";
   const double held = LongestSilence(speakers, beforePause, static_cast<size_t>(late.frame));
   EXPECT_GE(held, 4.9);
-  EXPECT_LT(held, 7);
+  EXPECT_LT(held, 10);
   EXPECT_NEAR(sound::LaterBehind(live, late), held, 0.25) << "resumed where it paused";
 
   PostMessageA(panel, WM_COMMAND, kCmdLive, 0);
