@@ -4,6 +4,12 @@
 # A test binary built natively carries the label "native", one built for
 # Windows the label "wine" and runs through the Wine bench.
 #   LOCKS        CTest resource locks: tests holding one name take turns.
+#                Under Wine three of them are slots of the bench instead, of
+#                which a run has several (scripts/wine-bench-env.sh): a test
+#                holding etheron_instance or etheron_registry gets a prefix
+#                slot of its own (its default and app prefixes), one holding
+#                wine_sound a sound slot (its PulseAudio and sinks); the
+#                wrapper points the test at them, so its code never knows.
 #   CASE_LOCKS regex name...  further locks for the cases whose names match
 #                (a lock only the cases that need it hold keeps the others
 #                out of its queue).
@@ -34,11 +40,34 @@ if(ETHERON_WINDOWS)
   # them (see the script).
   set(ETHERON_WINE_TEST_RUN ${CMAKE_SOURCE_DIR}/tests/support/wine-test-run)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${ETHERON_WINE_TEST_RUN};${ETHERON_BENCH_DIR})
+  # The slots of this machine, read by every later ctest in this build tree.
+  execute_process(COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/wine-bench ${ETHERON_BENCH_DIR}
+    slots ${ETHERON_BENCH_DIR}/slots.json COMMAND_ERROR_IS_FATAL ANY)
+  set(CTEST_RESOURCE_SPEC_FILE ${ETHERON_BENCH_DIR}/slots.json)
 else()
   find_package(GTest REQUIRED)
   set(ETHERON_GTEST_MAIN GTest::gtest_main GTest::gmock)
   set(ETHERON_TEST_LABEL native)
 endif()
+
+# etheron_slot_groups(LOCKS_VAR GROUPS_VAR): the locks a bench slot stands in
+# for leave LOCKS_VAR, and GROUPS_VAR becomes the slots they ask for.
+function(etheron_slot_groups locks_var groups_var)
+  set(locks ${${locks_var}})
+  set(groups "")
+  if(ETHERON_WINDOWS)
+    if("etheron_instance" IN_LIST locks OR "etheron_registry" IN_LIST locks)
+      list(APPEND groups prefix:1)
+    endif()
+    if("wine_sound" IN_LIST locks)
+      list(APPEND groups sound:1)
+    endif()
+    list(REMOVE_ITEM locks etheron_instance etheron_registry wine_sound)
+  endif()
+  list(JOIN groups "," groups)
+  set(${locks_var} ${locks} PARENT_SCOPE)
+  set(${groups_var} "${groups}" PARENT_SCOPE)
+endfunction()
 
 function(etheron_test name)
   cmake_parse_arguments(T "" "TIMEOUT;BENCH" "SOURCES;LIBRARIES;LABELS;LOCKS;CASE_LOCKS;PROPERTIES" ${ARGN})
@@ -76,14 +105,21 @@ function(etheron_test name)
   set(after ${CMAKE_CURRENT_BINARY_DIR}/${name}_list_properties.cmake)
   file(WRITE ${after} "foreach(t IN LISTS ${name}_TESTS)\n"
     "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${labels}\")\n")
-  if(T_LOCKS)
-    file(APPEND ${after} "  set_tests_properties(\"\${t}\" PROPERTIES RESOURCE_LOCK \"${T_LOCKS}\")\n")
-  endif()
   if(T_CASE_LOCKS)
     list(POP_FRONT T_CASE_LOCKS pattern)
     set(case_locks ${T_LOCKS} ${T_CASE_LOCKS})
+    etheron_slot_groups(case_locks case_groups)
+  endif()
+  etheron_slot_groups(T_LOCKS groups)
+  if(T_LOCKS)
+    file(APPEND ${after} "  set_tests_properties(\"\${t}\" PROPERTIES RESOURCE_LOCK \"${T_LOCKS}\")\n")
+  endif()
+  if(groups)
+    file(APPEND ${after} "  set_tests_properties(\"\${t}\" PROPERTIES RESOURCE_GROUPS \"${groups}\")\n")
+  endif()
+  if(T_CASE_LOCKS)
     file(APPEND ${after} "  if(\"\${t}\" MATCHES \"${pattern}\")\n"
-      "    set_tests_properties(\"\${t}\" PROPERTIES RESOURCE_LOCK \"${case_locks}\")\n  endif()\n")
+      "    set_tests_properties(\"\${t}\" PROPERTIES RESOURCE_LOCK \"${case_locks}\" RESOURCE_GROUPS \"${case_groups}\")\n  endif()\n")
   endif()
   if(environment)
     file(APPEND ${after} "  set_tests_properties(\"\${t}\" PROPERTIES ENVIRONMENT \"${environment}\")\n")
