@@ -4,12 +4,13 @@
 # A test binary built natively carries the label "native", one built for
 # Windows the label "wine" and runs through the Wine bench.
 #   LOCKS        CTest resource locks: tests holding one name take turns.
-#                Under Wine three of them are slots of the bench instead, of
-#                which a run has several (scripts/wine-bench-env.sh): a test
-#                holding etheron_instance or etheron_registry gets a prefix
-#                slot of its own (its default and app prefixes), one holding
-#                wine_sound a sound slot (its PulseAudio and sinks); the
-#                wrapper points the test at them, so its code never knows.
+#                Under Wine four of them are a slot of the bench instead,
+#                of which a run has several (scripts/wine-bench-env.sh): a
+#                test holding etheron_instance, etheron_registry, wine_sound
+#                or wine_mixer gets a slot alone, its own default and app
+#                prefixes and its own PulseAudio with its sinks and mixer;
+#                the wrapper points the test at them, so its code never
+#                knows which.
 #   CASE_LOCKS regex name...  further locks for the cases whose names match
 #                (a lock only the cases that need it hold keeps the others
 #                out of its queue).
@@ -50,21 +51,20 @@ else()
   set(ETHERON_TEST_LABEL native)
 endif()
 
-# etheron_slot_groups(LOCKS_VAR GROUPS_VAR): the locks a bench slot stands in
-# for leave LOCKS_VAR, and GROUPS_VAR becomes the slots they ask for.
+# etheron_slot_groups(LOCKS_VAR GROUPS_VAR): the locks a slot of the bench
+# stands in for leave LOCKS_VAR, and GROUPS_VAR asks for a slot if any did.
+set(ETHERON_SLOT_LOCKS etheron_instance etheron_registry wine_sound wine_mixer)
 function(etheron_slot_groups locks_var groups_var)
   set(locks ${${locks_var}})
   set(groups "")
   if(ETHERON_WINDOWS)
-    if("etheron_instance" IN_LIST locks OR "etheron_registry" IN_LIST locks)
-      list(APPEND groups prefix:1)
-    endif()
-    if("wine_sound" IN_LIST locks)
-      list(APPEND groups sound:1)
-    endif()
-    list(REMOVE_ITEM locks etheron_instance etheron_registry wine_sound)
+    foreach(lock IN LISTS ETHERON_SLOT_LOCKS)
+      if(lock IN_LIST locks)
+        set(groups bench:1)
+      endif()
+    endforeach()
+    list(REMOVE_ITEM locks ${ETHERON_SLOT_LOCKS})
   endif()
-  list(JOIN groups "," groups)
   set(${locks_var} ${locks} PARENT_SCOPE)
   set(${groups_var} "${groups}" PARENT_SCOPE)
 endfunction()

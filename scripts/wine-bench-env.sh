@@ -5,25 +5,22 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # No Gecko or Mono installer dialogs when a prefix is made.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 # Slots: a test that needs a program prefix or a sound bench alone is handed
-# one of each kind it needs by CTest (RESOURCE_GROUPS prefix and sound,
-# cmake/EtheronTesting.cmake), and finds it here: slot 0 is the bench folder
-# itself, slot K of prefixes its default and named prefixes in prefixes-K,
-# slot K of sound its PulseAudio in sound-K. The display and its prefixes
-# are the bench's one. WINE_BENCH_PREFIX_SLOT and WINE_BENCH_SOUND_SLOT
-# choose by hand.
-bench_ctest_slot() { # bench_ctest_slot KIND: the id CTest gave this test
-  local v
-  eval "v=\${CTEST_RESOURCE_GROUP_0_$1:-}"
-  v=${v#id:}
-  echo "${v%%,*}"
-}
-bench_prefix_slot=${WINE_BENCH_PREFIX_SLOT:-$(bench_ctest_slot PREFIX)}
-bench_sound_slot=${WINE_BENCH_SOUND_SLOT:-$(bench_ctest_slot SOUND)}
+# a slot of its own by CTest (RESOURCE_GROUPS bench, cmake/EtheronTesting.cmake)
+# and finds it here; WINE_BENCH_SLOT chooses one by hand. Slot K holds its
+# default and named prefixes in prefixes-K (slot 0: the bench's own) and its
+# PulseAudio, sinks and mixer in sound-K; the bench's own PulseAudio serves
+# the tests that hold no slot, whose programs may play and move a volume
+# too. The display and its prefixes are the bench's one.
+bench_slot=${WINE_BENCH_SLOT:-${CTEST_RESOURCE_GROUP_0_BENCH:-}}
+bench_slot=${bench_slot#id:}
+bench_slot=${bench_slot%%,*}
 bench_prefixes=$bench
-[ "${bench_prefix_slot:-0}" = 0 ] || bench_prefixes=$bench/prefixes-$bench_prefix_slot
 bench_sound=$bench
-[ "${bench_sound_slot:-0}" = 0 ] || bench_sound=$bench/sound-$bench_sound_slot
-# How many slots of each kind a test run has: a third of the cores, at most
+if [ -n "$bench_slot" ]; then
+  [ "$bench_slot" = 0 ] || bench_prefixes=$bench/prefixes-$bench_slot
+  bench_sound=$bench/sound-$bench_slot
+fi
+# How many slots a test run has: a third of the cores, at most
 # four (past that the machine, not the chains, sets the pace).
 bench_slot_count() {
   local n=$(($(nproc) / 3))
@@ -284,16 +281,16 @@ bench_start_all() {
   return $rc
 }
 
-# bench_start_slots PREFIX_NAME...: slots 1 and up of both kinds, each with
-# its sound server and its copies of the named prefixes (the display's are
-# the bench's one), after bench_start_all made slot 0.
+# bench_start_slots PREFIX_NAME...: each slot's sound server and copies of
+# the named prefixes (the display's are the bench's one), after
+# bench_start_all made the bench's own.
 bench_start_slots() {
   local k name names=() pids=() rc=0
   for name in "$@"; do
     case $name in x11 | x11-*) ;; *) names+=("$name") ;; esac
   done
-  for ((k = 1; k < $(bench_slot_count); k++)); do
-    ( export WINE_BENCH_PREFIX_SLOT=$k WINE_BENCH_SOUND_SLOT=$k
+  for ((k = 0; k < $(bench_slot_count); k++)); do
+    ( export WINE_BENCH_SLOT=$k
       source "$here/wine-bench-env.sh"
       bench_start_all "${names[@]}" ) &
     pids+=($!)
@@ -309,7 +306,7 @@ bench_slot_spec() {
   for ((k = 0; k < n; k++)); do
     ids+="${ids:+,}{\"id\":\"$k\",\"slots\":1}"
   done
-  printf '{"version":{"major":1,"minor":0},"local":[{"prefix":[%s],"sound":[%s]}]}\n' "$ids" "$ids" >"$1.$$"
+  printf '{"version":{"major":1,"minor":0},"local":[{"bench":[%s]}]}\n' "$ids" >"$1.$$"
   mv -f "$1.$$" "$1"
 }
 
