@@ -10,7 +10,8 @@
 #                or wine_mixer gets a slot alone, its own default and app
 #                prefixes and its own PulseAudio with its sinks and mixer;
 #                the wrapper points the test at them, so its code never
-#                knows which.
+#                knows which. etheron_installer is an installer slot: a
+#                prefix-installer of the slot's own, made anew every run.
 #   CASE_LOCKS regex name...  further locks for the cases whose names match
 #                (a lock only the cases that need it hold keeps the others
 #                out of its queue).
@@ -63,7 +64,11 @@ function(etheron_slot_groups locks_var groups_var)
         set(groups bench:1)
       endif()
     endforeach()
-    list(REMOVE_ITEM locks ${ETHERON_SLOT_LOCKS})
+    if("etheron_installer" IN_LIST locks)
+      list(APPEND groups installer:1)
+    endif()
+    list(REMOVE_ITEM locks ${ETHERON_SLOT_LOCKS} etheron_installer)
+    list(JOIN groups "," groups)
   endif()
   set(${locks_var} ${locks} PARENT_SCOPE)
   set(${groups_var} "${groups}" PARENT_SCOPE)

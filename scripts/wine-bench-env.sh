@@ -5,21 +5,24 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # No Gecko or Mono installer dialogs when a prefix is made.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 # Slots: a test that needs a program prefix or a sound bench alone is handed
-# a slot of its own by CTest (RESOURCE_GROUPS bench, cmake/EtheronTesting.cmake)
+# a slot of its own by CTest (RESOURCE_GROUPS, cmake/EtheronTesting.cmake)
 # and finds it here; WINE_BENCH_SLOT chooses one by hand. Slot K holds its
 # default and named prefixes in prefixes-K (slot 0: the bench's own) and its
 # PulseAudio, sinks and mixer in sound-K; the bench's own PulseAudio serves
 # the tests that hold no slot, whose programs may play and move a volume
-# too. The display and its prefixes are the bench's one.
+# too. An installer slot K is the installer's prefix in prefixes-K alone
+# (WINE_BENCH_PREFIX_SLOT by hand). The display and its prefixes are the
+# bench's one.
 bench_slot=${WINE_BENCH_SLOT:-${CTEST_RESOURCE_GROUP_0_BENCH:-}}
 bench_slot=${bench_slot#id:}
 bench_slot=${bench_slot%%,*}
+bench_prefix_slot=${WINE_BENCH_PREFIX_SLOT:-${bench_slot:-${CTEST_RESOURCE_GROUP_0_INSTALLER:-}}}
+bench_prefix_slot=${bench_prefix_slot#id:}
+bench_prefix_slot=${bench_prefix_slot%%,*}
 bench_prefixes=$bench
 bench_sound=$bench
-if [ -n "$bench_slot" ]; then
-  [ "$bench_slot" = 0 ] || bench_prefixes=$bench/prefixes-$bench_slot
-  bench_sound=$bench/sound-$bench_slot
-fi
+[ "${bench_prefix_slot:-0}" = 0 ] || bench_prefixes=$bench/prefixes-$bench_prefix_slot
+[ -z "$bench_slot" ] || bench_sound=$bench/sound-$bench_slot
 # How many slots a test run has: a third of the cores, at most
 # four (past that the machine, not the chains, sets the pace).
 bench_slot_count() {
@@ -306,20 +309,27 @@ bench_slot_spec() {
   for ((k = 0; k < n; k++)); do
     ids+="${ids:+,}{\"id\":\"$k\",\"slots\":1}"
   done
-  printf '{"version":{"major":1,"minor":0},"local":[{"bench":[%s]}]}\n' "$ids" >"$1.$$"
+  printf '{"version":{"major":1,"minor":0},"local":[{"bench":[%s],"installer":[%s]}]}\n' "$ids" "$ids" >"$1.$$"
   mv -f "$1.$$" "$1"
 }
 
-# bench_renew_all NAME...: each prefix-NAME deleted and made again.
+# bench_renew_all NAME...: each prefix-NAME deleted and made again, and so
+# are the slots' copies of it.
 bench_renew_all() {
-  local name p
+  local name p k
   for name in "$@"; do
-    p=$bench/prefix-$name
-    if [ -d "$p" ]; then WINEPREFIX="$p" wineserver -k 2>/dev/null || true; fi
-    bench_poll "$bench_bound" bench_server_gone "$bench/prefix-$name.server.pid" || true
-    rm -rf "$p" "$bench/prefix-$name.server.pid"
+    for p in "$bench/prefix-$name" "$bench"/prefixes-*/prefix-"$name"; do
+      if [ -d "$p" ]; then WINEPREFIX="$p" wineserver -k 2>/dev/null || true; fi
+      bench_poll "$bench_bound" bench_server_gone "$p.server.pid" || true
+      rm -rf "$p" "$p.server.pid"
+    done
   done
-  bench_start_all "$@"
+  bench_start_all "$@" || return 1
+  for ((k = 1; k < $(bench_slot_count); k++)); do
+    ( export WINE_BENCH_PREFIX_SLOT=$k
+      source "$here/wine-bench-env.sh"
+      bench_start_all "$@" ) || return 1
+  done
 }
 bench_server_gone() { ! bench_alive "$1"; }
 
