@@ -21,18 +21,22 @@ FrontPanel* noticePanel = nullptr;
 void (*panelStarted)(FrontPanel& panel) = nullptr;
 
 // The playback's choice arrives a moment after it was asked for: said only
-// when the hint line still shows what it showed then, so that it never
-// covers a newer hint (a tune's, the alarm's, a command's outcome). The
-// station's RadioText, which arrives when it will, is no such hint.
+// when nothing newer took the hint line meanwhile (a tune's hint, the
+// alarm's, a command's outcome). The station's RadioText, which arrives
+// when it will, is no such hint: over it the choice is a short note, so
+// that the text comes back.
 class HintWatch : public RadioEvents {
  public:
+  enum class Since { Nothing, RadioText, Newer };
   void Expect(HWND window) {
     shown_ = HintLine(window);
     said_ = false;
   }
-  bool Unchanged(HWND window) const {
+  Since Look(HWND window) const {
+    if (said_) return Since::Newer;
     std::string text = HintLine(window);
-    return !said_ && (shown_ == text || (!radioText_.empty() && text.rfind(radioText_, 0) == 0));
+    if (!radioText_.empty() && text.rfind(radioText_, 0) == 0) return Since::RadioText;
+    return text == shown_ ? Since::Nothing : Since::Newer;
   }
   void HintChanged(const std::string& shown) override {
     if (shown.empty() || shown != radioText_) said_ = true;
@@ -62,7 +66,11 @@ void CALLBACK ShowPlaybackNotice(HWND window, UINT, UINT_PTR, DWORD) {
   if (!noticePanel || noticePanel->GetSafeHwnd() != window) return;
   std::string text = ProgramPlayback().TakeNotice();
   if (text.empty()) return;
-  if (hintWatch.Unchanged(window)) ProgramSession().Note(text);
+  switch (hintWatch.Look(window)) {
+    case HintWatch::Since::Nothing: noticePanel->ShowNote(text); break;
+    case HintWatch::Since::RadioText: ProgramSession().Note(text); break;
+    case HintWatch::Since::Newer: break;
+  }
   ShowPlaybackState(window);
 }
 

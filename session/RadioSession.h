@@ -97,9 +97,8 @@ class RadioSession : private TuneListener,
   // comes every 21.9 ms and the chip holds two. One transaction, none
   // while a sweep runs.
   void PollRds();
-  // A note from outside the session (the playback's choice) is shown over
-  // the hint line for a few seconds, which then shows what it would have
-  // (the RadioText among it): neither hides the other for good.
+  // A note from outside the session shown over the hint line for a few
+  // seconds, which then shows what it would have (the RadioText among it).
   void Note(const std::string& text) {
     Tell([&](RadioEvents& e) { e.ShortHint(text, kNoteMs); });
   }
