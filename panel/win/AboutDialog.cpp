@@ -13,6 +13,11 @@ namespace {
 
 constexpr DWORD kModulePathChars = 256;
 constexpr int kControlTextChars = 256;  // 255 and the terminator
+// The figures' three lines, in dialog units, under the address.
+constexpr RECT kFiguresRect = {20, 64, 209, 90};
+constexpr int kFiguresHeight = 28;
+
+SoundPathFigures (*readFigures)() = nullptr;
 
 class ModuleVersion : public VersionStrings {
  public:
@@ -34,14 +39,35 @@ class ModuleVersion : public VersionStrings {
 
 }  // namespace
 
+void SetSoundPathFigures(SoundPathFigures (*read)()) {
+  readFigures = read;
+}
+
 AboutDialog::AboutDialog() : Dialog(IDD_ABOUT), address_("Address") {}
 
 void AboutDialog::DoDataExchange(DataExchange& dx) {
   dx.Text(kAboutAddressId, address_, kAboutAddressMaxChars);
 }
 
+void AboutDialog::ShowSoundPathFigures() {
+  if (!readFigures) return;
+  RECT at = kFiguresRect, grow = {0, 0, 0, kFiguresHeight};
+  MapDialogRect(hwnd_, &at);
+  MapDialogRect(hwnd_, &grow);
+  RECT box;
+  GetWindowRect(hwnd_, &box);
+  SetWindowPos(hwnd_, nullptr, 0, 0, box.right - box.left, box.bottom - box.top + grow.bottom,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  HWND figures = CreateWindowExA(0, "Static", SoundPathText(readFigures()).c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX,
+                                 at.left, at.top, at.right - at.left, at.bottom - at.top, hwnd_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kAboutFiguresId)),
+                                 GetModuleHandleA(nullptr), nullptr);
+  if (figures) SendMessageA(figures, WM_SETFONT, SendMessageA(hwnd_, WM_GETFONT, 0, 0), FALSE);
+}
+
 BOOL AboutDialog::OnInitDialog() {
   BOOL result = Dialog::OnInitDialog();
+  ShowSoundPathFigures();
   // The version block is read as a wide one; VerQueryValueA converts its texts.
   std::wstring path = WideFromUtf8(ModuleFilePath(nullptr, kModulePathChars - 1));
   if (path.empty()) return result;
