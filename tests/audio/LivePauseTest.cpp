@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "ScratchFakes.h"
@@ -12,6 +14,16 @@
 #include "common/CodePage.h"
 
 namespace {
+
+template <typename F>
+bool WaitFor(F condition) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 constexpr int kRate = 44100;
 constexpr size_t kTick = kRate / 10;  // the fake clock's step: 100 ms of sound
@@ -139,22 +151,26 @@ TEST(LivePause, ASlowDiskNeverHoldsUpTheSoundAndPastItsQueueThePauseGoesOff) {
   Station station(pause);
   disk.hold = true;
   ASSERT_TRUE(pause.Pause());
+  // Runs the station on another thread: false when it waited for the disk.
+  auto runs = [&](std::function<void()> run) {
+    auto done = std::async(std::launch::async, run);
+    bool returned = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!returned) disk.hold = false;
+    return returned;
+  };
+  ASSERT_TRUE(runs([&] { station.Run(1000); })) << "the sound waited for the disk";
+  ASSERT_TRUE(WaitFor([&] { return disk.held > 0; }));
   std::vector<int> heard;
-  auto played = std::async(std::launch::async, [&] {
-    station.Run(3000);
+  ASSERT_TRUE(runs([&] {
+    station.Run(2000);
     pause.Play();
     station.Run(1000, &heard);
-  });
-  bool returned = played.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-  if (!returned) disk.hold = false;
-  ASSERT_TRUE(returned) << "the sound waited for the disk";
-  EXPECT_GT(disk.held, 0);
+  })) << "the sound waited for the disk";
   ASSERT_EQ(heard.size(), 10u);
   EXPECT_EQ(heard.front(), 0) << "from where it paused, out of the queue";
   EXPECT_FALSE(pause.TakeDiskFailure());
 
-  auto behind = std::async(std::launch::async, [&] { station.Run(10000); });
-  returned = behind.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  bool returned = runs([&] { station.Run(10000); });
   disk.hold = false;
   ASSERT_TRUE(returned) << "the sound waited for the disk";
   EXPECT_TRUE(pause.TakeDiskFailure());
