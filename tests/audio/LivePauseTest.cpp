@@ -6,24 +6,14 @@
 #include <functional>
 #include <future>
 #include <memory>
-#include <thread>
 #include <vector>
 
+#include "PollFor.h"
 #include "ScratchFakes.h"
 #include "audio/ScratchWriter.h"
 #include "common/CodePage.h"
 
 namespace {
-
-template <typename F>
-bool WaitFor(F condition) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 constexpr int kRate = 44100;
 constexpr size_t kTick = kRate / 10;  // the fake clock's step: 100 ms of sound
@@ -159,7 +149,7 @@ TEST(LivePause, ASlowDiskNeverHoldsUpTheSoundAndPastItsQueueThePauseGoesOff) {
     return returned;
   };
   ASSERT_TRUE(runs([&] { station.Run(1000); })) << "the sound waited for the disk";
-  ASSERT_TRUE(WaitFor([&] { return disk.held > 0; }));
+  ASSERT_TRUE(PollFor([&] { return disk.held > 0; }));
   std::vector<int> heard;
   ASSERT_TRUE(runs([&] {
     station.Run(2000);

@@ -7,21 +7,11 @@
 #include <future>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "PollFor.h"
 #include "ScratchFakes.h"
 
 namespace {
-
-template <typename F>
-bool WaitFor(F condition) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 std::string Read(ScratchFile& file, uint64_t offset, size_t bytes) {
   std::string out(bytes, '?');
@@ -36,7 +26,7 @@ TEST(ScratchWriter, QueuedWritesAreReadBackAndLandInOrder) {
   ScratchInMemory& disk = *file;
   ScratchWriter writer(std::move(file), 10);
   ASSERT_TRUE(writer.WriteAt(0, "abcd", 4));
-  ASSERT_TRUE(WaitFor([&] { return writer.QueuedBytes() == 0; }));
+  ASSERT_TRUE(PollFor([&] { return writer.QueuedBytes() == 0; }));
   disk.hold = true;
   auto queued = std::async(std::launch::async, [&] {
     return writer.WriteAt(4, "efgh", 4) && writer.WriteAt(2, "XY", 2) && writer.WriteAt(8, "ijkl", 4);
@@ -45,12 +35,12 @@ TEST(ScratchWriter, QueuedWritesAreReadBackAndLandInOrder) {
   if (!returned) disk.hold = false;
   ASSERT_TRUE(returned) << "the writer waited for the disk";
   EXPECT_TRUE(queued.get());
-  ASSERT_TRUE(WaitFor([&] { return disk.held == 1; }));
+  ASSERT_TRUE(PollFor([&] { return disk.held == 1; }));
   EXPECT_EQ(Read(writer, 0, 12), "abXYefghijkl") << "on the disk and queued, the newest wins";
   EXPECT_EQ(Read(writer, 8, 4), "ijkl") << "queued only";
   EXPECT_FALSE(writer.WriteAt(12, "m", 1)) << "the queue is full";
   disk.hold = false;
-  ASSERT_TRUE(WaitFor([&] { return writer.QueuedBytes() == 0; }));
+  ASSERT_TRUE(PollFor([&] { return writer.QueuedBytes() == 0; }));
   EXPECT_EQ(Read(disk, 0, 12), "abXYefghijkl");
   EXPECT_EQ(Read(writer, 0, 12), "abXYefghijkl");
 }
@@ -61,7 +51,7 @@ TEST(ScratchWriter, AfterTheDiskRefusedAWriteEveryCallFails) {
   ScratchWriter writer(std::move(file), 64);
   ASSERT_TRUE(writer.WriteAt(0, "abcd", 4));
   ASSERT_TRUE(writer.WriteAt(4, "efgh", 4)) << "queued: the disk has not seen it yet";
-  ASSERT_TRUE(WaitFor([&] { return writer.QueuedBytes() == 0; }));
+  ASSERT_TRUE(PollFor([&] { return writer.QueuedBytes() == 0; }));
   EXPECT_FALSE(writer.WriteAt(0, "ab", 2));
   EXPECT_EQ(Read(writer, 0, 4), "<failed>");
 
@@ -77,7 +67,7 @@ TEST(ScratchWriter, ClosingDoesNotWaitForAHeldWrite) {
   disk.hold = true;
   auto writer = std::make_unique<ScratchWriter>(std::move(file), 64);
   ASSERT_TRUE(writer->WriteAt(0, "abcd", 4));
-  ASSERT_TRUE(WaitFor([&] { return disk.held == 1; }));
+  ASSERT_TRUE(PollFor([&] { return disk.held == 1; }));
   auto closed = std::async(std::launch::async, [&] { writer.reset(); });
   bool returned = closed.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
   disk.hold = false;  // the writer's thread finishes and closes the file
