@@ -24,7 +24,7 @@ std::string SoundPathText(const SoundPathFigures& f) {
   } else {
     path += f.device.empty() ? std::string("the default output") : f.device;
     if (*f.output) path += std::string(" (") + f.output + ")";
-    path += ", " + std::to_string(f.latencyMs) + " ms added";
+    path += ", up to " + std::to_string(f.latencyMs) + " ms behind the line";
   }
   return path + "\r\nUnderruns since start: " + std::to_string(f.underruns) +
          "\r\nBlocks dropped by the capture: " + std::to_string(f.droppedBlocks);

@@ -46,7 +46,7 @@ struct SoundPathFigures {
   bool playing = false;      // the stream plays to an output
   std::string device;        // the output's name, in the code page's text
   const char* output = "";   // the output's kind ("WASAPI", "waveOut")
-  int latencyMs = 0;         // what its buffers add to the line
+  int latencyMs = 0;         // the most its buffers add to the line
   long underruns = 0;        // gaps: the output ran dry
   long droppedBlocks = 0;    // the capture's blocks lost for want of a buffer
 };

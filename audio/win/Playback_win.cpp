@@ -259,6 +259,7 @@ void WinPlayback::Run() {
       continue;
     }
     if (!line_.Join(queue_)) {
+      Opened(nullptr, {}, 0);
       if (!saidNoLine) Say(std::string("Etheron cannot play the sound: the line input does not open. ") + kLineInPrivacyText);
       saidNoLine = true;
       WaitForChange(kRetryMs);

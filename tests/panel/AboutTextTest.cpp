@@ -58,10 +58,10 @@ TEST(SoundPathText, TheFiguresOfThePathPlayingOrNot) {
     const char* text;
   } cases[] = {
       {"playing through WASAPI", {true, "Speakers (High Definition Audio)", "WASAPI", 40, 3, 0},
-       "Sound through Etheron: Speakers (High Definition Audio) (WASAPI), 40 ms added\r\n"
+       "Sound through Etheron: Speakers (High Definition Audio) (WASAPI), up to 40 ms behind the line\r\n"
        "Underruns since start: 3\r\nBlocks dropped by the capture: 0"},
       {"an output without a name", {true, "", "waveOut", 60, 0, 12},
-       "Sound through Etheron: the default output (waveOut), 60 ms added\r\n"
+       "Sound through Etheron: the default output (waveOut), up to 60 ms behind the line\r\n"
        "Underruns since start: 0\r\nBlocks dropped by the capture: 12"},
       // Underruns counted while it played stay shown after it stopped.
       {"not playing", {false, "Speakers", "WASAPI", 40, 7, 2},
