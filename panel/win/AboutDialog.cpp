@@ -13,9 +13,6 @@ namespace {
 
 constexpr DWORD kModulePathChars = 256;
 constexpr int kControlTextChars = 256;  // 255 and the terminator
-// The figures' three lines, in dialog units, under the address.
-constexpr RECT kFiguresRect = {20, 64, 209, 90};
-constexpr int kFiguresHeight = 28;
 
 SoundPathFigures (*readFigures)() = nullptr;
 
@@ -50,16 +47,20 @@ void AboutDialog::DoDataExchange(DataExchange& dx) {
 }
 
 void AboutDialog::ShowSoundPathFigures() {
-  if (!readFigures) return;
-  RECT at = kFiguresRect, grow = {0, 0, 0, kFiguresHeight};
-  MapDialogRect(hwnd_, &at);
-  MapDialogRect(hwnd_, &grow);
+  HWND address = GetDlgItem(kAboutAddressId);
+  if (!readFigures || !address) return;
+  // Three lines under the address, as wide and as tall as its three; the
+  // box grows by as much.
+  RECT at;
+  GetWindowRect(address, &at);
+  MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&at), 2);
+  const int height = at.bottom - at.top;
   RECT box;
   GetWindowRect(hwnd_, &box);
-  SetWindowPos(hwnd_, nullptr, 0, 0, box.right - box.left, box.bottom - box.top + grow.bottom,
+  SetWindowPos(hwnd_, nullptr, 0, 0, box.right - box.left, box.bottom - box.top + height,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   HWND figures = CreateWindowExA(0, "Static", SoundPathText(readFigures()).c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX,
-                                 at.left, at.top, at.right - at.left, at.bottom - at.top, hwnd_,
+                                 at.left, at.bottom, at.right - at.left, height, hwnd_,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kAboutFiguresId)),
                                  GetModuleHandleA(nullptr), nullptr);
   if (figures) SendMessageA(figures, WM_SETFONT, SendMessageA(hwnd_, WM_GETFONT, 0, 0), FALSE);
