@@ -24,8 +24,9 @@ FrontPanel* noticePanel = nullptr;
 void (*panelStarted)(FrontPanel& panel) = nullptr;
 
 // The playback's choice arrives a moment after it was asked for: said only
-// when the hint line still shows what it showed then, so that it never
-// covers a newer hint (a tune's, the alarm's, a command's outcome).
+// when the hint line still shows what it showed then (or the RadioText),
+// so that it never covers a newer hint (a tune's, the alarm's, a command's
+// outcome).
 class HintWatch : public RadioEvents {
  public:
   void Expect(HWND window) {
@@ -37,14 +38,19 @@ class HintWatch : public RadioEvents {
   bool Unchanged(HWND window) const {
     char text[256] = {};
     GetDlgItemTextA(window, kHintLineId, text, sizeof text);
-    return !said_ && shown_ == text;
+    return !said_ && (shown_ == text || (!radioText_.empty() && radioText_ == text));
   }
-  void HintChanged(const std::string&) override { said_ = true; }
+  // The RadioText takes the line only while no other hint is due (the
+  // session's rule): it is no newer hint, and the choice still covers it.
+  void StationNamed(const std::string&, const std::string& radioText, bool) override { radioText_ = radioText; }
+  void HintChanged(const std::string& shown) override {
+    if (radioText_.empty() || shown != radioText_) said_ = true;
+  }
   void ShortHint(const std::string&, unsigned) override { said_ = true; }
   void MuteChanged(bool) override { said_ = true; }
 
  private:
-  std::string shown_;
+  std::string shown_, radioText_;
   bool said_ = false;
 };
 HintWatch hintWatch;
