@@ -2,12 +2,15 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "app/PanelWiring.h"
 #include "audio/LivePause.h"
 #include "audio/win/AudioWin.h"
 #include "audio/win/Playback_win.h"
 #include "audio/win/WaveIn_win.h"
 #include "common/Settings.h"
+#include "panel/win/AboutDialog.h"
 #include "panel/win/FrontPanel.h"
 #include "radio/CommandIds.h"
 
@@ -62,8 +65,28 @@ void ShowPlaybackState(HWND window) {
     CheckMenuItem(system, kCmdMonitor, MF_BYCOMMAND | (ProgramPlayback().Playing() ? MF_CHECKED : MF_UNCHECKED));
 }
 
+// The playback's thread decides whether the stream plays; the mixer, the
+// panel's sliders with it, follows here on the panel's thread.
+void FollowWhoServesTheSliders() {
+  if (std::optional<bool> byStream = ProgramPlayback().TakeServingChange())
+    ProgramMixer().ServeByStream(*byStream ? &ProgramStreamSound() : nullptr);
+}
+
+SoundPathFigures ReadSoundPathFigures() {
+  WinPlayback& playback = ProgramPlayback();
+  SoundPathFigures figures;
+  figures.output = playback.OutputKind();
+  figures.playing = playback.Playing() && *figures.output;
+  figures.device = playback.DeviceName();
+  figures.latencyMs = playback.LatencyMs();
+  figures.underruns = playback.Underruns();
+  figures.droppedBlocks = ProgramLineIn().DroppedBlocks();
+  return figures;
+}
+
 void CALLBACK ShowPlaybackNotice(HWND window, UINT, UINT_PTR, DWORD) {
   if (!noticePanel || noticePanel->GetSafeHwnd() != window) return;
+  FollowWhoServesTheSliders();
   std::string text = ProgramPlayback().TakeNotice();
   if (text.empty()) return;
   switch (hintWatch.Look(window)) {
@@ -124,6 +147,7 @@ void WirePlayback() {
   panelStarted = windows.started;
   windows.started = &StartPlayback;
   windows.toggleMonitor = &ToggleMonitor;
+  SetSoundPathFigures(&ReadSoundPathFigures);
   ProgramSession().Listen(&hintWatch);
 }
 

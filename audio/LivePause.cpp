@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "audio/ScratchWriter.h"
 #include "common/CodePage.h"
 #include "common/Text.h"
 
@@ -13,10 +14,11 @@ void LivePause::Begin(int minutes, int sampleRate, int channels, std::unique_ptr
   bytesPerSecond_ = static_cast<uint32_t>(sampleRate > 0 ? sampleRate : 1) * static_cast<uint32_t>(frameBytes_);
   const uint64_t capacity = uint64_t{60} * static_cast<uint64_t>(minutes > 0 ? minutes : 1) * bytesPerSecond_;
   const uint32_t block = static_cast<uint32_t>(frameBytes_);
-  if (file)
-    ring_.Reset(capacity, bytesPerSecond_, block, std::move(file));
-  else
-    ring_.Reset(capacity, bytesPerSecond_, block);
+  if (!file) {
+    file = OpenScratchFile();
+    if (file) file = std::make_unique<ScratchWriter>(std::move(file), kMostQueuedBytes);
+  }
+  ring_.Reset(capacity, bytesPerSecond_, block, std::move(file));
   running_ = true;
   paused_ = failureTaken_ = false;
 }

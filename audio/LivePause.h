@@ -9,6 +9,11 @@
 // commands the rest, each on its own thread: one lock keeps the ring whole
 // between them. The time is the sound's own: "behind live" is what was
 // written and not yet read.
+//
+// The ring's disk writes run on a thread of their own (audio/ScratchWriter.h):
+// a slow disk never holds up the one who writes. A disk that falls more than
+// kMostQueuedBytes behind the sound (about 6 s) ends the keeping as a full
+// one does: what was kept is lost, the sound goes on live, and it is said once.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,10 +28,12 @@ class LivePause {
  public:
   static constexpr int kDefaultMinutes = 30;
   static constexpr int64_t kStepBackMs = 10000;
+  static constexpr size_t kMostQueuedBytes = 16 * Timeshift::kWindowBytes;
 
   // Before the capture starts: an empty ring of `minutes` of 16-bit sound
   // of `channels` at sampleRate, live and playing; `file` as Timeshift::Reset
-  // takes it (a new scratch file when null). Throws bad_alloc.
+  // takes it (when null, a new scratch file behind a ScratchWriter of
+  // kMostQueuedBytes). Throws bad_alloc.
   void Begin(int minutes, int sampleRate, int channels, std::unique_ptr<ScratchFile> file = nullptr);
   // After the capture has ended: the ring and its file go.
   void End();

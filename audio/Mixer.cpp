@@ -155,6 +155,46 @@ bool Mixer::SetSliderValue(int sliderId, int value) {
   return true;
 }
 
+void Mixer::ServeByStream(StreamSound* stream) {
+  if (stream == stream_) return;
+  stream_ = stream;
+  if (panel_ && handle_) ServeTheLacking();
+}
+
+void Mixer::ShowReverbLevel() {
+  if (MixerSlider* slider = Slider(kReverbSliderId)) {
+    slider->SetRange(0, 100);
+    slider->SetRangeThird(10);
+    slider->SetPos(reverb_.Level());
+  }
+}
+
+void Mixer::ServeTheLacking() {
+  for (int id : {kVolumeSliderId, kTrebleSliderId, kBassSliderId}) {
+    const size_t slot = static_cast<size_t>(id - kVolumeSliderId);
+    if (ControlOf(id) != 0) continue;
+    MixerSlider* slider = Slider(id);
+    if (flagged_[slot]) {
+      DisableSlider(id);
+    } else if (stream_ && slider) {
+      lacking_[slot] = false;
+      slider->Enable();
+      ServeFromStream(id);
+    } else {
+      streamed_[slot] = false;
+      Lacks(id);
+    }
+  }
+  // The software reverb is the stream's: it sounds only while the stream plays.
+  if (!softwareReverb_) return;
+  if (!stream_) {
+    DisableSlider(kReverbSliderId);
+    return;
+  }
+  if (MixerSlider* slider = Slider(kReverbSliderId)) slider->Enable();
+  ShowReverbLevel();
+}
+
 void Mixer::ServeFromStream(int id) {
   MixerSlider* slider = Slider(id);
   const StreamSlider* stored = StreamSliderOf(id);
@@ -210,6 +250,7 @@ MixerSetupResult Mixer::MixerSetup(MixerPanel& panel) {
   lacking_.fill(false);
   streamed_.fill(false);
   flagged_.fill(false);
+  softwareReverb_ = false;
   // The previous panel's handle notifies a window that is gone.
   if (handle_) device_.Close(handle_);
   handle_ = 0;
@@ -237,14 +278,11 @@ MixerSetupResult Mixer::MixerSetup(MixerPanel& panel) {
     BindMixerControl(kTrebleSliderId, destination.lineId, kControlTreble);
     BindMixerControl(kBassSliderId, destination.lineId, kControlBass);
     // The card's own reverb first, then the mixer's switch, then the stream's.
-    if (reverb_.HasEax() || (reverb_.Available() && !HasStereoSwitch(destination.lineId))) {
-      if (MixerSlider* slider = Slider(kReverbSliderId)) {
-        slider->SetRange(0, 100);
-        slider->SetRangeThird(10);
-        slider->SetPos(reverb_.Level());
-      }
-      // The stream's reverb holds its level since its start, unwritten.
-      if (reverb_.HasEax()) reverb_.ApplyReverb(reverb_.Level());
+    if (reverb_.HasEax()) {
+      ShowReverbLevel();
+      reverb_.ApplyReverb(reverb_.Level());
+    } else if (reverb_.Available() && !HasStereoSwitch(destination.lineId)) {
+      softwareReverb_ = true;
     } else {
       BindMixerControl(kReverbSliderId, destination.lineId, kControlOnOff);
     }
@@ -258,15 +296,7 @@ MixerSetupResult Mixer::MixerSetup(MixerPanel& panel) {
       if (match) BindMixerControl(kVolumeSliderId, source.lineId, kControlVolume);
     }
   }
-  for (int id : {kVolumeSliderId, kTrebleSliderId, kBassSliderId}) {
-    if (ControlOf(id) != 0) continue;
-    if (flagged_[id - kVolumeSliderId])
-      DisableSlider(id);
-    else if (stream_ && Slider(id))
-      ServeFromStream(id);
-    else
-      Lacks(id);
-  }
+  ServeTheLacking();
   if (notice_.empty())
     notice_ = DisabledSlidersNotice(lacking_[0], lacking_[1], lacking_[2], lacking_[3] && !reverb_.Available());
   return MixerSetupResult::Done;

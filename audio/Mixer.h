@@ -29,9 +29,10 @@ enum class MixerSetupResult {
 class Mixer {
  public:
   Mixer(MixerDevice& device, Reverb& reverb) : device_(device), reverb_(reverb) {}
-  // The stages that serve the sliders the mixer lacks, from the next
-  // set-up on; nullptr when the sound does not play through Etheron.
-  void ServeByStream(StreamSound* stream) { stream_ = stream; }
+  // The stages that serve the sliders the mixer lacks; nullptr when the
+  // sound does not play through Etheron. The attached panel's sliders follow
+  // at once: those the mixer has no control for are the stream's, or off.
+  void ServeByStream(StreamSound* stream);
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
 
@@ -73,6 +74,9 @@ class Mixer {
   // A slider that drives the stream's stage: its range, its stored position.
   void ServeFromStream(int id);
   bool HasStereoSwitch(uint32_t lineId);
+  // The sliders without a control of the mixer's: the stream's, or off.
+  void ServeTheLacking();
+  void ShowReverbLevel();
 
   MixerDevice& device_;
   Reverb& reverb_;
@@ -82,6 +86,8 @@ class Mixer {
   std::array<uint32_t, 4> controls_{};
   std::array<bool, 4> lacking_{};
   std::array<bool, 4> streamed_{};
+  // The reverb slider has only the stream's software reverb to drive.
+  bool softwareReverb_ = false;
   // A control that carries the disabled flag: said by its own warning box.
   std::array<bool, 4> flagged_{};
   std::string notice_;

@@ -23,6 +23,7 @@ class MixerSlider {
   // The third field of the skin slider's range record; its meaning is the skin library's.
   virtual void SetRangeThird(int value) = 0;
   virtual void Disable() = 0;
+  virtual void Enable() = 0;
 };
 
 class MixerPanel {

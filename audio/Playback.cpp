@@ -94,3 +94,14 @@ MonitorChoice ChooseMonitor(MonitorSetting setting, LineListened listened, bool 
   if (setting == MonitorSetting::Off) return {false, "Etheron does not play the sound (Monitor=0)."};
   return {true, "Etheron plays the sound of the line input."};
 }
+
+bool StreamServesSliders(MonitorSetting setting, LineListened listened, bool captureHearsOutput, bool outputOpen) {
+  return outputOpen && ChooseMonitor(setting, listened, captureHearsOutput).play;
+}
+
+std::optional<bool> SliderServing::TakeChange() {
+  bool now = byStream_.load();
+  if (now == taken_) return std::nullopt;
+  taken_ = now;
+  return now;
+}

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,25 @@ struct MonitorChoice {
 // captured from (that would record its own output: feedback), whatever the
 // setting; otherwise "auto" and 1 play and 0 does not.
 MonitorChoice ChooseMonitor(MonitorSetting setting, LineListened listened, bool captureHearsOutput);
+
+// Who serves the sliders the mixer lacks: the stream's stages only while
+// Etheron plays the sound to a device; otherwise the stream plays nothing,
+// and the mixer's own controls (or none) are all there is.
+bool StreamServesSliders(MonitorSetting setting, LineListened listened, bool captureHearsOutput, bool outputOpen);
+
+// The answer of StreamServesSliders, from the playback's thread to the
+// interface thread's timer, which hands it to the mixer. The mixer starts
+// served by the stream, so the first answer taken is one that differs.
+class SliderServing {
+ public:
+  void Set(bool byStream) { byStream_ = byStream; }
+  // The answer when it differs from the one last taken; on one thread only.
+  std::optional<bool> TakeChange();
+
+ private:
+  std::atomic<bool> byStream_{true};
+  bool taken_ = true;
+};
 
 // What the output's trouble is called on the hint line.
 constexpr const char* kPlaybackLostText = "The sound output went away; Etheron plays again as soon as there is one.";

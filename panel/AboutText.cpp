@@ -16,3 +16,16 @@ std::string AboutControlText(const std::string& controlText, VersionStrings* ver
   if (!value || value->empty()) return controlText;
   return *value;
 }
+
+std::string SoundPathText(const SoundPathFigures& f) {
+  std::string path = "Sound through Etheron: ";
+  if (!f.playing) {
+    path += "not playing";
+  } else {
+    path += f.device.empty() ? std::string("the default output") : f.device;
+    if (*f.output) path += std::string(" (") + f.output + ")";
+    path += ", up to " + std::to_string(f.latencyMs) + " ms behind the line";
+  }
+  return path + "\r\nUnderruns since start: " + std::to_string(f.underruns) +
+         "\r\nBlocks dropped by the capture: " + std::to_string(f.droppedBlocks);
+}

@@ -1,7 +1,7 @@
 #pragma once
 // The about box's texts: each of its three text controls starts with the
 // name of a version key and shows that key's value from the program's
-// version resource when there is one.
+// version resource when there is one; below them, the sound path's figures.
 
 #include <array>
 #include <optional>
@@ -37,3 +37,19 @@ std::string AboutQueryPath(const std::string& key);
 // yields a non-empty one, else its text. A null version (the program has no
 // version resource) leaves the text.
 std::string AboutControlText(const std::string& controlText, VersionStrings* version);
+
+// The control under the version texts that shows the sound path's figures.
+constexpr int kAboutFiguresId = 104;
+
+// What the sound through Etheron has done since the program started.
+struct SoundPathFigures {
+  bool playing = false;      // the stream plays to an output
+  std::string device;        // the output's name, in the code page's text
+  const char* output = "";   // the output's kind ("WASAPI", "waveOut")
+  int latencyMs = 0;         // the most its buffers add to the line
+  long underruns = 0;        // gaps: the output ran dry
+  long droppedBlocks = 0;    // the capture's blocks lost for want of a buffer
+};
+
+// The figures as the about box shows them, one line each, CR LF between.
+std::string SoundPathText(const SoundPathFigures& figures);

@@ -273,7 +273,7 @@ void RadioSession::GoLive() {
 void RadioSession::ShowBehindLive() {
   if (livePause_.TakeDiskFailure()) {
     behindShown_.clear();
-    Hint("Live pause off: the disk is full or failed; the sound goes on live");
+    Hint("Live pause off: the disk is full, failed or too slow; the sound goes on live");
     return;
   }
   if (!livePause_.Running()) return;

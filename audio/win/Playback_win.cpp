@@ -7,6 +7,9 @@
 
 #include <cstring>
 
+#include "common/CodePage.h"
+#include "common/win/WideText.h"
+
 namespace {
 
 const CLSID kMMDeviceEnumerator = {0xBCDE0395, 0xE52F, 0x467C, {0x8E, 0x3D, 0xC4, 0x57, 0x92, 0x91, 0x69, 0x2E}};
@@ -70,6 +73,12 @@ std::wstring FriendlyName(IMMDevice* device) {
     store->Release();
   }
   return name;
+}
+
+// A device's name as the About box's text shows it.
+std::string InCodePage(const std::wstring& name) {
+  int replaced = 0;
+  return CurrentCodePage().FromUtf8(Utf8FromWide(name), replaced);
 }
 
 struct Endpoints {
@@ -173,6 +182,23 @@ void WinPlayback::Apply(MonitorSetting setting) {
   if (wakeEvent_) SetEvent(wakeEvent_);
 }
 
+std::string WinPlayback::DeviceName() {
+  std::lock_guard<std::mutex> lock(lock_);
+  return device_;
+}
+
+void WinPlayback::Opened(const char* kind, const std::string& device, int bufferMs) {
+  constexpr int kBlockMs = 1000 * LineInCapture::kPlayedBlockSize / (kRate * kFrameBytes);
+  constexpr int kStartMs = 1000 * kStartBytes / (kRate * kFrameBytes);
+  outputKind_ = kind ? kind : "";
+  latencyMs_ = kind ? kBlockMs + kStartMs + bufferMs : 0;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    device_ = kind ? device : std::string();
+  }
+  serving_.Set(StreamServesSliders(chosenSetting_, listened_, hearsOutput_, kind != nullptr));
+}
+
 std::string WinPlayback::TakeNotice() {
   std::lock_guard<std::mutex> lock(lock_);
   std::string text;
@@ -218,8 +244,12 @@ void WinPlayback::Run() {
     if (fresh) {
       Endpoints endpoints = ReadEndpoints();
       MonitorChoice choice = ChooseMonitor(setting, endpoints.listened, endpoints.captureHearsOutput);
+      chosenSetting_ = setting;
+      listened_ = endpoints.listened;
+      hearsOutput_ = endpoints.captureHearsOutput;
       play = choice.play;
       playing_ = play;
+      if (!play) Opened(nullptr, {}, 0);
       Say(choice.hint);
       saidNoOutput = saidNoLine = false;
     }
@@ -229,6 +259,7 @@ void WinPlayback::Run() {
       continue;
     }
     if (!line_.Join(queue_)) {
+      Opened(nullptr, {}, 0);
       if (!saidNoLine) Say(std::string("Etheron cannot play the sound: the line input does not open. ") + kLineInPrivacyText);
       saidNoLine = true;
       WaitForChange(kRetryMs);
@@ -238,8 +269,8 @@ void WinPlayback::Run() {
     queue_.Clear();
     Ended ended = com ? PlayWasapi() : Ended::Unavailable;
     if (ended == Ended::Unavailable) ended = PlayWaveOut();
-    outputKind_ = "";
     if (ended == Ended::Unavailable) {
+      Opened(nullptr, {}, 0);
       if (!saidNoOutput) Say(kPlaybackLostText);
       saidNoOutput = true;
       WaitForChange(kRetryMs);
@@ -282,7 +313,7 @@ WinPlayback::Ended WinPlayback::PlayWasapi() {
            SUCCEEDED(client->Start());
   }
   if (open) {
-    outputKind_ = "WASAPI";
+    Opened("WASAPI", InCodePage(FriendlyName(device)), static_cast<int>(1000 * frames / kRate));
     HANDLE waits[2] = {ready, wakeEvent_};
     for (;;) {
       if (Changed()) {
@@ -334,7 +365,9 @@ WinPlayback::Ended WinPlayback::PlayWaveOut() {
     CloseHandle(done);
     return Ended::Unavailable;
   }
-  outputKind_ = "waveOut";
+  WAVEOUTCAPSA caps = {};
+  waveOutGetDevCapsA(reinterpret_cast<UINT_PTR>(out), &caps, sizeof caps);
+  Opened("waveOut", caps.szPname, static_cast<int>(kBlocks * 1000 * kBlockBytes / (kRate * kFrameBytes)));
   std::vector<char> buffers(kBlocks * kBlockBytes);
   WAVEHDR headers[kBlocks] = {};
   for (int i = 0; i < kBlocks; ++i) {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +40,14 @@ class WinPlayback {
   long Underruns() const { return queue_.Underruns(); }
   // "WASAPI", "waveOut", or "" while no output is open.
   const char* OutputKind() const { return outputKind_.load(); }
+  // The output's device name (in the code page's text), "" while none is open.
+  std::string DeviceName();
+  // The lag the path adds to the line by its buffers (the capture's block,
+  // the queue's start level, the output's buffer), 0 while no output is open.
+  int LatencyMs() const { return latencyMs_.load(); }
+  // Whether the stream's stages serve the sliders the mixer lacks, when
+  // that changed since the last call (audio/Playback.h); on one thread only.
+  std::optional<bool> TakeServingChange() { return serving_.TakeChange(); }
   // What the playback has to say on the hint line, once; "" for nothing.
   std::string TakeNotice();
   // Stops playing and ends the thread (at exit).
@@ -50,6 +59,8 @@ class WinPlayback {
   void Say(const std::string& text);
   bool Changed();
   bool WaitForChange(unsigned ms);
+  // An output opened (kind as OutputKind) or closed (nullptr).
+  void Opened(const char* kind, const std::string& device, int bufferMs);
   Ended PlayWasapi();
   Ended PlayWaveOut();
 
@@ -65,6 +76,13 @@ class WinPlayback {
   std::string notice_;
   std::atomic<bool> playing_{false};
   std::atomic<const char*> outputKind_{""};
+  std::atomic<int> latencyMs_{0};
+  std::string device_;  // under lock_
+  SliderServing serving_;
+  // The last choice's inputs, on the playback's thread.
+  MonitorSetting chosenSetting_ = MonitorSetting::Auto;
+  LineListened listened_ = LineListened::Unknown;
+  bool hearsOutput_ = false;
   void* wakeEvent_ = nullptr;  // a HANDLE: the device's wait ends at a change too
   std::atomic<bool> reopen_{false};
   std::thread thread_;

@@ -14,6 +14,8 @@ namespace {
 constexpr DWORD kModulePathChars = 256;
 constexpr int kControlTextChars = 256;  // 255 and the terminator
 
+SoundPathFigures (*readFigures)() = nullptr;
+
 class ModuleVersion : public VersionStrings {
  public:
   explicit ModuleVersion(void* block) : block_(block) {}
@@ -34,14 +36,39 @@ class ModuleVersion : public VersionStrings {
 
 }  // namespace
 
+void SetSoundPathFigures(SoundPathFigures (*read)()) {
+  readFigures = read;
+}
+
 AboutDialog::AboutDialog() : Dialog(IDD_ABOUT), address_("Address") {}
 
 void AboutDialog::DoDataExchange(DataExchange& dx) {
   dx.Text(kAboutAddressId, address_, kAboutAddressMaxChars);
 }
 
+void AboutDialog::ShowSoundPathFigures() {
+  HWND address = GetDlgItem(kAboutAddressId);
+  if (!readFigures || !address) return;
+  // Three lines under the address, as wide and as tall as its three; the
+  // box grows by as much.
+  RECT at;
+  GetWindowRect(address, &at);
+  MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&at), 2);
+  const int height = at.bottom - at.top;
+  RECT box;
+  GetWindowRect(hwnd_, &box);
+  SetWindowPos(hwnd_, nullptr, 0, 0, box.right - box.left, box.bottom - box.top + height,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  HWND figures = CreateWindowExA(0, "Static", SoundPathText(readFigures()).c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX,
+                                 at.left, at.bottom, at.right - at.left, height, hwnd_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kAboutFiguresId)),
+                                 GetModuleHandleA(nullptr), nullptr);
+  if (figures) SendMessageA(figures, WM_SETFONT, SendMessageA(hwnd_, WM_GETFONT, 0, 0), FALSE);
+}
+
 BOOL AboutDialog::OnInitDialog() {
   BOOL result = Dialog::OnInitDialog();
+  ShowSoundPathFigures();
   // The version block is read as a wide one; VerQueryValueA converts its texts.
   std::wstring path = WideFromUtf8(ModuleFilePath(nullptr, kModulePathChars - 1));
   if (path.empty()) return result;

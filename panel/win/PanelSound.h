@@ -19,6 +19,7 @@ class PanelMixerSlider : public MixerSlider {
   void SetRange(int minimum, int maximum) override;
   void SetRangeThird(int value) override { slider_.range.page = value; }
   void Disable() override { slider_.EnableWindow(false); }
+  void Enable() override { slider_.EnableWindow(true); }
 
  private:
   CSlider& slider_;

@@ -176,6 +176,7 @@ class FakeSlider : public MixerSlider {
   }
   void SetRangeThird(int v) override { third = v; }
   void Disable() override { enabled = false; }
+  void Enable() override { enabled = true; }
 };
 
 class FakePanel : public MixerPanel {

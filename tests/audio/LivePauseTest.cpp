@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
+#include "PollFor.h"
 #include "ScratchFakes.h"
+#include "audio/ScratchWriter.h"
 #include "common/CodePage.h"
 
 namespace {
@@ -122,6 +127,50 @@ TEST(LivePause, AFullDiskIsSaidAndTheSoundGoesOnLive) {
   station.Run(1000, &heard);
   ASSERT_EQ(heard.size(), 10u);
   EXPECT_EQ(heard.back(), station.Now() - 1);
+}
+
+// A disk that stops taking writes: the station's writer (the playback's
+// thread) never waits for it; paused within the queue's few seconds the
+// sound comes back from memory as it went, and held up longer the pause
+// goes off, said once, and the sound goes on live.
+TEST(LivePause, ASlowDiskNeverHoldsUpTheSoundAndPastItsQueueThePauseGoesOff) {
+  auto file = std::make_unique<ScratchInMemory>();
+  ScratchInMemory& disk = *file;
+  LivePause pause;
+  pause.Begin(1, kRate, 2, std::make_unique<ScratchWriter>(std::move(file), LivePause::kMostQueuedBytes));
+  Station station(pause);
+  disk.hold = true;
+  ASSERT_TRUE(pause.Pause());
+  // Runs the station on another thread: false when it waited for the disk.
+  auto runs = [&](std::function<void()> run) {
+    auto done = std::async(std::launch::async, run);
+    bool returned = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!returned) disk.hold = false;
+    return returned;
+  };
+  ASSERT_TRUE(runs([&] { station.Run(1000); })) << "the sound waited for the disk";
+  ASSERT_TRUE(PollFor([&] { return disk.held > 0; }));
+  std::vector<int> heard;
+  ASSERT_TRUE(runs([&] {
+    station.Run(2000);
+    pause.Play();
+    station.Run(1000, &heard);
+  })) << "the sound waited for the disk";
+  ASSERT_EQ(heard.size(), 10u);
+  EXPECT_EQ(heard.front(), 0) << "from where it paused, out of the queue";
+  EXPECT_FALSE(pause.TakeDiskFailure());
+
+  bool returned = runs([&] { station.Run(10000); });
+  disk.hold = false;
+  ASSERT_TRUE(returned) << "the sound waited for the disk";
+  EXPECT_TRUE(pause.TakeDiskFailure());
+  EXPECT_FALSE(pause.TakeDiskFailure());
+  EXPECT_FALSE(pause.Pause());
+  heard.clear();
+  station.Run(500, &heard);
+  ASSERT_EQ(heard.size(), 5u);
+  EXPECT_EQ(heard.back(), station.Now() - 1) << "live";
+  pause.End();
 }
 
 TEST(LivePause, BeforeBeginNothingIsHeldNorRead) {

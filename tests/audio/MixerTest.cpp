@@ -555,12 +555,45 @@ TEST_F(MixerTest, TheFourthSliderIsTheEaxThenTheStereoSwitchThenTheSoftwareRever
   noSwitch.Control(4)->name = "Loudness";
   FakePanel fresh;
   Mixer m(noSwitch, software);
+  m.ServeByStream(&stream);
   m.MixerSetup(fresh);
   EXPECT_EQ(m.ControlOf(kReverbSliderId), 0u);
   EXPECT_TRUE(fresh.sliders.at(kReverbSliderId).enabled);
   EXPECT_EQ(fresh.sliders.at(kReverbSliderId).maximum, 100);
   EXPECT_EQ(m.TakeDisabledNotice(), "");
   EXPECT_EQ(SettingsFile().GetString(kEaxSection, "Reverb", "none", 16), "none") << "a set-up writes nothing";
+}
+
+// The stream stops playing (Monitor=0, Windows listening, no output) and
+// plays again later: the sliders the mixer lacks go off and come back at
+// their places, those it has stay its own throughout, and no box is shown.
+TEST_F(MixerTest, TheSlidersTheMixerLacksFollowWhetherTheStreamPlays) {
+  device.destinations[0].line.controls.resize(1);  // no tone controls, no stereo switch
+  StreamSound stream;
+  Reverb software;
+  software.InitReverb(nullptr, nullptr, &stream.Reverb());
+  Mixer m(device, software);
+  m.ServeByStream(&stream);
+  ASSERT_EQ(m.MixerSetup(panel), MixerSetupResult::Done);
+  const int lacking[] = {kTrebleSliderId, kBassSliderId, kReverbSliderId};
+  for (int id : lacking) EXPECT_TRUE(Slider(id).enabled) << id;
+  ASSERT_TRUE(m.SetSliderValue(kBassSliderId, 100));
+
+  m.ServeByStream(nullptr);
+  for (int id : lacking) EXPECT_FALSE(Slider(id).enabled) << id;
+  EXPECT_FALSE(m.Serves(kBassSliderId));
+  EXPECT_FALSE(m.SetSliderValue(kTrebleSliderId, 100));
+  EXPECT_TRUE(Slider(kVolumeSliderId).enabled);
+  EXPECT_EQ(m.ControlOf(kVolumeSliderId), 10u) << "the mixer's line input volume stays";
+
+  Slider(kBassSliderId).position = 0;
+  m.ServeByStream(&stream);
+  for (int id : lacking) EXPECT_TRUE(Slider(id).enabled) << id;
+  EXPECT_TRUE(m.Serves(kBassSliderId));
+  EXPECT_EQ(Slider(kBassSliderId).position, 100) << "where it was left";
+  EXPECT_EQ(Slider(kReverbSliderId).maximum, 100);
+  EXPECT_EQ(m.ControlOf(kVolumeSliderId), 10u);
+  EXPECT_TRUE(host.boxes.empty());
 }
 
 }  // namespace

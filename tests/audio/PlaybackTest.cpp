@@ -146,4 +146,34 @@ TEST(Monitor, NeverPlaysWhatWindowsPlaysNorIntoItsOwnCapture) {
   }
 }
 
+// The stream serves the sliders only while it plays to a device: every
+// way of not playing hands them back to the mixer.
+TEST(Monitor, TheStreamServesTheSlidersOnlyWhilePlayingToADevice) {
+  using S = MonitorSetting;
+  using L = LineListened;
+  for (S setting : {S::Auto, S::On, S::Off})
+    for (L listened : {L::Unknown, L::No, L::Yes})
+      for (bool device : {true, false}) {
+        bool expected = device && setting != S::Off && listened != L::Yes;
+        EXPECT_EQ(StreamServesSliders(setting, listened, false, device), expected)
+            << MonitorText(setting) << " listened " << static_cast<int>(listened) << " device " << device;
+      }
+  EXPECT_FALSE(StreamServesSliders(S::On, L::No, true, true)) << "the capture hears the output";
+}
+
+TEST(Monitor, EachChangeOfWhoServesIsTakenOnceAndNoneBeforeIt) {
+  SliderServing serving;
+  EXPECT_EQ(serving.TakeChange(), std::nullopt) << "the mixer starts served by the stream";
+  serving.Set(true);
+  EXPECT_EQ(serving.TakeChange(), std::nullopt);
+  serving.Set(false);
+  EXPECT_EQ(serving.TakeChange(), std::optional<bool>(false));
+  EXPECT_EQ(serving.TakeChange(), std::nullopt);
+  serving.Set(true);
+  serving.Set(false);
+  EXPECT_EQ(serving.TakeChange(), std::nullopt) << "back where it was before anyone looked";
+  serving.Set(true);
+  EXPECT_EQ(serving.TakeChange(), std::optional<bool>(true));
+}
+
 }  // namespace

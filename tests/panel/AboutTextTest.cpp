@@ -50,3 +50,22 @@ TEST(AboutControlText, ReadsAtMost255CharactersOfTheControl) {
   FakeVersion version({{AboutQueryPath(longKey.substr(0, 255)), "value"}});
   EXPECT_EQ(AboutControlText(longKey, &version), "value");
 }
+
+TEST(SoundPathText, TheFiguresOfThePathPlayingOrNot) {
+  struct Case {
+    const char* what;
+    SoundPathFigures figures;
+    const char* text;
+  } cases[] = {
+      {"playing through WASAPI", {true, "Speakers (High Definition Audio)", "WASAPI", 40, 3, 0},
+       "Sound through Etheron: Speakers (High Definition Audio) (WASAPI), up to 40 ms behind the line\r\n"
+       "Underruns since start: 3\r\nBlocks dropped by the capture: 0"},
+      {"an output without a name", {true, "", "waveOut", 60, 0, 12},
+       "Sound through Etheron: the default output (waveOut), up to 60 ms behind the line\r\n"
+       "Underruns since start: 0\r\nBlocks dropped by the capture: 12"},
+      // Underruns counted while it played stay shown after it stopped.
+      {"not playing", {false, "Speakers", "WASAPI", 40, 7, 2},
+       "Sound through Etheron: not playing\r\nUnderruns since start: 7\r\nBlocks dropped by the capture: 2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SoundPathText(c.figures), c.text) << c.what;
+}

@@ -2,9 +2,12 @@
 // to the line (the line's sink and the speakers' sink recorded side by side
 // in the same way, a retune between two stations marking one moment in
 // both), and Etheron.exe's CPU share with the playback on and off.
-//   scripts/wine-run BENCH playback_bench.exe [--busy MINUTES]
+//   scripts/wine-run BENCH playback_bench.exe [--busy MINUTES | --play MINUTES]
 // --busy also plays that long with a spinning thread on every core and
 // counts the gaps the speakers had (runs of 2 ms or more of exact zeros).
+// --play only plays that long (scripts/bench-busy.sh loads the machine
+// around it) and reports those gaps and the About box's figures: the
+// program's own underruns and the capture's dropped blocks.
 #include <windows.h>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include "DeviceRecording.h"
 #include "EtheronDriver.h"
 #include "Listening.h"
+#include "panel/AboutText.h"
 #include "radio/CommandIds.h"
 #include "win/Broadcaster.h"
 
@@ -56,10 +60,27 @@ int Gaps(DeviceRecording& r, size_t first) {
   return gaps;
 }
 
+// The sound path's figures from the program's About box, or "".
+std::string AboutFigures(const Process& program, HWND panel) {
+  PostMessageA(panel, WM_COMMAND, kCmdAbout, 0);
+  HWND about = nullptr;
+  std::string figures;
+  WaitFor([&] {
+    about = FindProcessWindow(program.pi.dwProcessId, "#32770", "About Etheron");
+    figures = about ? ControlText(GetDlgItem(about, kAboutFiguresId)) : "";
+    return !figures.empty();
+  });
+  if (about) PostMessageA(about, WM_COMMAND, IDOK, 0);
+  for (char& c : figures)
+    if (c == '\r' || c == '\n') c = ' ';
+  return figures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int busyMinutes = argc > 2 && std::strcmp(argv[1], "--busy") == 0 ? std::atoi(argv[2]) : 0;
+  int playMinutes = argc > 2 && std::strcmp(argv[1], "--play") == 0 ? std::atoi(argv[2]) : 0;
   std::string card = "EtheronPlaybackBench_" + std::to_string(GetCurrentProcessId());
   SetEnvironmentVariableA("ETHERON_SIM_CARD", card.c_str());
   Install in;
@@ -83,6 +104,16 @@ int main(int argc, char** argv) {
   if (!panel || !speakers.WaitToHear(kEuropa)) {
     std::printf("the station does not reach the speakers\n");
     return 1;
+  }
+
+  if (playMinutes > 0) {
+    size_t first = speakers.Frames();
+    Sleep(static_cast<DWORD>(playMinutes) * 60000);
+    std::printf("%d min played: %d gaps in the speakers' sound; %s\n", playMinutes, Gaps(speakers, first),
+                AboutFigures(program, panel).c_str());
+    ClosePanel(panel);
+    program.WaitExit();
+    return 0;
   }
 
   std::vector<double> ms;

@@ -33,6 +33,7 @@ class TrackbarSlider : public MixerSlider {
   }
   void SetRangeThird(int value) override { SendMessageA(w_, TBM_SETPAGESIZE, 0, value); }
   void Disable() override { EnableWindow(w_, FALSE); }
+  void Enable() override { EnableWindow(w_, TRUE); }
 
  private:
   HWND w_;
