@@ -92,6 +92,10 @@ bench_gone() { ! kill -0 "$1" 2>/dev/null; }
 
 bench_pulse_up() { pactl info >/dev/null 2>&1; }
 
+# The line (etheron_null), the speakers (etheron_speakers, the default sink),
+# and etheron_unheard, where the tests that do not hold the sound bench play
+# (PULSE_SINK, cmake/EtheronTesting.cmake): a radio started by any test plays
+# the line, and the speakers must carry only what the test recording them plays.
 bench_start_pulse() {
   bench_pulse_up && return 0
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -99,6 +103,7 @@ bench_start_pulse() {
 load-module module-native-protocol-unix auth-anonymous=1 socket=$XDG_RUNTIME_DIR/native
 load-module module-null-sink sink_name=etheron_null sink_properties=device.description=EtheronNull
 load-module module-null-sink sink_name=etheron_speakers sink_properties=device.description=EtheronSpeakers
+load-module module-null-sink sink_name=etheron_unheard sink_properties=device.description=EtheronUnheard
 set-default-sink etheron_speakers
 set-default-source etheron_null.monitor
 PA
