@@ -18,13 +18,16 @@
 #include "audio/LineInCapture.h"
 #include "audio/win/WaveIn_win.h"
 
+// No device of that name is kNoWaveIn, never the default one: on the bench
+// that is the line, and a recording of it would pass for the speakers'.
+constexpr unsigned kNoWaveIn = 0xFFFF;
 inline unsigned WaveInNamed(const char* name) {
   for (UINT i = 0, n = waveInGetNumDevs(); i < n; ++i) {
     WAVEINCAPSA caps = {};
     if (waveInGetDevCapsA(i, &caps, sizeof caps) == MMSYSERR_NOERROR && std::strcmp(caps.szPname, name) == 0)
       return i;
   }
-  return WAVE_MAPPER;
+  return kNoWaveIn;
 }
 
 inline double NowMs() {
@@ -37,9 +40,15 @@ inline double NowMs() {
 class DeviceRecording : private CaptureSink {
  public:
   explicit DeviceRecording(const char* device)
-      : wave_(WaveInNamed(device)), capture_(wave_, *this, LineInCapture::kPlayedBlockSize) {}
+      : name_(device), id_(WaveInNamed(device)), wave_(id_), capture_(wave_, *this, LineInCapture::kPlayedBlockSize) {}
   ~DeviceRecording() override { capture_.Shutdown(); }
-  bool Start() { return capture_.Start(44100, 2, 16); }
+  bool Start() {
+    if (id_ == kNoWaveIn) {
+      ADD_FAILURE() << "no recording device named \"" << name_ << "\"";
+      return false;
+    }
+    return capture_.Start(44100, 2, 16);
+  }
   size_t Frames() const {
     std::lock_guard<std::mutex> lock(lock_);
     return pcm_.size() / kFrameBytes;
@@ -83,6 +92,8 @@ class DeviceRecording : private CaptureSink {
     size_t endFrame;
     double ms;
   };
+  const char* name_;
+  const unsigned id_;
   mutable std::mutex lock_;
   std::vector<char> pcm_;
   std::vector<Block> blocks_;

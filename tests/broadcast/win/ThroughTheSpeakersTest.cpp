@@ -167,9 +167,7 @@ double TailAfterMute(const sound::Channels& c, double before) {
 
 // A concert hall with the reverb's slider up leaves a tail when the card is
 // muted; with the slider at the bottom nothing follows the mute.
-// Off until explained: with every core busy the speakers carry sound at
-// about -30 dB where the dry mute should leave silence.
-TEST_F(ThroughTheSpeakers, DISABLED_AReverbLeavesATailAfterAMute) {
+TEST_F(ThroughTheSpeakers, AReverbLeavesATailAfterAMute) {
   HWND panel = StartProgram("", "[EAX]\r\nEnv=7\r\nReverb=0\r\n");
   ASSERT_TRUE(panel);
   ASSERT_TRUE(speakers.WaitToHear(kEuropa));
@@ -256,9 +254,7 @@ double LongestSilence(DeviceRecording& speakers, size_t first, size_t end) {
 // is heard is as far behind the time signal as the silence was long; "Live"
 // brings back the present second. Without the reverb, whose tail would
 // sound on into the pause.
-// Off until explained: with every core busy the speakers carry sound during
-// most of the pause, though what follows it is as late as the pause was long.
-TEST_F(PauseThroughTheSpeakers, DISABLED_PlayResumesWhereItPausedAndLiveCatchesUp) {
+TEST_F(PauseThroughTheSpeakers, PlayResumesWhereItPausedAndLiveCatchesUp) {
   HWND panel = StartProgram("", "[EAX]\r\nReverb=0\r\n");
   ASSERT_TRUE(panel);
   HWND hint = GetDlgItem(panel, kHintLineId);
