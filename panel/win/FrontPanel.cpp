@@ -17,6 +17,28 @@ namespace {
 
 constexpr UINT kBehindFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;    // 0x13
 constexpr UINT kFollowFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;  // 0x15
+// A timer's message comes only once nothing is left to paint: the start's
+// card work waits behind the panel's first paint.
+constexpr UINT_PTR kStartTimerId = 12;
+
+// What reaches the session or the card: before the start has run, it runs
+// the start first, so that nothing meets a card not yet set up.
+bool NeedsStart(UINT msg) {
+  switch (msg) {
+    case WM_COMMAND:
+    case WM_SYSCOMMAND:
+    case WM_COPYDATA:
+    case WM_HSCROLL:
+    case WM_HOTKEY:
+    case WM_APPCOMMAND:
+    case WM_RBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case kTrayCallbackMessage:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // The channel list's offset from the panel, kept across panels.
 int listDx = 0;
@@ -104,6 +126,16 @@ BOOL FrontPanel::OnInitDialog() {
   accelerators_ = LoadAcceleratorsA(ResourceInstance(), MAKEINTRESOURCEA(IDR_PANEL_KEYS));
   sweep_.Attach(hwnd_, accelerators_);
 
+  // The card's 7 transfers wait for the first paint: the panel shows the
+  // frequency its start will tune.
+  face_.FrequencyChanged(core_.StartFrequency());
+  SetTimer(hwnd_, kStartTimerId, USER_TIMER_MINIMUM, nullptr);
+  return TRUE;
+}
+
+void FrontPanel::FinishStart() {
+  if (std::exchange(started_, true)) return;
+  KillTimer(hwnd_, kStartTimerId);
   TimerBurst burst;
   core_.Start();
   // After the start, which clears the hint line: it stays until the line's
@@ -114,10 +146,11 @@ BOOL FrontPanel::OnInitDialog() {
   // After the panel's start, whose channel display clears the hint line.
   std::string problem = keys_.Register(hwnd_);
   if (!problem.empty()) ShowNote(problem);
-  return TRUE;
+  SetPropA(hwnd_, kPanelStartedProperty, reinterpret_cast<HANDLE>(1));
 }
 
 LRESULT FrontPanel::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!started_ && hwnd_ && NeedsStart(msg)) FinishStart();
   if (tray_.Handle(msg, lParam)) return 0;
   if (keys_.Handle(msg, wParam, lParam, session_.Radio().Muted())) return msg == WM_APPCOMMAND ? TRUE : 0;
   return CSkinDlg::WindowProc(msg, wParam, lParam);
@@ -286,6 +319,10 @@ void FrontPanel::OnSize(UINT type, int cx, int cy) {
 }
 
 LRESULT FrontPanel::OnTimer(WPARAM id, LPARAM) {
+  if (id == kStartTimerId) {
+    FinishStart();
+    return 0;
+  }
   if (id == kRdsTimerId) {
     core_.OnRdsTimer();
     return 0;
@@ -346,6 +383,7 @@ LRESULT FrontPanel::OnDestroy(WPARAM, LPARAM) {
   tray_.End();
   keys_.Unregister();
   ProgramMixer().DetachPanel();
+  RemovePropA(hwnd_, kPanelStartedProperty);
   session_.StopListening(&face_);
   session_.StopListening(&tray_);
   session_.SetSound(nullptr);

@@ -53,6 +53,10 @@ struct PanelWindows {
 };
 PanelWindows& ThePanelWindows();
 
+// The panel's window property, set once its start has set up the card and
+// tuned it (or found no card): a visible panel may still be starting.
+constexpr const char* kPanelStartedProperty = "EtheronStarted";
+
 class FrontPanel : public CSkinDlg {
  public:
   // reopenList: the list was open as the panel before this one changed skin.
@@ -109,6 +113,9 @@ class FrontPanel : public CSkinDlg {
   // box, the volume's steps, minimise and restore.
   void OnWindowsCommand(int id);
 
+  // The card's set-up, the first tune and what follows them, once the
+  // window has shown; a command that comes earlier runs it first.
+  void FinishStart();
   void ButtonHint(int id, int code);
   void KeepListBehind() const;
 
@@ -117,6 +124,7 @@ class FrontPanel : public CSkinDlg {
   ChannelListWindow* channelList_ = nullptr;
   // The list went out of sight with the minimised panel.
   bool listHidden_ = false;
+  bool started_ = false;
   HICON icon_;
   UINT_PTR timer_ = 0;
   PanelControls controls_;

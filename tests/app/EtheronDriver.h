@@ -165,11 +165,13 @@ inline HWND FindProcessWindow(DWORD pid, const char* cls, const char* title, HWN
   return s.found;
 }
 
-// The panel of a running Etheron: a dialog titled "Etheron", visible.
+// The panel of a running Etheron: a dialog titled "Etheron", visible, and
+// started (the card set up and tuned, or found missing): it shows before
+// its start has run, and says so by its window property.
 inline HWND WaitPanel(const Process& p, HWND except = nullptr, DWORD ms = kWaitMs) {
   for (DWORD waited = 0; waited < ms; waited += 50) {
     HWND w = FindProcessWindow(p.pi.dwProcessId, "#32770", "Etheron", except);
-    if (w && IsWindowVisible(w)) return w;
+    if (w && IsWindowVisible(w) && GetPropA(w, "EtheronStarted")) return w;
     if (!p.Running()) return nullptr;
     Sleep(50);
   }
