@@ -110,6 +110,8 @@ class RadioSession : private TuneListener,
   void Shutdown();
 
   const PanelRadio& Radio() const { return radio_; }
+  // Work for the card's bus pauses outside a sweep (the panel's start).
+  void RunInPauses(PauseWork* work) { radio_.RunInPauses(work); }
   ChannelLookup& Channels() { return channels_; }
   Clock& SessionClock() { return clock_; }
   SweepState& Sweeps() { return sweeps_; }

@@ -9,6 +9,7 @@
 #include "panel/StatusTimer.h"
 #include "panel/win/AboutDialog.h"
 #include "panel/win/PanelResources.h"
+#include "common/Host.h"
 #include "prop/win/SkinPaint.h"
 #include "radio/CommandIds.h"
 #include "ui/Application.h"
@@ -20,6 +21,8 @@ constexpr UINT kFollowFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;  // 0x
 // A timer's message comes only once nothing is left to paint: the start's
 // card work waits behind the panel's first paint.
 constexpr UINT_PTR kStartTimerId = 12;
+// What a start's pause leaves for the card's exact finish: about one paint.
+constexpr int64_t kStartPauseGuardMicroseconds = 1500;
 
 // What reaches the session or the card: before the start has run, it runs
 // the start first, so that nothing meets a card not yet set up.
@@ -136,8 +139,13 @@ BOOL FrontPanel::OnInitDialog() {
 void FrontPanel::FinishStart() {
   if (std::exchange(started_, true)) return;
   KillTimer(hwnd_, kStartTimerId);
+  // Whatever of the first paint is still due goes first: the card's pauses
+  // then only answer, and the panel stands painted while they run.
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   TimerBurst burst;
+  session_.RunInPauses(&startPauses_);
   core_.Start();
+  session_.RunInPauses(nullptr);
   // After the start, which clears the hint line: it stays until the line's
   // next text, so that a quick look does not miss it.
   std::string notice = ProgramMixer().TakeDisabledNotice();
@@ -146,10 +154,32 @@ void FrontPanel::FinishStart() {
   // After the panel's start, whose channel display clears the hint line.
   std::string problem = keys_.Register(hwnd_);
   if (!problem.empty()) ShowNote(problem);
+  MarkStarted();
+}
+
+void FrontPanel::MarkStarted() {
   SetPropA(hwnd_, kPanelStartedProperty, reinterpret_cast<HANDLE>(1));
 }
 
+// A message that needs the card, sent inside the start's pauses, comes again
+// once the start is done; the hand-over's commands wait for Started.
+// The start holds the 1 ms timer, so each look costs a millisecond's sleep.
+void FrontPanel::StartPauses::RunUntil(int64_t busFreeAt) {
+  panel_.inStartPause_ = true;
+  MSG msg;
+  while (busFreeAt - CurrentHost().NowMicroseconds() > kStartPauseGuardMicroseconds) {
+    while (PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE | PM_QS_PAINT | PM_QS_SENDMESSAGE))
+      DispatchMessageA(&msg);
+    if (busFreeAt - CurrentHost().NowMicroseconds() > kStartPauseGuardMicroseconds) Sleep(1);
+  }
+  panel_.inStartPause_ = false;
+}
+
 LRESULT FrontPanel::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (inStartPause_ && NeedsStart(msg) && msg != WM_COPYDATA) {
+    PostMessageA(hwnd_, msg, wParam, lParam);
+    return 0;
+  }
   if (!started_ && hwnd_ && NeedsStart(msg)) FinishStart();
   if (tray_.Handle(msg, lParam)) return 0;
   if (keys_.Handle(msg, wParam, lParam, session_.Radio().Muted())) return msg == WM_APPCOMMAND ? TRUE : 0;

@@ -73,6 +73,7 @@ void PanelFace::SetStereoButtonLit(bool lit) {
 }
 
 void PanelFace::ShowMessage(const std::string& text) {
+  if (panel_.started_) panel_.MarkStarted();
   ShowAppMessage(text);
 }
 
