@@ -144,8 +144,11 @@ void FrontPanel::FinishStart() {
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   TimerBurst burst;
   session_.RunInPauses(&startPauses_);
+  face_.HoldFrequency(true);
   core_.Start();
+  face_.HoldFrequency(false);
   session_.RunInPauses(nullptr);
+  if (session_.Radio().Ready()) face_.FrequencyChanged(session_.Radio().CurrentFrequency());
   // After the start, which clears the hint line: it stays until the line's
   // next text, so that a quick look does not miss it.
   std::string notice = ProgramMixer().TakeDisabledNotice();
@@ -168,8 +171,8 @@ void FrontPanel::StartPauses::RunUntil(int64_t busFreeAt) {
   panel_.inStartPause_ = true;
   MSG msg;
   while (busFreeAt - CurrentHost().NowMicroseconds() > kStartPauseGuardMicroseconds) {
-    while (PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE | PM_QS_PAINT | PM_QS_SENDMESSAGE))
-      DispatchMessageA(&msg);
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);  // answers what was sent
+    while (PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE | PM_QS_PAINT)) DispatchMessageA(&msg);
     if (busFreeAt - CurrentHost().NowMicroseconds() > kStartPauseGuardMicroseconds) Sleep(1);
   }
   panel_.inStartPause_ = false;

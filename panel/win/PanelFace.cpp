@@ -115,6 +115,7 @@ void PanelFace::ShowStatusGlyph(char glyph) {
 }
 
 void PanelFace::FrequencyChanged(Frequency f) {
+  if (frequencyHeld_) return;
   PanelControls& c = panel_.controls_;
   c.frequency.setValue(f * 10);
   shownFrequency_ = f;
