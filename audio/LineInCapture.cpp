@@ -281,6 +281,7 @@ void SharedLineIn::Restart() {
 }
 
 bool SharedLineIn::Join(CaptureSink& sink) {
+  std::lock_guard<std::recursive_mutex> joining(joining_);
   if (Joined(sink)) return true;
   bool opening;
   {

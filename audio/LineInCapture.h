@@ -210,6 +210,9 @@ class SharedLineIn : private CaptureSink {
   void Restart();
 
   mutable std::mutex sinksLock_;  // held while the sinks are called
+  // Held by a joining sink until the device has started or failed: two that
+  // join at once (the playback's thread, a recording's key) open it once.
+  std::recursive_mutex joining_;
   CaptureSink* sinks_[kMostSinks] = {};
   int count_ = 0;
   std::atomic<long> droppedBefore_{0};
