@@ -41,7 +41,7 @@ void FrontPanelCore::Start() {
 }
 
 Frequency FrontPanelCore::StartFrequency() {
-  if (session_.Radio().Ready()) return session_.Radio().CurrentFrequency();
+  if (session_.TunedAtStart()) return session_.Radio().CurrentFrequency();
   int n = static_cast<int>(SettingsFile().GetInt(kMainSection, "Channel", 1));
   return session_.Channels().ReadChannelFrequency(n, kDefaultChannelFrequency);
 }

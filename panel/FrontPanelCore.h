@@ -60,9 +60,10 @@ class FrontPanelCore : private RadioEvents {
   // is 0) or it was open across the skin change, and starts the status
   // timer.
   void Start();
-  // What the display shows before Start: the card's frequency where it is
-  // open already (a skin change's panel), else the stored channel's, which
-  // Start tunes; so the panel can show before the card's set-up.
+  // What the display shows before Start: the card's frequency where an
+  // earlier panel's start tuned it (a skin change), else the stored
+  // channel's, which Start tunes; so the panel can show before the card's
+  // set-up.
   Frequency StartFrequency();
   // After the card was opened again with a changed profile (the sheet's
   // apply): the displays show what the card holds now, and the status timer

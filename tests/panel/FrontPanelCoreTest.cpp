@@ -332,7 +332,7 @@ TEST_F(FrontPanelCoreTest, StartShowsTheCardsChannelAndStereoAndStartsTheTimer) 
 // The panel shows this before the card's set-up, which then tunes it.
 TEST_F(FrontPanelCoreTest, StartFrequencyIsWhatTheStartTunesOrWhatTheOpenCardHolds) {
   channels.Store(1, 10470);
-  radio.ready = false;  // the card not yet set up
+  radio.frequency = 0;  // a card not yet set up, open as far as it knows
   struct {
     const char* settings;
     Frequency shown;
@@ -343,8 +343,8 @@ TEST_F(FrontPanelCoreTest, StartFrequencyIsWhatTheStartTunesOrWhatTheOpenCardHol
     dir.Write("Etheron.ini", c.settings);
     EXPECT_EQ(panel.StartFrequency(), c.shown) << c.settings;
   }
-  radio.frequency = 10305;  // an open card, tuned off the channels
-  radio.OpenCard();
+  panel.Start();
+  radio.frequency = 10305;  // tuned off the channels before a skin change
   EXPECT_EQ(panel.StartFrequency(), 10305);
 }
 
