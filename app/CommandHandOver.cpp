@@ -155,7 +155,7 @@ LRESULT CALLBACK HandOverProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
     case kPanelQuery:
       return reinterpret_cast<LRESULT>(panel);
     case WM_COPYDATA:
-      return panel ? SendMessageA(panel, WM_COPYDATA, wParam, lParam) : kAnswerNotReady;
+      return panel && currentPanel->Started() ? SendMessageA(panel, WM_COPYDATA, wParam, lParam) : kAnswerNotReady;
     case kStartSweep:
       sweepPending = false;
       if (panel && currentPanel->Session().Sweeps().scanning == 0) SendMessageA(panel, WM_COMMAND, wParam, 0);

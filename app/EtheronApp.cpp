@@ -13,7 +13,6 @@
 #include "common/win/SystemPaths.h"
 #include "common/win/WideText.h"
 #include "app/PanelWiring.h"
-#include "app/RemoteWiring.h"
 #include "panel/win/FrontPanel.h"
 #include "prop/PropProfile.h"
 #include "prop/win/SkinProp.h"
@@ -115,7 +114,6 @@ bool EtheronApp::InitInstance() {
   RecordProgramDirectory();
   besideOnly = command.command.link;
   ResolveSettingsFile();
-  StartRemoteFromSettings();
   RunSkinLoop();
   return false;
 }

@@ -1,5 +1,7 @@
 #include "app/PanelWiring.h"
 
+#include <utility>
+
 #include "alarm/win/AlarmDialog.h"
 #include "app/CommandHandOver.h"
 #include "app/ProgramClock.h"
@@ -125,6 +127,17 @@ void SwitchPanelsRemote(FrontPanel& panel) {
   if (!why.empty()) panel.ShowNote(why);
 }
 
+// The remote's requests go to the card: its server waits for the first
+// panel's start, which sets the card up.
+void PanelStarted(FrontPanel& panel) {
+  static bool remoteStarted = false;
+  if (!std::exchange(remoteStarted, true)) {
+    StartRemoteFromSettings();
+    panel.ShowRemoteChoice();
+  }
+  RunStartCommandWhenStarted(panel);
+}
+
 }  // namespace
 
 RadioSession& ProgramSession() {
@@ -142,7 +155,7 @@ void WirePanelWindows() {
   windows.runAlarmDialog = &RunPanelsAlarmDialog;
   windows.openTimers = &OpenTimers;
   windows.handedCommand = &HandedCommand;
-  windows.started = &RunStartCommandWhenStarted;
+  windows.started = &PanelStarted;
   windows.remoteRunning = &RemoteRunning;
   windows.switchRemote = &SwitchPanelsRemote;
   ProgramSession().Listen(&listSide);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-// At start-up, once the settings file is known.
+// At the first panel's start, once the card is set up.
 void StartRemoteFromSettings();
 // Stores the choice and starts or stops the server: "" when done, else why
 // not (the port is taken, say); a failed start stores nothing.

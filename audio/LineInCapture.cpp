@@ -281,6 +281,7 @@ void SharedLineIn::Restart() {
 }
 
 bool SharedLineIn::Join(CaptureSink& sink) {
+  std::lock_guard<std::recursive_mutex> joining(joining_);
   if (Joined(sink)) return true;
   bool opening;
   {
@@ -306,6 +307,8 @@ bool SharedLineIn::Join(CaptureSink& sink) {
 }
 
 void SharedLineIn::Leave(CaptureSink& sink) {
+  // A last sink leaving closes the device: never while a join opens it.
+  std::lock_guard<std::recursive_mutex> joining(joining_);
   bool last;
   {
     std::lock_guard<std::mutex> lock(sinksLock_);

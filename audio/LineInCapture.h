@@ -181,8 +181,8 @@ class LineInCapture : public StreamCapture {
 // recorder and the playback), in 44100 Hz 16-bit stereo: the device is open
 // while any sink is joined, and each block goes to every joined sink in
 // turn, on the capture's consumer thread. A trouble is told to every sink;
-// the capture's box follows only when none said it. Join and Leave are for
-// one thread at a time, never a sink's own calls.
+// the capture's box follows only when none said it. Join and Leave may come
+// from any thread, one at a time, never from a sink's own calls.
 class SharedLineIn : private CaptureSink {
  public:
   static constexpr int kMostSinks = 4;
@@ -210,6 +210,10 @@ class SharedLineIn : private CaptureSink {
   void Restart();
 
   mutable std::mutex sinksLock_;  // held while the sinks are called
+  // Held by a joining sink until the device has started or failed, and by a
+  // leaving one: two that join at once (the playback's thread, a recording's
+  // key) open it once, and a last leave never closes it under a join.
+  std::recursive_mutex joining_;
   CaptureSink* sinks_[kMostSinks] = {};
   int count_ = 0;
   std::atomic<long> droppedBefore_{0};

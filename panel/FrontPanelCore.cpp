@@ -40,6 +40,12 @@ void FrontPanelCore::Start() {
   view_.StartStatusTimer();
 }
 
+Frequency FrontPanelCore::StartFrequency() {
+  if (session_.TunedAtStart()) return session_.Radio().CurrentFrequency();
+  int n = static_cast<int>(SettingsFile().GetInt(kMainSection, "Channel", 1));
+  return session_.Channels().ReadChannelFrequency(n, kDefaultChannelFrequency);
+}
+
 void FrontPanelCore::ShowCardState(bool sayMissing) {
   if (!session_.Radio().Ready()) {
     if (sayMissing) view_.ShowMessage(kNoCardText);

@@ -60,6 +60,11 @@ class FrontPanelCore : private RadioEvents {
   // is 0) or it was open across the skin change, and starts the status
   // timer.
   void Start();
+  // What the display shows before Start: the card's frequency where an
+  // earlier panel's start tuned it (a skin change), else the stored
+  // channel's, which Start tunes; so the panel can show before the card's
+  // set-up.
+  Frequency StartFrequency();
   // After the card was opened again with a changed profile (the sheet's
   // apply): the displays show what the card holds now, and the status timer
   // runs; a card that did not open is said as at the start, unless

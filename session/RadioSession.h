@@ -86,6 +86,8 @@ class RadioSession : private TuneListener,
   // (a skin change) shows what is tuned, so a frequency found off the
   // channels stays.
   void TuneAtStart();
+  // A panel's start has tuned the card already (a later panel's start keeps it).
+  bool TunedAtStart() const { return tunedAtStart_; }
   // Channels came in from a list file: the windows read them again.
   void ChannelsImported();
   // Stops a running sweep at its next check; true when one ran.
@@ -121,6 +123,8 @@ class RadioSession : private TuneListener,
   void Shutdown();
 
   const PanelRadio& Radio() const { return radio_; }
+  // Work for the card's bus pauses outside a sweep (the panel's start).
+  void RunInPauses(PauseWork* work) { radio_.RunInPauses(work); }
   ChannelLookup& Channels() { return channels_; }
   Clock& SessionClock() { return clock_; }
   SweepState& Sweeps() { return sweeps_; }

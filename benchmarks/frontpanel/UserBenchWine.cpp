@@ -8,6 +8,9 @@
 // program's CPU time and its working set.
 //   scripts/wine-run BENCH frontpanel_user_bench.exe
 //   frontpanel_user_bench.exe --noop: returns at once (a bare process start)
+//   frontpanel_user_bench.exe --everything [rds|remote|sound]: the scan, the
+//     survey and a minute at rest with the RDS chip, the remote server and
+//     the sound path on (or the one named), against all three off, in turns
 #include <windows.h>
 #include <psapi.h>
 
@@ -155,6 +158,17 @@ struct Sim {
   }
 };
 
+// The installation's card, with stations at both ends of the scan only: it
+// leaves the one it starts on.
+bool OpenWithStations(Sim& sim, const Install& in) {
+  sim.module = LoadLibraryA(in.File("hwiodrv.dll").c_str());
+  if (!sim.module) return false;
+  sim.Get<void (*)()>("SimClearStations")();
+  sim.Get<int (*)(int32_t, int32_t, const char*)>("SimSetStation")(8800, 1, "Low");
+  sim.Get<int (*)(int32_t, int32_t, const char*)>("SimSetStation")(10790, 1, "Top");
+  return true;
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -166,10 +180,85 @@ void Row(const char* name, double ms, unsigned transfers, double extraMs, double
               transfers, limit, ms / limit, cpuMs, 100.0 * cpuMs / ms);
 }
 
+// The scan and the survey through the window, each against its limit, with
+// the card's RDS chip, the remote control's server and the sound path
+// (Monitor=1) all on, and all off, in turns; then a minute at rest on a
+// station with RDS: the program's CPU time, the status timer and the RDS
+// poll included.
+// `only`, where given: the one of "rds", "remote", "sound" that the second
+// configuration turns on, to tell their costs apart.
+int CompareEverythingOn(const char* only) {
+  auto wanted = [only](const char* part) { return !only || std::strcmp(only, part) == 0; };
+  constexpr int kTurns = 3;
+  constexpr DWORD kRestMs = 60000;
+  struct Figures {
+    std::vector<double> scan, survey;
+    double restCpuShare = -1;
+  } figures[2];
+  for (int turn = 0; turn < kTurns; ++turn) {
+    for (int on = 0; on < 2; ++on) {
+      Install in;
+      in.WriteSettings(in.app, std::string("[Etheron]\r\nSkin=Graphite\r\nChannel=1\r\nMonitor=") +
+                                   (on && wanted("sound") ? "1" : "0") +
+                                   "\r\n[Channels]\r\nK1=10290 ; Europa+\r\nK2=8800 ; Low\r\n[Remote]\r\nOn=" +
+                                   (on && wanted("remote") ? "1" : "0") + "\r\nPort=45329\r\n");
+      Sim sim;
+      if (!OpenWithStations(sim, in)) return 1;
+      sim.Get<void (*)(uint32_t)>("SimSetRdsAddress")(on && wanted("rds") ? 0x10 : 0);
+      Process process(in.File("Etheron.exe"), in.app);
+      HWND panel = WaitPanel(process);
+      if (!panel || !WaitPainted(panel, "102.90", process)) return 1;
+      Command(panel, kChannelTwoCommand);
+      PaintNow(panel);
+      sim.Clear();
+      auto t0 = Clock::now();
+      Command(panel, kScanUpCommand);
+      PaintNow(panel);
+      double ms = Ms(t0);
+      if (!Painted(panel, "107.90")) return 1;
+      figures[on].scan.push_back(ms / (sim.Transfers() * static_cast<double>(kPauseMs) + kScanSettleMs));
+      Command(panel, kChannelOneCommand);
+      PaintNow(panel);
+      sim.Clear();
+      t0 = Clock::now();
+      Command(panel, kFindStationsCommand);
+      PaintNow(panel);
+      ms = Ms(t0);
+      if (!Painted(panel, "102.90")) return 1;
+      figures[on].survey.push_back(ms / (sim.Transfers() * static_cast<double>(kPauseMs)));
+      if (turn == kTurns - 1) {
+        Command(panel, kChannelTwoCommand);  // a station, whose RDS the chip decodes
+        PaintNow(panel);
+        std::string host = HostProcessDir(in.temp.Path());
+        double cpu0 = CpuMs(host);
+        auto r0 = Clock::now();
+        Sleep(kRestMs);
+        figures[on].restCpuShare = 100.0 * (CpuMs(host) - cpu0) / Ms(r0);
+      }
+      ClosePanel(panel);
+      process.WaitExit();
+      FreeLibrary(sim.module);
+    }
+  }
+  for (int on = 0; on < 2; ++on) {
+    const Figures& f = figures[on];
+    auto [scanMin, scanMax] = std::minmax_element(f.scan.begin(), f.scan.end());
+    auto [surveyMin, surveyMax] = std::minmax_element(f.survey.begin(), f.survey.end());
+    std::printf("%-28s scan %.4f - %.4f  survey %.4f - %.4f of the limit (%d turns)  at rest %.2f %% CPU\n",
+                on ? (only ? only : "RDS, remote, sound on") : "all off", *scanMin, *scanMax, *surveyMin, *surveyMax, kTurns,
+                f.restCpuShare);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--noop") == 0) return 0;
+  if (argc > 1 && std::strcmp(argv[1], "--everything") == 0) {
+    SetEnvironmentVariableA("ETHERON_SIM_CARD", kSimName);
+    return CompareEverythingOn(argc > 2 ? argv[2] : nullptr);
+  }
   if (argc > 1 && std::strcmp(argv[1], "--window") == 0) {
     // A bare start that also shows a window: Wine's own cost of a first
     // window (its desktop process) without any of the program's work.
@@ -204,12 +293,7 @@ int main(int argc, char** argv) {
                    "[Etheron]\r\nSkin=Graphite\r\nChannel=1\r\n[Channels]\r\nK1=10290 ; Europa+\r\n"
                    "K2=8800 ; Low\r\n");
   Sim sim;
-  sim.module = LoadLibraryA(in.File("hwiodrv.dll").c_str());
-  if (!sim.module) return 1;
-  sim.Get<void (*)()>("SimClearStations")();
-  // Stations at both ends of the scan: it leaves the one it starts on.
-  sim.Get<int (*)(int32_t, int32_t, const char*)>("SimSetStation")(8800, 1, "Low");
-  sim.Get<int (*)(int32_t, int32_t, const char*)>("SimSetStation")(10790, 1, "Top");
+  if (!OpenWithStations(sim, in)) return 1;
 
   // Start to a painted panel, in phases: the panel's window appears, then
   // it is painted with the stored channel's frequency.

@@ -9,6 +9,7 @@
 #include "panel/StatusTimer.h"
 #include "panel/win/AboutDialog.h"
 #include "panel/win/PanelResources.h"
+#include "common/Host.h"
 #include "prop/win/SkinPaint.h"
 #include "radio/CommandIds.h"
 #include "ui/Application.h"
@@ -17,6 +18,30 @@ namespace {
 
 constexpr UINT kBehindFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;    // 0x13
 constexpr UINT kFollowFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;  // 0x15
+// A timer's message comes only once nothing is left to paint: the start's
+// card work waits behind the panel's first paint.
+constexpr UINT_PTR kStartTimerId = 12;
+// What a start's pause leaves for the card's exact finish: about one paint.
+constexpr int64_t kStartPauseGuardMicroseconds = 1500;
+
+// What reaches the session or the card: before the start has run, it runs
+// the start first, so that nothing meets a card not yet set up.
+bool NeedsStart(UINT msg) {
+  switch (msg) {
+    case WM_COMMAND:
+    case WM_SYSCOMMAND:
+    case WM_COPYDATA:
+    case WM_HSCROLL:
+    case WM_HOTKEY:
+    case WM_APPCOMMAND:
+    case WM_RBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case kTrayCallbackMessage:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // The channel list's offset from the panel, kept across panels.
 int listDx = 0;
@@ -104,8 +129,26 @@ BOOL FrontPanel::OnInitDialog() {
   accelerators_ = LoadAcceleratorsA(ResourceInstance(), MAKEINTRESOURCEA(IDR_PANEL_KEYS));
   sweep_.Attach(hwnd_, accelerators_);
 
+  // The card's 7 transfers wait for the first paint: the panel shows the
+  // frequency its start will tune.
+  face_.FrequencyChanged(core_.StartFrequency());
+  SetTimer(hwnd_, kStartTimerId, USER_TIMER_MINIMUM, nullptr);
+  return TRUE;
+}
+
+void FrontPanel::FinishStart() {
+  if (std::exchange(started_, true)) return;
+  KillTimer(hwnd_, kStartTimerId);
+  // Whatever of the first paint is still due goes first: the card's pauses
+  // then only answer, and the panel stands painted while they run.
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   TimerBurst burst;
+  session_.RunInPauses(&startPauses_);
+  face_.HoldFrequency(true);
   core_.Start();
+  face_.HoldFrequency(false);
+  session_.RunInPauses(nullptr);
+  if (session_.Radio().Ready()) face_.FrequencyChanged(session_.Radio().CurrentFrequency());
   // After the start, which clears the hint line: it stays until the line's
   // next text, so that a quick look does not miss it.
   std::string notice = ProgramMixer().TakeDisabledNotice();
@@ -114,10 +157,33 @@ BOOL FrontPanel::OnInitDialog() {
   // After the panel's start, whose channel display clears the hint line.
   std::string problem = keys_.Register(hwnd_);
   if (!problem.empty()) ShowNote(problem);
-  return TRUE;
+  MarkStarted();
+}
+
+void FrontPanel::MarkStarted() {
+  SetPropA(hwnd_, kPanelStartedProperty, reinterpret_cast<HANDLE>(1));
+}
+
+// A message that needs the card, sent inside the start's pauses, comes again
+// once the start is done; the hand-over's commands wait for Started.
+// The start holds the 1 ms timer, so each look costs a millisecond's sleep.
+void FrontPanel::StartPauses::RunUntil(int64_t busFreeAt) {
+  panel_.inStartPause_ = true;
+  MSG msg;
+  while (busFreeAt - CurrentHost().NowMicroseconds() > kStartPauseGuardMicroseconds) {
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);  // answers what was sent
+    while (PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE | PM_QS_PAINT)) DispatchMessageA(&msg);
+    if (busFreeAt - CurrentHost().NowMicroseconds() > kStartPauseGuardMicroseconds) Sleep(1);
+  }
+  panel_.inStartPause_ = false;
 }
 
 LRESULT FrontPanel::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (inStartPause_ && NeedsStart(msg) && msg != WM_COPYDATA) {
+    PostMessageA(hwnd_, msg, wParam, lParam);
+    return 0;
+  }
+  if (!started_ && hwnd_ && NeedsStart(msg)) FinishStart();
   if (tray_.Handle(msg, lParam)) return 0;
   if (keys_.Handle(msg, wParam, lParam, session_.Radio().Muted())) return msg == WM_APPCOMMAND ? TRUE : 0;
   return CSkinDlg::WindowProc(msg, wParam, lParam);
@@ -286,6 +352,10 @@ void FrontPanel::OnSize(UINT type, int cx, int cy) {
 }
 
 LRESULT FrontPanel::OnTimer(WPARAM id, LPARAM) {
+  if (id == kStartTimerId) {
+    FinishStart();
+    return 0;
+  }
   if (id == kRdsTimerId) {
     core_.OnRdsTimer();
     return 0;
@@ -346,6 +416,7 @@ LRESULT FrontPanel::OnDestroy(WPARAM, LPARAM) {
   tray_.End();
   keys_.Unregister();
   ProgramMixer().DetachPanel();
+  RemovePropA(hwnd_, kPanelStartedProperty);
   session_.StopListening(&face_);
   session_.StopListening(&tray_);
   session_.SetSound(nullptr);

@@ -53,6 +53,10 @@ struct PanelWindows {
 };
 PanelWindows& ThePanelWindows();
 
+// The panel's window property, set once its start has set up the card and
+// tuned it (or found no card): a visible panel may still be starting.
+constexpr const char* kPanelStartedProperty = "EtheronStarted";
+
 class FrontPanel : public CSkinDlg {
  public:
   // reopenList: the list was open as the panel before this one changed skin.
@@ -74,6 +78,8 @@ class FrontPanel : public CSkinDlg {
   void ShowRemoteChoice();
 
   BOOL PreTranslateMessage(MSG* msg) override;
+  // The card is set up and tuned (or found missing): commands reach it.
+  bool Started() const { return started_ && !inStartPause_; }
 
  protected:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -109,6 +115,12 @@ class FrontPanel : public CSkinDlg {
   // box, the volume's steps, minimise and restore.
   void OnWindowsCommand(int id);
 
+  // The card's set-up, the first tune and what follows them, once the
+  // window has shown; a command that comes earlier runs it first.
+  void FinishStart();
+  // Sets the started property: after the start, or as it says in a box why
+  // it went no further (no card), whose loop lets commands through.
+  void MarkStarted();
   void ButtonHint(int id, int code);
   void KeepListBehind() const;
 
@@ -117,6 +129,18 @@ class FrontPanel : public CSkinDlg {
   ChannelListWindow* channelList_ = nullptr;
   // The list went out of sight with the minimised panel.
   bool listHidden_ = false;
+  bool started_ = false;
+  bool inStartPause_ = false;
+  // Inside the start's bus pauses: paints, and messages sent from other
+  // threads, so the panel answers while its card is set up.
+  class StartPauses : public PauseWork {
+   public:
+    explicit StartPauses(FrontPanel& panel) : panel_(panel) {}
+    void RunUntil(int64_t busFreeAtMicroseconds) override;
+
+   private:
+    FrontPanel& panel_;
+  } startPauses_{*this};
   HICON icon_;
   UINT_PTR timer_ = 0;
   PanelControls controls_;

@@ -73,6 +73,7 @@ void PanelFace::SetStereoButtonLit(bool lit) {
 }
 
 void PanelFace::ShowMessage(const std::string& text) {
+  if (panel_.started_) panel_.MarkStarted();
   ShowAppMessage(text);
 }
 
@@ -114,6 +115,7 @@ void PanelFace::ShowStatusGlyph(char glyph) {
 }
 
 void PanelFace::FrequencyChanged(Frequency f) {
+  if (frequencyHeld_) return;
   PanelControls& c = panel_.controls_;
   c.frequency.setValue(f * 10);
   shownFrequency_ = f;

@@ -12,6 +12,9 @@ class FrontPanel;
 class PanelFace : public PanelView, public RadioEvents {
  public:
   explicit PanelFace(FrontPanel& panel) : panel_(panel) {}
+  // While the card is set up in view, the display keeps the frequency the
+  // start will tune instead of following the set-up's own tunes.
+  void HoldFrequency(bool held) { frequencyHeld_ = held; }
 
   // PanelView.
   bool ChannelListOpen() const override;
@@ -57,6 +60,7 @@ class PanelFace : public PanelView, public RadioEvents {
   Frequency namedFrequency_ = 0;
   ChannelEntry namedEntry_;
   Frequency shownFrequency_ = 0;
+  bool frequencyHeld_ = false;
   std::string hint_;
   bool muted_ = false;
   // The channel line's channel, and the RDS name shown in its place.

@@ -165,11 +165,20 @@ inline HWND FindProcessWindow(DWORD pid, const char* cls, const char* title, HWN
   return s.found;
 }
 
-// The panel of a running Etheron: a dialog titled "Etheron", visible.
+inline BOOL CALLBACK MatchStarted(HWND w, LPARAM lp) {
+  if (!GetPropA(w, "EtheronStarted") || !IsWindowVisible(w)) return TRUE;
+  return Match(w, lp);
+}
+
+// The panel of a running Etheron: a dialog titled "Etheron", visible, and
+// started (the card set up and tuned, or found missing): it shows before
+// its start has run, and says so by its window property, which a box
+// above it (also a dialog of that title) lacks.
 inline HWND WaitPanel(const Process& p, HWND except = nullptr, DWORD ms = kWaitMs) {
   for (DWORD waited = 0; waited < ms; waited += 50) {
-    HWND w = FindProcessWindow(p.pi.dwProcessId, "#32770", "Etheron", except);
-    if (w && IsWindowVisible(w)) return w;
+    Search s{p.pi.dwProcessId, "#32770", "Etheron", except, nullptr};
+    EnumWindows(MatchStarted, reinterpret_cast<LPARAM>(&s));
+    if (HWND w = s.found) return w;
     if (!p.Running()) return nullptr;
     Sleep(50);
   }

@@ -134,6 +134,33 @@ TEST(Startup, FirstRunOnAFreshSettingsFileOpensAtTheOrigin) {
   EXPECT_EQ(ReadIni(in.SkinFile("Graphite"), "xy"), "0,0");
 }
 
+// The panel shows with the stored channel's frequency before its start has
+// set the card up and tuned it; a command sent the moment it is visible
+// runs after that start (at once, or queued), so the start's tune does not
+// undo it.
+TEST(Startup, ACommandAtTheFirstSightOfThePanelWaitsForItsStart) {
+  Install in;
+  in.WriteSettings(in.app, "[Etheron]\r\nSkin=Graphite\r\nChannel=1\r\n[Channels]\r\nK1=10470\r\nK2=8800\r\n");
+  Process p(in.File("Etheron.exe"), in.app);
+  // Looked for without a pause, to send inside the start's first moments.
+  HWND panel = nullptr;
+  for (DWORD start = GetTickCount(); !panel && p.Running() && GetTickCount() - start < kWaitMs; Sleep(0)) {
+    HWND w = FindProcessWindow(p.pi.dwProcessId, "#32770", "Etheron");
+    if (w && IsWindowVisible(w)) panel = w;
+  }
+  ASSERT_NE(panel, nullptr);
+  DWORD_PTR ignored = 0;
+  ASSERT_TRUE(SendMessageTimeoutA(panel, WM_COMMAND, 1302, 0, SMTO_NORMAL, kWaitMs, &ignored));  // preset 2
+  // Run at once, or queued behind the start: either way after it.
+  EXPECT_EQ(WaitPanel(p), panel);
+  EXPECT_TRUE(WaitFor([&] { return ShownText(GetDlgItem(panel, 2000)) == "88.00"; }))
+      << ShownText(GetDlgItem(panel, 2000));
+  EXPECT_TRUE(WaitFor([&] { return ReadIni(in.File("Etheron.ini"), "Channel") == "2"; }));
+  EXPECT_EQ(ReadIni(in.File("Etheron.ini"), "Freq"), "8800");
+  ClosePanel(panel);
+  ASSERT_TRUE(p.WaitExit());
+}
+
 TEST(Startup, SecondStartBringsTheFirstForwardAndExits) {
   Install in;
   in.WriteSettings(in.app, "[Etheron]\r\nSkin=Graphite\r\nxy=20,30\r\n");

@@ -9,6 +9,7 @@
 #include "common/Settings.h"
 #include "prop/PropProfile.h"
 #include "radio/CommandIds.h"
+#include "session/Tuning.h"
 #include "survey/StationScan.h"
 
 namespace {
@@ -326,6 +327,25 @@ TEST_F(FrontPanelCoreTest, StartShowsTheCardsChannelAndStereoAndStartsTheTimer) 
   radio.stereo = 1;
   panel.Start();
   EXPECT_FALSE(view.stereoLit);
+}
+
+// The panel shows this before the card's set-up, which then tunes it.
+TEST_F(FrontPanelCoreTest, StartFrequencyIsWhatTheStartTunesOrWhatTheOpenCardHolds) {
+  channels.Store(1, 10470);
+  radio.frequency = 0;  // a card not yet set up, open as far as it knows
+  struct {
+    const char* settings;
+    Frequency shown;
+  } cases[] = {{"[Etheron]\r\nChannel=3\r\n", 8750},
+               {"", 10470},  // channel 1 when none is stored
+               {"[Etheron]\r\nChannel=9\r\n", kDefaultChannelFrequency}};
+  for (const auto& c : cases) {
+    dir.Write("Etheron.ini", c.settings);
+    EXPECT_EQ(panel.StartFrequency(), c.shown) << c.settings;
+  }
+  panel.Start();
+  radio.frequency = 10305;  // tuned off the channels before a skin change
+  EXPECT_EQ(panel.StartFrequency(), 10305);
 }
 
 TEST_F(FrontPanelCoreTest, ASkinChangesPanelKeepsAFrequencyFoundOffTheChannels) {

@@ -453,3 +453,43 @@ TEST(SharedLineIn, ASinkJoiningAfterAFailureOpensTheLineAgainForAll) {
   EXPECT_FALSE(line.Join(recorder));
   EXPECT_FALSE(line.Joined(recorder));
 }
+
+namespace {
+
+// A device whose opening lasts until a second sink has begun to join (or a
+// bound has passed): the two joins then meet at the opening.
+class SlowOpeningWaveIn : public FakeWaveIn {
+ public:
+  using FakeWaveIn::FakeWaveIn;
+  std::atomic<bool> opening{false};
+  std::atomic<bool> secondJoining{false};
+  bool Open(WaveInHandle* device, const PcmFormat& format, WaveInCallback callback, void* instance) override {
+    opening = true;
+    WaitFor([&] { return secondJoining.load(); }, 2000ms);
+    std::this_thread::sleep_for(20ms);  // the second join reaches its check meanwhile
+    return FakeWaveIn::Open(device, format, callback, instance);
+  }
+};
+
+// The playback's thread and a recording's key join the one capture at once.
+TEST(SharedLineInTest, TwoSinksJoiningAtOnceOpenTheDeviceOnce) {
+  EventLog log;
+  SlowOpeningWaveIn wave{log};
+  SharedLineIn line(wave, 8192);
+  RecordingSink playback, recording;
+  auto first = std::async(std::launch::async, [&] { return line.Join(playback); });
+  ASSERT_TRUE(WaitFor([&] { return wave.opening.load(); }));
+  wave.secondJoining = true;
+  EXPECT_TRUE(line.Join(recording));
+  EXPECT_TRUE(first.get());
+  auto events = log.Events();
+  EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                          [](const std::string& e) { return e.rfind("waveInOpen", 0) == 0; }),
+            1);
+  EXPECT_TRUE(line.Joined(playback));
+  EXPECT_TRUE(line.Joined(recording));
+  line.Leave(playback);
+  line.Leave(recording);
+}
+
+}  // namespace
