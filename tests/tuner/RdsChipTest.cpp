@@ -23,8 +23,10 @@ class RdsChipTest : public SimCardTest {
     SimCardTest::SetUp();
     SIM(*sim, SimSetRdsClock)(clockUs);
   }
-  void Open() {
+  void Open(uint32_t bridge = kBt878, int32_t delay = CardProfile{}.Delay) {
+    SIM(*sim, SimSetDeviceId)(bridge);
     CardProfile c;
+    c.Delay = delay;
     TunerProfile t;
     card.Open(&c, &t);
     ASSERT_TRUE(card.IsOpen());
@@ -97,8 +99,7 @@ TEST_F(RdsChipTest, ProbesOncePerOpenThenSetsTheChipUpAndReadsOneTransactionAPol
 TEST_F(RdsChipTest, OnEitherBridgeNoChipMeansNoTrafficAfterTheProbe) {
   SIM(*sim, SimSetRdsAddress)(0);
   for (uint32_t bridge : {kBt878, kBt848}) {
-    SIM(*sim, SimSetDeviceId)(bridge);
-    Open();
+    Open(bridge);
     SIM(*sim, SimClearTrace)();
     EXPECT_EQ(Listen(20), "") << bridge;
     EXPECT_EQ(Transactions(), std::vector<uint32_t>{kChipWrite | 1}) << bridge;
@@ -114,8 +115,7 @@ TEST_F(RdsChipTest, ABt848ReadsThePsAndRadioTextABt878Does) {
   std::string text(sent.radioText);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   for (uint32_t bridge : {kBt878, kBt848}) {
-    SIM(*sim, SimSetDeviceId)(bridge);
-    Open();
+    Open(bridge);
     rds::Decoder decoder;
     RdsReading blocks[2];
     for (int i = 0; i < 2000 && (decoder.Current().ps.empty() || decoder.Current().radioText != text); ++i) {
@@ -129,13 +129,8 @@ TEST_F(RdsChipTest, ABt848ReadsThePsAndRadioTextABt878Does) {
 }
 
 TEST_F(RdsChipTest, OnEitherBridgeATransactionOfSevenBytesWaitsOnePause) {
-  CardProfile c;
-  c.Delay = 7;
-  TunerProfile t;
   for (uint32_t bridge : {kBt878, kBt848}) {
-    SIM(*sim, SimSetDeviceId)(bridge);
-    card.Open(&c, &t);
-    card.SetFrequency(10290);
+    Open(bridge, 7);
     host.waits.clear();
     RdsReading blocks[2];
     for (int i = 0; i < 5; ++i) chip.Poll(blocks);  // the probe, the control bytes, three reads
@@ -207,12 +202,8 @@ TEST_F(RdsChipTest, ATuneRestartsTheSyncAndForgetsWhatWasRead) {
 TEST_F(RdsChipTest, NoTwoTransactionsCloserThanThePauseOnTheRealClock) {
   Host* recording = SetHost(nullptr);
   SIM(*sim, SimSetRdsClock)(-1);
-  CardProfile c;
-  c.Delay = 3;
-  TunerProfile t;
   for (uint32_t bridge : {kBt878, kBt848}) {
-    SIM(*sim, SimSetDeviceId)(bridge);
-    card.Open(&c, &t);
+    Open(bridge, 3);
     SIM(*sim, SimClearTrace)();
     RdsReading blocks[2];
     for (int i = 0; i < 8; ++i) {
