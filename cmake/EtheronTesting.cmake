@@ -4,6 +4,14 @@
 # A test binary built natively carries the label "native", one built for
 # Windows the label "wine" and runs through the Wine bench.
 #   LOCKS        CTest resource locks: tests holding one name take turns.
+#                Under Wine four of them are a slot of the bench instead,
+#                of which a run has several (scripts/wine-bench-env.sh): a
+#                test holding etheron_instance, etheron_registry, wine_sound
+#                or wine_mixer gets a slot alone, its own default and app
+#                prefixes and its own PulseAudio with its sinks and mixer;
+#                the wrapper points the test at them, so its code never
+#                knows which. etheron_installer is an installer slot: a
+#                prefix-installer of the slot's own, made anew every run.
 #   CASE_LOCKS regex name...  further locks for the cases whose names match
 #                (a lock only the cases that need it hold keeps the others
 #                out of its queue).
@@ -34,11 +42,52 @@ if(ETHERON_WINDOWS)
   # them (see the script).
   set(ETHERON_WINE_TEST_RUN ${CMAKE_SOURCE_DIR}/tests/support/wine-test-run)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${ETHERON_WINE_TEST_RUN};${ETHERON_BENCH_DIR})
+  # The slots of this machine, read by every later ctest in this build tree.
+  execute_process(COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/wine-bench ${ETHERON_BENCH_DIR}
+    slots ${ETHERON_BENCH_DIR}/slots.json COMMAND_ERROR_IS_FATAL ANY)
+  set(CTEST_RESOURCE_SPEC_FILE ${ETHERON_BENCH_DIR}/slots.json)
 else()
   find_package(GTest REQUIRED)
   set(ETHERON_GTEST_MAIN GTest::gtest_main GTest::gmock)
   set(ETHERON_TEST_LABEL native)
 endif()
+
+# etheron_slot_groups(LOCKS_VAR GROUPS_VAR): the locks a slot of the bench
+# stands in for leave LOCKS_VAR, and GROUPS_VAR asks for a slot if any did.
+set(ETHERON_SLOT_LOCKS etheron_instance etheron_registry wine_sound wine_mixer)
+function(etheron_slot_groups locks_var groups_var)
+  set(locks ${${locks_var}})
+  set(groups "")
+  if(ETHERON_WINDOWS)
+    foreach(lock IN LISTS ETHERON_SLOT_LOCKS)
+      if(lock IN_LIST locks)
+        set(groups bench:1)
+      endif()
+    endforeach()
+    if("etheron_installer" IN_LIST locks)
+      list(APPEND groups installer:1)
+    endif()
+    list(REMOVE_ITEM locks ${ETHERON_SLOT_LOCKS} etheron_installer)
+    list(JOIN groups "," groups)
+  endif()
+  set(${locks_var} ${locks} PARENT_SCOPE)
+  set(${groups_var} "${groups}" PARENT_SCOPE)
+endfunction()
+
+# etheron_claim(LOCKS_VAR CLAIM_VAR): the properties that give a case the
+# locks of LOCKS_VAR, its slot standing in for those it can.
+function(etheron_claim locks_var claim_var)
+  set(locks ${${locks_var}})
+  etheron_slot_groups(locks groups)
+  set(claim "")
+  if(locks)
+    string(APPEND claim " RESOURCE_LOCK \"${locks}\"")
+  endif()
+  if(groups)
+    string(APPEND claim " RESOURCE_GROUPS \"${groups}\"")
+  endif()
+  set(${claim_var} "${claim}" PARENT_SCOPE)
+endfunction()
 
 function(etheron_test name)
   cmake_parse_arguments(T "" "TIMEOUT;BENCH" "SOURCES;LIBRARIES;LABELS;LOCKS;CASE_LOCKS;PROPERTIES" ${ARGN})
@@ -76,14 +125,21 @@ function(etheron_test name)
   set(after ${CMAKE_CURRENT_BINARY_DIR}/${name}_list_properties.cmake)
   file(WRITE ${after} "foreach(t IN LISTS ${name}_TESTS)\n"
     "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${labels}\")\n")
-  if(T_LOCKS)
-    file(APPEND ${after} "  set_tests_properties(\"\${t}\" PROPERTIES RESOURCE_LOCK \"${T_LOCKS}\")\n")
-  endif()
+  # Each case's locks and slots are set once: a second RESOURCE_GROUPS
+  # would ask for a second slot beside the first.
+  etheron_claim(T_LOCKS claim)
   if(T_CASE_LOCKS)
     list(POP_FRONT T_CASE_LOCKS pattern)
-    set(case_locks ${T_LOCKS} ${T_CASE_LOCKS})
+    list(APPEND T_CASE_LOCKS ${T_LOCKS})
+    etheron_claim(T_CASE_LOCKS case_claim)
     file(APPEND ${after} "  if(\"\${t}\" MATCHES \"${pattern}\")\n"
-      "    set_tests_properties(\"\${t}\" PROPERTIES RESOURCE_LOCK \"${case_locks}\")\n  endif()\n")
+      "    set_tests_properties(\"\${t}\" PROPERTIES${case_claim})\n")
+    if(claim)
+      file(APPEND ${after} "  else()\n    set_tests_properties(\"\${t}\" PROPERTIES${claim})\n")
+    endif()
+    file(APPEND ${after} "  endif()\n")
+  elseif(claim)
+    file(APPEND ${after} "  set_tests_properties(\"\${t}\" PROPERTIES${claim})\n")
   endif()
   if(environment)
     file(APPEND ${after} "  set_tests_properties(\"\${t}\" PROPERTIES ENVIRONMENT \"${environment}\")\n")

@@ -16,11 +16,14 @@ run_user_socket=${XDG_RUNTIME_DIR:-/run/user/$(id -u)}/pulse/native
 [ -z "$run_user_pulse" ] && [ -S "$run_user_socket" ] && run_user_pulse=unix:$run_user_socket
 
 # run_prepare TARGET... — installs what is missing and builds the targets;
-# run_bench_up lays out the run folder from them.
+# run_bench_up lays out the run folder from them. A tree already configured
+# is left to the build's own check: configuring it again would rewrite the
+# test lists that a test run beside it is reading.
 run_prepare() {
   bash scripts/install-deps.sh
-  cmake -S . -B "$run_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+  [ -f "$run_build/build.ninja" ] ||
+    cmake -S . -B "$run_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
   cmake --build "$run_build" --target Etheron hwiodrv broadcaster "$@"
 }
 

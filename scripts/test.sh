@@ -21,16 +21,33 @@ phase() { # phase NAME COMMAND...
   return $rc
 }
 
+# bg_phase NAME COMMAND... runs a phase beside the ones that follow, its
+# output kept until bg_wait NAME shows it with the phase's own time.
+declare -A bg_pid bg_log
+bg_phase() {
+  bg_log[$1]=$(mktemp)
+  phase "$@" >"${bg_log[$1]}" 2>&1 &
+  bg_pid[$1]=$!
+}
+bg_wait() {
+  wait "${bg_pid[$1]}"
+  local rc=$?
+  cat "${bg_log[$1]}"
+  rm -f "${bg_log[$1]}"
+  return $rc
+}
+
 phase "install dependencies" bash scripts/install-deps.sh || exit 1
-# Before the builds: no include or link runs up a floor or sideways between
+# Beside the builds: no include or link runs up a floor or sideways between
 # rooms of one floor (scripts/layers.rules).
-phase "layering check" bash scripts/check-layers.sh || status=1
+bg_phase "layering check" bash scripts/check-layers.sh
 
 trap 'scripts/wine-bench build/windows/wine-bench stop >/dev/null 2>&1 || true' EXIT
 
-# The Wine bench (its prefixes and servers) is made while the code builds,
-# so that no test's time limit covers making a prefix on a cold machine; the
-# installer's prefix is made anew, a machine that never had Etheron.
+# The Wine bench (its prefixes and servers, and the test slots' copies of
+# them) is made while the code builds, so that no test's time limit covers
+# making a prefix on a cold machine; the installer's prefix is made anew, a
+# machine that never had Etheron.
 bench_names=("" app x11 x11-dpi192)
 mkdir -p build/windows
 { bash scripts/wine-bench build/windows/wine-bench start "${bench_names[@]}" & started=$!
@@ -66,9 +83,11 @@ ctest_phase() { # ctest_phase LABEL ctest-arguments...
   return $rc
 }
 
+bg_wait "layering check" || status=1
+# Each fuzzing target briefly on its committed corpus, with a fixed seed,
+# beside the tests: one core at a time.
+bg_phase "fuzzing (5 s a target)" env FUZZ_SEED=1 bash scripts/fuzz.sh 5
 phase "native tests" ctest_phase native --test-dir build/native "$@" || status=1
-# Each fuzzing target briefly on its committed corpus, with a fixed seed.
-phase "fuzzing (5 s a target)" env FUZZ_SEED=1 bash scripts/fuzz.sh 5 || status=1
 bench_ready() {
   wait "$bench_pid"
   local rc=$?
@@ -76,13 +95,17 @@ bench_ready() {
   return $rc
 }
 phase "wine bench" bench_ready || exit 1
-phase "wine tests" ctest_phase wine --test-dir build/windows "$@" || status=1
 # The README's commands side by side (scripts/run.sh, then scripts/record.sh
-# beside it), in a run folder of their own; a run narrowed to some tests
-# leaves them out.
+# beside it), in a run folder and bench of their own, beside the Wine tests
+# as beside a user's; a run narrowed to some tests leaves them out.
 if [ "$#" -eq 0 ]; then
-  phase "the README's commands side by side" bash scripts/check-run-commands.sh || status=1
+  bg_phase "the README's commands side by side" bash scripts/check-run-commands.sh
 fi
+phase "wine tests" ctest_phase wine --test-dir build/windows "$@" || status=1
+if [ "$#" -eq 0 ]; then
+  bg_wait "the README's commands side by side" || status=1
+fi
+bg_wait "fuzzing (5 s a target)" || status=1
 
 echo "== all phases: $(( $(date +%s) - start_all )) s"
 exit $status

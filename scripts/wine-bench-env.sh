@@ -4,11 +4,40 @@
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Gecko or Mono installer dialogs when a prefix is made.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-# The bench's sockets live in a short folder of their own, one per bench
-# folder, since a Unix socket's name holds at most 107 bytes and a checkout
-# may lie at any depth (Xvfb's and the wineservers' sockets are under /tmp
-# already).
-bench_runtime=${TMPDIR:-/tmp}/etheron-$(id -u)-$(printf %s "$bench" | sha1sum | cut -c1-16)
+# Slots: a test that needs a program prefix or a sound bench alone is handed
+# a slot of its own by CTest (RESOURCE_GROUPS, cmake/EtheronTesting.cmake)
+# and finds it here; WINE_BENCH_SLOT chooses one by hand. Slot K holds its
+# default and named prefixes in prefixes-K (slot 0: the bench's own) and its
+# PulseAudio, sinks and mixer in sound-K; the bench's own PulseAudio serves
+# the tests that hold no slot, whose programs may play and move a volume
+# too. An installer slot K is the installer's prefix in prefixes-K alone
+# (WINE_BENCH_PREFIX_SLOT by hand). The display and its prefixes are the
+# bench's one.
+bench_slot=${WINE_BENCH_SLOT:-${CTEST_RESOURCE_GROUP_0_BENCH:-}}
+bench_slot=${bench_slot#id:}
+bench_slot=${bench_slot%%,*}
+bench_prefix_slot=${WINE_BENCH_PREFIX_SLOT:-${bench_slot:-${CTEST_RESOURCE_GROUP_0_INSTALLER:-}}}
+bench_prefix_slot=${bench_prefix_slot#id:}
+bench_prefix_slot=${bench_prefix_slot%%,*}
+bench_prefixes=$bench
+bench_sound=$bench
+[ "${bench_prefix_slot:-0}" = 0 ] || bench_prefixes=$bench/prefixes-$bench_prefix_slot
+[ -z "$bench_slot" ] || bench_sound=$bench/sound-$bench_slot
+# How many slots a test run has: a third of the cores, at most
+# four (past that the machine, not the chains, sets the pace).
+bench_slot_count() {
+  local n=$(($(nproc) / 3))
+  [ "$n" -gt 4 ] && n=4
+  [ "$n" -lt 1 ] && n=1
+  echo "${WINE_BENCH_SLOTS:-$n}"
+}
+
+# A sound bench's sockets live in a short folder of their own, one per
+# sound folder, since a Unix socket's name holds at most 107 bytes and a
+# checkout may lie at any depth (Xvfb's and the wineservers' sockets are
+# under /tmp already).
+bench_runtime_of() { echo "${TMPDIR:-/tmp}/etheron-$(id -u)-$(printf %s "$1" | sha1sum | cut -c1-16)"; }
+bench_runtime=$(bench_runtime_of "$bench_sound")
 if [ "$(printf %s "$bench_runtime/native" | LC_ALL=C wc -c)" -gt 107 ]; then
   echo "wine-bench: the socket path $bench_runtime/native is longer than 107 bytes (set TMPDIR shorter)" >&2
   return 1
@@ -25,12 +54,16 @@ case ${WINE_BENCH_PREFIX:-} in
   x11-*) export WINE_BENCH_DISPLAY=x11 ;;
 esac
 if [ -n "${WINE_BENCH_PREFIX:-}" ]; then
-  export WINEPREFIX="$bench/prefix-$WINE_BENCH_PREFIX"
-  [ "${WINE_BENCH_DISPLAY:-null}" = x11 ] || unset DISPLAY
+  if [ "${WINE_BENCH_DISPLAY:-null}" = x11 ]; then
+    export WINEPREFIX="$bench/prefix-$WINE_BENCH_PREFIX"
+  else
+    export WINEPREFIX="$bench_prefixes/prefix-$WINE_BENCH_PREFIX"
+    unset DISPLAY
+  fi
 elif [ "${WINE_BENCH_DISPLAY:-null}" = x11 ]; then
   export WINEPREFIX="$bench/prefix-x11"
 else
-  export WINEPREFIX="$bench/prefix"
+  export WINEPREFIX="$bench_prefixes/prefix"
   unset DISPLAY
 fi
 # How long a server of the bench may take to answer on a loaded machine.
@@ -95,21 +128,42 @@ bench_pulse_up() { pactl info >/dev/null 2>&1; }
 bench_start_pulse() {
   bench_pulse_up && return 0
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-  cat >"$bench/pulse.pa" <<PA
+  mkdir -p "$bench_sound"
+  cat >"$bench_sound/pulse.pa" <<PA
 load-module module-native-protocol-unix auth-anonymous=1 socket=$XDG_RUNTIME_DIR/native
 load-module module-null-sink sink_name=etheron_null sink_properties=device.description=EtheronNull
 load-module module-null-sink sink_name=etheron_speakers sink_properties=device.description=EtheronSpeakers
 set-default-sink etheron_speakers
 set-default-source etheron_null.monitor
 PA
-  HOME="$bench" bench_daemon "$bench/pulse.pid" "$bench/pulse.log" pulseaudio --system=no \
-    --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes -n -F "$bench/pulse.pa"
-  bench_poll "$bench_bound" bench_pulse_up && return 0
-  echo "wine-bench: PulseAudio did not start within $bench_bound s (see $bench/pulse.log)" >&2
-  bench_end "$bench/pulse.pid"
+  HOME="$bench_sound" bench_daemon "$bench_sound/pulse.pid" "$bench_sound/pulse.log" pulseaudio --system=no \
+    --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes -n -F "$bench_sound/pulse.pa"
+  if bench_poll "$bench_bound" bench_pulse_up; then
+    bench_keep_sinks_quick
+    return 0
+  fi
+  echo "wine-bench: PulseAudio did not start within $bench_bound s (see $bench_sound/pulse.log)" >&2
+  bench_end "$bench_sound/pulse.pid"
   return 1
 }
-bench_ensure_pulse() { bench_pulse_up || bench_locked pulse bench_start_pulse; }
+# A null sink that no stream asks for less renders in blocks of 2 s, so a
+# capture newly started on its monitor (each entry the player plays opens
+# its line anew) waited up to 2 s for its first sound. One recording of each
+# monitor kept running asks for 50 ms blocks; streams asking for less still
+# get less.
+bench_keep_sinks_quick() {
+  local sink
+  for sink in etheron_null etheron_speakers; do
+    bench_daemon "$bench_sound/keep-$sink.pid" "$bench_sound/keep-$sink.log" \
+      sh -c 'exec parec --latency-msec=50 --raw -d "$0" --client-name=etheron-bench >/dev/null' "$sink.monitor"
+  done
+}
+bench_ensure_pulse() {
+  bench_pulse_up && return 0
+  mkdir -p "$bench_sound" && bench_locked "$(bench_rel "$bench_sound/pulse")" bench_start_pulse
+}
+# bench_rel PATH: PATH inside the bench folder, as bench_locked names a lock.
+bench_rel() { local r=${1#"$bench"}; r=${r#/}; echo "${r:-.}"; }
 
 bench_start_xvfb() {
   if [ -s "$bench/xvfb.display" ] && bench_alive "$bench/xvfb.pid"; then
@@ -131,6 +185,17 @@ bench_ensure_xvfb() {
 bench_make_prefix() {
   [ -f "$WINEPREFIX/.bench-ready" ] && return 0
   rm -rf "$WINEPREFIX"
+  # A slot's prefix is a copy of the bench's own of that name once that is
+  # made: a second boot from nothing would cost as much as the first.
+  local origin=$bench/${WINEPREFIX##*/}
+  if [ "$origin" != "$WINEPREFIX" ] && [ -f "$origin/.bench-ready" ]; then
+    rm -rf "$WINEPREFIX.copy"
+    if bench_copy_prefix "$origin" "$WINEPREFIX.copy" && mv "$WINEPREFIX.copy" "$WINEPREFIX"; then
+      return 0
+    fi
+    echo "wine-bench: $origin could not be copied to $WINEPREFIX; making it anew" >&2
+    rm -rf "$WINEPREFIX.copy" "$WINEPREFIX"
+  fi
   # Ready only once every step worked: a prefix whose first boot failed
   # would be reused broken by every later run.
   local rc=0
@@ -151,18 +216,33 @@ bench_make_prefix() {
   fi
   touch "$WINEPREFIX/.bench-ready"
 }
+# bench_copy_prefix FROM TO: Wine's own programs and libraries (580 MB of a
+# prefix's 590) are shared as hard links, since nothing writes over them;
+# every other file (the registry, the .ini files, the users' folders) is a
+# copy of its own.
+bench_copy_prefix() {
+  cp -al "$1" "$2" || return 1
+  local f
+  find "$2" -type f ! \( -path "$2/drive_c/windows/*" \( -iname '*.dll' -o -iname '*.exe' \
+    -o -iname '*.drv' -o -iname '*.sys' -o -iname '*.ocx' -o -iname '*.cpl' -o -iname '*.acm' \
+    -o -iname '*.tlb' -o -iname '*.ax' -o -iname '*.ds' -o -iname '*.nls' -o -iname '*.ttf' \
+    -o -iname '*.fon' \) \) -print0 |
+    while IFS= read -r -d '' f; do
+      cp -p "$f" "$f.own" && mv -f "$f.own" "$f" || exit 1
+    done
+}
 # A wineserver works in its server folder, where it makes its socket once up.
 bench_server_up() { test -S "/proc/$(cat "$1")/cwd/socket"; }
 # One persistent wineserver per prefix, started detached, and Wine's own
 # background processes started once by a warm-up run with no descriptors of
 # ours: every later start is quick and leaves nothing behind holding a pipe.
 bench_start_server() {
-  local name=${WINEPREFIX##*/}
-  bench_alive "$bench/$name.server.pid" && return 0
-  bench_daemon "$bench/$name.server.pid" "$bench/$name.server.log" wineserver -f -p
-  if ! bench_poll "$bench_bound" bench_server_up "$bench/$name.server.pid"; then
-    echo "wine-bench: the wineserver of $name did not start within $bench_bound s (see $bench/$name.server.log)" >&2
-    bench_end "$bench/$name.server.pid"
+  local server=$WINEPREFIX.server
+  bench_alive "$server.pid" && return 0
+  bench_daemon "$server.pid" "$server.log" wineserver -f -p
+  if ! bench_poll "$bench_bound" bench_server_up "$server.pid"; then
+    echo "wine-bench: the wineserver of $WINEPREFIX did not start within $bench_bound s (see $server.log)" >&2
+    bench_end "$server.pid"
     return 1
   fi
   ( for fd in /proc/self/fd/*; do
@@ -172,11 +252,13 @@ bench_start_server() {
     exec timeout $((bench_bound * 4)) wine cmd /c exit </dev/null >/dev/null 2>&1 ) || true
 }
 bench_ensure_prefix() {
-  local name=${WINEPREFIX##*/}
+  local name
+  name=$(bench_rel "$WINEPREFIX")
   if [ ! -f "$WINEPREFIX/.bench-ready" ]; then
+    mkdir -p "${WINEPREFIX%/*}"
     bench_locked "$name" bench_make_prefix
   fi
-  bench_alive "$bench/$name.server.pid" || bench_locked "$name.server" bench_start_server
+  bench_alive "$WINEPREFIX.server.pid" || bench_locked "$name.server" bench_start_server
 }
 
 # Everything the tests need, made before they start: the sound server, the
@@ -202,30 +284,77 @@ bench_start_all() {
   return $rc
 }
 
-# bench_renew_all NAME...: each prefix-NAME deleted and made again.
-bench_renew_all() {
-  local name p
+# bench_start_slots PREFIX_NAME...: each slot's sound server and copies of
+# the named prefixes (the display's are the bench's one), after
+# bench_start_all made the bench's own.
+bench_start_slots() {
+  local k name names=() pids=() rc=0
   for name in "$@"; do
-    p=$bench/prefix-$name
-    if [ -d "$p" ]; then WINEPREFIX="$p" wineserver -k 2>/dev/null || true; fi
-    bench_poll "$bench_bound" bench_server_gone "$bench/prefix-$name.server.pid" || true
-    rm -rf "$p" "$bench/prefix-$name.server.pid"
+    case $name in x11 | x11-*) ;; *) names+=("$name") ;; esac
   done
-  bench_start_all "$@"
+  for ((k = 0; k < $(bench_slot_count); k++)); do
+    ( export WINE_BENCH_SLOT=$k
+      source "$here/wine-bench-env.sh"
+      bench_start_all "${names[@]}" ) &
+    pids+=($!)
+  done
+  for p in "${pids[@]}"; do wait "$p" || rc=1; done
+  return $rc
+}
+
+# bench_slot_spec FILE: CTest's resource spec of the slots (JSON).
+bench_slot_spec() {
+  local k ids="" n
+  n=$(bench_slot_count)
+  for ((k = 0; k < n; k++)); do
+    ids+="${ids:+,}{\"id\":\"$k\",\"slots\":1}"
+  done
+  printf '{"version":{"major":1,"minor":0},"local":[{"bench":[%s],"installer":[%s]}]}\n' "$ids" "$ids" >"$1.$$"
+  mv -f "$1.$$" "$1"
+}
+
+# bench_renew_all NAME...: each prefix-NAME deleted and made again, and so
+# are the slots' copies of it.
+bench_renew_all() {
+  local name p k
+  for name in "$@"; do
+    for p in "$bench/prefix-$name" "$bench"/prefixes-*/prefix-"$name"; do
+      if [ -d "$p" ]; then WINEPREFIX="$p" wineserver -k 2>/dev/null || true; fi
+      bench_poll "$bench_bound" bench_server_gone "$p.server.pid" || true
+      rm -rf "$p" "$p.server.pid"
+    done
+  done
+  bench_start_all "$@" || return 1
+  for ((k = 1; k < $(bench_slot_count); k++)); do
+    ( export WINE_BENCH_PREFIX_SLOT=$k
+      source "$here/wine-bench-env.sh"
+      bench_start_all "$@" ) || return 1
+  done
 }
 bench_server_gone() { ! bench_alive "$1"; }
 
 bench_stop_all() {
-  for p in "$bench"/prefix*/; do
+  local p
+  for p in "$bench"/prefix*/ "$bench"/prefixes-*/prefix*/; do
     p=${p%/}
     [ -d "$p" ] && WINEPREFIX="$p" wineserver -k 2>/dev/null || true
-    rm -f "$bench/${p##*/}.server.pid"
+    rm -f "$p.server.pid"
   done
   bench_end "$bench/xvfb.pid"
-  bench_end "$bench/pulse.pid"
   rm -f "$bench/xvfb.display"
-  # A server started some other way still answers on the bench's socket.
-  bench_pulse_up && pactl exit >/dev/null 2>&1
-  rm -rf "$bench_runtime"
+  for p in "$bench" "$bench"/sound-*/; do
+    [ -d "$p" ] && bench_stop_sound "${p%/}"
+  done
   return 0
+}
+bench_stop_sound() { # bench_stop_sound FOLDER: the sound server of a slot
+  local runtime
+  runtime=$(bench_runtime_of "$1")
+  bench_end "$1/keep-etheron_null.pid"
+  bench_end "$1/keep-etheron_speakers.pid"
+  bench_end "$1/pulse.pid"
+  # A server started some other way still answers on the bench's socket.
+  PULSE_SERVER="unix:$runtime/native" PULSE_COOKIE="$runtime/cookie" pactl info >/dev/null 2>&1 &&
+    PULSE_SERVER="unix:$runtime/native" PULSE_COOKIE="$runtime/cookie" pactl exit >/dev/null 2>&1
+  rm -rf "$runtime"
 }

@@ -97,10 +97,13 @@ class RadioSession : private TuneListener,
   // comes every 21.9 ms and the chip holds two. One transaction, none
   // while a sweep runs.
   void PollRds();
-  // A note from outside the session (the playback's choice) holds the hint
-  // line until the next hint, as the session's own do: the RadioText does
-  // not take its place.
-  void Note(const std::string& text) { Hint(text); }
+  // A note from outside the session (the playback's choice) is shown over
+  // the hint line for a few seconds, which then shows what it would have
+  // (the RadioText among it): neither hides the other for good.
+  void Note(const std::string& text) {
+    Tell([&](RadioEvents& e) { e.ShortHint(text, kNoteMs); });
+  }
+  static constexpr unsigned kNoteMs = 5000;
   // The station's RDS name and RadioText as told in StationNamed.
   const std::string& StationName() const { return stationName_; }
   const std::string& RadioText() const { return radioText_; }

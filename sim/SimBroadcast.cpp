@@ -41,11 +41,12 @@ SimBroadcast::Levels SimBroadcast::LevelsOf(const SimAir& air) {
   return levels;
 }
 
-// The tones of one channel at frame t, their sum peaking at 1. With whole
-// hertz and a table of one second the phase is exact at any t.
-float SimBroadcast::Tones(const int32_t* toneHz, uint64_t t) const {
-  float sum = 0;
-  int count = 0;
+// The tones of one channel at frame t with the time signal's sample (null:
+// none), their sum peaking at 1. With whole hertz and a table of one second
+// the phase is exact at any t.
+float SimBroadcast::Tones(const int32_t* toneHz, uint64_t t, const float* timeSignal) const {
+  float sum = timeSignal ? *timeSignal : 0.0f;
+  int count = timeSignal ? 1 : 0;
   for (int i = 0; i < SIM_PROGRAMME_TONES && toneHz[i] > 0; ++i, ++count)
     sum += sine_[(static_cast<uint64_t>(toneHz[i]) * t) % kSimAudioRate];
   return count ? sum / count : 0.0f;
@@ -72,9 +73,16 @@ void SimBroadcast::Render(const SimAir& air, int16_t* out, int frames) {
     float programme = kProgrammePeak * (from.programme + (to.programme - from.programme) * k);
     float hiss = from.hiss + (to.hiss - from.hiss) * k;
     float left = 0, right = 0;
+    float signal = 0;
+    if (air.programme.timeSignal) {
+      int64_t second = (air.clockUs + int64_t{i} * 1000000 / kSimAudioRate) / 1000000;
+      signalPhase_ = static_cast<uint32_t>((signalPhase_ + SimTimeSignalHz(second)) % kSimAudioRate);
+      signal = sine_[signalPhase_];
+    }
     if (programme > 0) {
-      left = Tones(air.programme.toneHz[0], clock_);
-      right = Tones(air.programme.toneHz[1], clock_);
+      const float* withSignal = air.programme.timeSignal ? &signal : nullptr;
+      left = Tones(air.programme.toneHz[0], clock_, withSignal);
+      right = Tones(air.programme.toneHz[1], clock_, withSignal);
     }
     // Without stereo one sample goes to both channels: computed twice, the
     // x87 unit of a 32-bit build could round the two differently.

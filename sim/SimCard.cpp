@@ -45,6 +45,7 @@ constexpr int kBuiltInCount = static_cast<int>(std::size(kBuiltInStations));
 constexpr int32_t kLowestToneHz = 20;
 constexpr int32_t kHighestToneHz = 20000;
 constexpr const char* kProgrammeKeySuffix = ".Programme";
+constexpr const char* kTimeSignalKeySuffix = ".TimeSignal";
 
 // Tuner control byte bits 2..1 (RSA, RSB): the reference divider's step.
 constexpr int64_t kStepHz[] = {62500, 31250, 50000, 62500};
@@ -132,6 +133,7 @@ bool SimCard::LoadStations(const std::string& iniPath) {
   ProfileFile file(iniPath);
   bool any = false;
   std::map<int32_t, SimProgramme> programmes;
+  std::map<int32_t, bool> timeSignals;
   std::vector<std::pair<int32_t, std::pair<std::string, std::string>>> rdsEntries;
   std::string chip = TrimSpaces(file.GetString("Card", "RDS", ""));
   if (EqualNoCase(chip, "none"))
@@ -150,6 +152,8 @@ bool SimCard::LoadStations(const std::string& iniPath) {
       SimProgramme programme;
       if (key.substr(suffix) == kProgrammeKeySuffix && ParseProgramme(value, &programme))
         programmes[frequency] = programme;
+      else if (EqualNoCase(key.substr(suffix), kTimeSignalKeySuffix))
+        timeSignals[frequency] = TextToNumber(value) != 0;
       else
         rdsEntries.push_back({frequency, {key.substr(suffix + 1), value}});
       continue;
@@ -161,6 +165,7 @@ bool SimCard::LoadStations(const std::string& iniPath) {
     SetStation(frequency, TextToNumber(value.substr(0, semicolon)) != 0, name.c_str());
   }
   for (const auto& [frequency, programme] : programmes) SetProgramme(frequency, programme);
+  for (const auto& [frequency, on] : timeSignals) SetTimeSignal(frequency, on);
   for (const auto& [frequency, entry] : rdsEntries) {
     const SimStation* station = Station(frequency);
     if (!station) continue;
@@ -189,7 +194,16 @@ bool SimCard::SetStation(int32_t frequency, int32_t stereo, const char* name) {
 
 bool SimCard::SetProgramme(int32_t frequency, const SimProgramme& programme) {
   SimStation* station = const_cast<SimStation*>(Station(frequency));
-  if (station) station->programme = programme;
+  if (!station) return false;
+  int32_t timeSignal = station->programme.timeSignal;
+  station->programme = programme;
+  station->programme.timeSignal = timeSignal;
+  return true;
+}
+
+bool SimCard::SetTimeSignal(int32_t frequency, bool on) {
+  SimStation* station = const_cast<SimStation*>(Station(frequency));
+  if (station) station->programme.timeSignal = on ? 1 : 0;
   return station != nullptr;
 }
 
@@ -285,6 +299,7 @@ SimAir SimCard::Air() const {
     air.stereo = StereoDecoded(*station, delta) ? 1 : 0;
     air.programme = station->programme;
   }
+  air.clockUs = SimNowMicroseconds();
   return air;
 }
 

@@ -97,7 +97,9 @@ class SimCard {
 
   // A new station gets the built-in programme of its place in the table.
   bool SetStation(int32_t frequency, int32_t stereo, const char* name);
+  // The tones; the station keeps its time signal.
   bool SetProgramme(int32_t frequency, const SimProgramme& programme);
+  bool SetTimeSignal(int32_t frequency, bool on);
   bool SetRds(int32_t frequency, const SimRds& rds);
   const SimStation* Station(int32_t frequency) const;
   void SetRdsAddress(uint32_t address) { s_.rdsChip.address = address; }

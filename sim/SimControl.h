@@ -23,7 +23,8 @@
  * channels carry the same tones. A station without a programme entry (or
  * with one that does not read) plays the programme of the built-in station on
  * its frequency, else that of the built-in station at its place in the
- * table. */
+ * table. An entry "<Frequency>.TimeSignal=1" adds the time signal to both
+ * channels of the station's programme (SimTimeSignalHz below). */
 
 #include <stdint.h>
 
@@ -66,15 +67,27 @@ SIM_API void SimHoldRemoteKey(int32_t way, int32_t code);
  * to the tuner model. */
 SIM_API void SimSetStatusOverride(int32_t status);
 
-/* A station's programme: the tones of each channel, in Hz; 0 ends a list. */
+/* A station's programme: the tones of each channel, in Hz; 0 ends a list.
+ * With timeSignal set, one more tone beside them on both channels tells the
+ * second of the shared time base (SimAir.clockUs): SIM_TIME_SIGNAL_BASE_HZ +
+ * (second mod SIM_TIME_SIGNAL_SECONDS) * SIM_TIME_SIGNAL_STEP_HZ, 1000 Hz to
+ * 4800 Hz, so that a listener tells which of 20 seconds it hears, also
+ * 5 s behind or ahead. */
 #define SIM_PROGRAMME_TONES 4
+#define SIM_TIME_SIGNAL_BASE_HZ 1000
+#define SIM_TIME_SIGNAL_STEP_HZ 200
+#define SIM_TIME_SIGNAL_SECONDS 20
 typedef struct SimProgramme {
   int32_t toneHz[2][SIM_PROGRAMME_TONES]; /* left, right */
+  int32_t timeSignal;                     /* 1: the time signal beside the tones */
 } SimProgramme;
-/* Sets the programme of the station on Frequency from the text form of
- * "hwiodrv.ini"; returns 0 (programme unchanged) when there is no such
- * station or the text does not read. */
+/* Sets the tones of the station on Frequency from the text form of
+ * "hwiodrv.ini", keeping its time signal; returns 0 (programme unchanged)
+ * when there is no such station or the text does not read. */
 SIM_API int SimSetProgramme(int32_t frequency, const char* programme);
+/* Switches the time signal of the station on Frequency on (1) or off (0);
+ * returns 0 when there is no such station. */
+SIM_API int SimSetTimeSignal(int32_t frequency, int32_t on);
 
 /* What the tuner's audio output carries now: what a broadcaster plays. */
 typedef struct SimAir {
@@ -83,6 +96,7 @@ typedef struct SimAir {
   int32_t offsetHz; /* the station's frequency minus the tuned one */
   int32_t stereo;   /* 1: decoded in stereo, else left and right are mixed */
   SimProgramme programme;
+  int64_t clockUs;  /* the system's monotonic clock, which every process shares, when read */
 } SimAir;
 SIM_API void SimAirState(SimAir* air);
 

@@ -95,6 +95,11 @@ int SimSetProgramme(int32_t frequency, const char* programme) {
   return card->SetProgramme(frequency, read) ? 1 : 0;
 }
 
+int SimSetTimeSignal(int32_t frequency, int32_t on) {
+  Access card;
+  return card->SetTimeSignal(frequency, on != 0) ? 1 : 0;
+}
+
 int SimSetRds(int32_t frequency, const SimRds* rds) {
   if (!rds) return 0;
   Access card;

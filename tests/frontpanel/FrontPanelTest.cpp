@@ -92,12 +92,14 @@ class FrontPanelTest : public ::testing::Test {
     std::ofstream(in_.SkinFile("Graphite"), std::ios::binary | std::ios::trunc) << kept.str();
   }
 
-  // Waits for done, with pressed_ holding the controls of the panel pressed
-  // since the wait began (a press reaches the button before its click acts).
+  // Acts, then waits for done, with pressed_ holding the controls of the
+  // panel pressed since just before the act (a press reaches the button
+  // before its click acts; counted after the act, a quick press is missed).
   // The presses are read after done: read before it, a press and its act
   // could both come between the two reads.
-  bool WatchPresses(const std::function<bool()>& done, DWORD ms = kWaitMs) {
+  bool WatchPresses(const std::function<void()>& act, const std::function<bool()>& done, DWORD ms = kWaitMs) {
     LONG from = presses_->Count();
+    act();
     return WaitFor(
         [&] {
           bool finished = done();
@@ -316,8 +318,7 @@ TEST_F(FrontPanelTest, ChannelStepsAndDigits) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.channel);
-    s.act();
-    EXPECT_TRUE(WatchPresses([&] { return Setting("Channel") == s.channel && Shown(1012) == s.line; }));
+    EXPECT_TRUE(WatchPresses(s.act, [&] { return Setting("Channel") == s.channel && Shown(1012) == s.line; }));
     EXPECT_EQ(Setting("Channel"), s.channel);
     EXPECT_EQ(Shown(1012), s.line);
     EXPECT_EQ(pressed_, s.pressed);
@@ -586,8 +587,7 @@ TEST_F(FrontPanelTest, RemoteKeysReachTheCommands) {
     // let go as soon as its command shows, and what a repeat could change
     // is checked for consistency rather than for one exact step.
     auto press = [&](int code, const std::function<bool()>& done) {
-      sim_->HoldRemoteKey(r.useRemote, code);
-      bool seen = WatchPresses(done);
+      bool seen = WatchPresses([&] { sim_->HoldRemoteKey(r.useRemote, code); }, done);
       sim_->HoldRemoteKey(r.useRemote, -1);
       // A poll under way, with its press, ends before the marker posted
       // after the release is handled; later polls find no key.

@@ -10,6 +10,7 @@
 
 #include "Signal.h"
 #include "TempDir.h"
+#include "TimeSignal.h"
 #include "sim/SimCard.h"
 #include "tuner/Bt848.h"
 
@@ -98,6 +99,61 @@ TEST(SimBroadcast, ChangeRampsWithinOneBlock) {
   EXPECT_LT(largestStep, 32768 / 8);
   EXPECT_EQ(block[block.size() - 2], 0);
   EXPECT_EQ(next, std::vector<int16_t>(next.size(), 0));
+}
+
+// The time signal beside the programme: each second of the shared clock its
+// own tone, read back by the tests' decoder, clean and through hiss.
+TEST(SimBroadcast, TheTimeSignalTellsTheSecondOfTheSharedClock) {
+  struct Case {
+    int64_t second;
+    int32_t offsetHz;
+    int heard, hz;
+  } cases[] = {
+      {0, 0, 0, 1000}, {7, 0, 7, 2400}, {19, 0, 19, 4800}, {20, 0, 0, 1000}, {33, 100000, 13, 3600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.second);
+    EXPECT_EQ(SimTimeSignalHz(c.second), c.hz);
+    SimAir air = OnAir(c.offsetHz, 1);
+    air.programme.timeSignal = 1;
+    SimBroadcast broadcast;
+    std::vector<int16_t> pcm(2 * 44100);
+    air.clockUs = c.second * 1000000 - 10000;
+    broadcast.Render(air, pcm.data(), 441);  // the levels settle
+    air.clockUs = c.second * 1000000;
+    broadcast.Render(air, pcm.data(), 44100);
+    auto heard = sound::Split(pcm.data(), 44100);
+    EXPECT_EQ(sound::HeardSecond(heard.left), c.heard);
+    EXPECT_EQ(sound::HeardSecond(heard.right), c.heard);
+    if (c.offsetHz == 0) {  // one tone more, the programme's still there
+      EXPECT_GT(sound::ToneShare(heard.left, {440, 660, static_cast<double>(c.hz)}), 0.99);
+      EXPECT_NEAR(sound::TonePower(heard.left, 440), 0.5 / 3 * 0.5 / 3 / 2, 0.002);
+    }
+  }
+  SimBroadcast plain;
+  auto without = Render(plain, OnAir(0, 1));
+  EXPECT_EQ(sound::HeardSecond(without.left), -1);
+}
+
+// Blocks rendered as the clock goes: the change to the next second is found
+// where the clock passed it, also across the signal's wrap to its first tone.
+TEST(SimBroadcast, TheTimeSignalChangesWhereTheClockPassesASecond) {
+  for (int64_t startUs : {6300000, 19500000}) {
+    SCOPED_TRACE(startUs);
+    SimBroadcast broadcast;
+    SimAir air = OnAir(100000, 1);  // with hiss
+    air.programme.timeSignal = 1;
+    std::vector<int16_t> pcm(2 * 441 * 200);
+    for (int block = 0; block < 200; ++block) {
+      air.clockUs = startUs + block * 10000;
+      broadcast.Render(air, pcm.data() + 2 * 441 * block, 441);
+    }
+    auto heard = sound::Split(pcm.data(), 441 * 200);
+    sound::SecondChange change = sound::FindSecondChange(heard.left);
+    int64_t next = startUs / 1000000 + 1;
+    EXPECT_EQ(change.second, next % SIM_TIME_SIGNAL_SECONDS);
+    EXPECT_NEAR(change.frame, (next * 1000000 - startUs) * 44100.0 / 1000000, 441 * 2);
+  }
 }
 
 class SimAirModel : public ::testing::Test {
@@ -200,7 +256,8 @@ TEST_F(SimAirModel, StationsFileSetsProgrammesBesideTheFrequencies) {
   TempDir dir;
   dir.Write("hwiodrv.ini",
             "[Stations]\r\n9000.Programme=300 | 400 500\r\n9000=1 ; Own\r\n10290=1 ; Europa+\r\n"
-            "7000=0 ; Placed\r\n7000.Programme=bad\r\n8000.Programme=600\r\n10290.Other=700\r\n");
+            "7000=0 ; Placed\r\n7000.Programme=bad\r\n8000.Programme=600\r\n10290.Other=700\r\n"
+            "9000.TimeSignal=1\r\n7000.TimeSignal=0\r\n");
   ASSERT_TRUE(card.LoadStations(dir.File("hwiodrv.ini")));
   ASSERT_EQ(state->stationCount, 3) << "a programme entry is not a station";
   const SimProgramme& own = state->stations[0].programme;
@@ -209,6 +266,12 @@ TEST_F(SimAirModel, StationsFileSetsProgrammesBesideTheFrequencies) {
   EXPECT_EQ(own.toneHz[1][1], 500);
   EXPECT_EQ(state->stations[1].programme.toneHz[0][0], 1060) << "the built-in Europa+'s";
   EXPECT_EQ(state->stations[2].programme.toneHz[0][0], 428) << "the third built-in station's";
+  EXPECT_EQ(own.timeSignal, 1);
+  EXPECT_EQ(state->stations[1].programme.timeSignal, 0);
+  EXPECT_EQ(state->stations[2].programme.timeSignal, 0);
+  ASSERT_TRUE(card.SetProgramme(9000, SimProgramme{{{800}, {800}}}));
+  EXPECT_EQ(own.timeSignal, 1) << "new tones keep the time signal";
+  EXPECT_FALSE(card.SetTimeSignal(9010, true)) << "no station there";
 }
 
 }  // namespace

@@ -77,17 +77,23 @@ inline double ToneShare(const std::vector<double>& x, std::initializer_list<doub
   return ToneShare<std::initializer_list<double>>(x, tonesHz);
 }
 
-// The median over pieces of 100 ms of the tones' share: what most of the
-// stretch holds, whatever a short gap or click in it did.
+// The median of a measure over the stretch's pieces: what most of it
+// gives, whatever a short gap or click in it did. The whole stretch's
+// measure when it is shorter than a piece.
+template <typename Measure>
+double MedianOverPieces(const std::vector<double>& x, size_t piece, Measure measure) {
+  std::vector<double> values;
+  for (size_t at = 0; at + piece <= x.size(); at += piece)
+    values.push_back(measure(std::vector<double>(x.begin() + at, x.begin() + at + piece)));
+  if (values.empty()) return measure(x);
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+// The median over pieces of 100 ms of the tones' share.
 template <typename Tones>
 double MostlyToneShare(const std::vector<double>& x, const Tones& tonesHz) {
-  constexpr size_t kPiece = 4410;
-  std::vector<double> shares;
-  for (size_t at = 0; at + kPiece <= x.size(); at += kPiece)
-    shares.push_back(ToneShare(std::vector<double>(x.begin() + at, x.begin() + at + kPiece), tonesHz));
-  if (shares.empty()) return ToneShare(x, tonesHz);
-  std::nth_element(shares.begin(), shares.begin() + shares.size() / 2, shares.end());
-  return shares[shares.size() / 2];
+  return MedianOverPieces(x, 4410, [&](const std::vector<double>& p) { return ToneShare(p, tonesHz); });
 }
 
 // Pearson correlation of the two channels (1: the same signal).

@@ -48,6 +48,9 @@ class SimCard {
   bool SetProgramme(int32_t frequency, const char* programme) const {
     return Fn<decltype(&::SimSetProgramme)>("SimSetProgramme")(frequency, programme) != 0;
   }
+  bool SetTimeSignal(int32_t frequency, bool on) const {
+    return Fn<decltype(&::SimSetTimeSignal)>("SimSetTimeSignal")(frequency, on ? 1 : 0) != 0;
+  }
   SimAir Air() const {
     SimAir air{};
     Fn<decltype(&::SimAirState)>("SimAirState")(&air);
