@@ -104,6 +104,7 @@ void SimCard::Reset() {
   s_.rdsChip.nextBlock = -1;
   s_.rdsChip.lastFound = -1;
   s_.rdsChip.resetSeen = 1;
+  s_.lines.scl = s_.lines.sda = s_.lines.deviceSda = 1;
   ClearBusTiming();
   for (const auto& station : kBuiltInStations) SetStation(station.frequency, station.stereo, station.name);
 }
@@ -341,14 +342,22 @@ void SimCard::TimeTransfer(uint32_t value) {
   bool continued = chaining && (value & bt848::I2C_NOSTART);
   bool goesOn = chaining && (value & bt848::I2C_NOSTOP);
   int64_t now = SimNowMicroseconds();
-  if (!continued) {
-    if (s_.lastTransferUs != 0)
-      s_.busTiming.shortestGapUs =
-          std::min<uint32_t>(s_.busTiming.shortestGapUs, ClampedUs(now - s_.lastTransferUs));
-    ++s_.busTiming.transfers;
-  }
+  if (!continued) CountTransfer(now);
   s_.lastTransferUs = now;
   s_.awaitingResult = !continued && !goesOn && !(value & bt848::I2C_W3B) ? 1 : 0;
+}
+
+void SimCard::CountTransfer(int64_t now) {
+  if (s_.lastTransferUs != 0)
+    s_.busTiming.shortestGapUs = std::min<uint32_t>(s_.busTiming.shortestGapUs, ClampedUs(now - s_.lastTransferUs));
+  ++s_.busTiming.transfers;
+}
+
+void SimCard::TimeLines(bool start) {
+  int64_t now = SimNowMicroseconds();
+  if (start) CountTransfer(now);
+  s_.lastTransferUs = now;
+  s_.awaitingResult = 0;
 }
 
 void SimCard::ClearBusTiming() {
@@ -422,6 +431,10 @@ void SimCard::Write(uint32_t offset, uint32_t value) {
       s_.intStat &= ~value;
       break;
     case bt848::I2C:
+      if (DrivesLines(s_.deviceId, value)) {
+        DriveLines(value);
+        break;
+      }
       TimeTransfer(value);
       s_.i2c = value;
       acked = BusTransfer(value);

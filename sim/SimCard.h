@@ -32,6 +32,20 @@ struct SimStation {
 // false when it does not read.
 bool ParseProgramme(const std::string& text, SimProgramme* programme);
 
+// The bus's two lines where software drives them (Bt848, Bt849), and the
+// addressed device's side of the transaction on them.
+struct SimI2CLines {
+  uint32_t scl;  // as the master drives them: 1 released
+  uint32_t sda;
+  uint32_t deviceSda;  // as the device drives SDA: 0 pulls it low
+  int32_t phase;       // where the device is in the transaction (SimLines.cpp)
+  int32_t bits;        // of the byte under way
+  uint32_t byte;
+  uint32_t address;  // 8-bit, once its byte is in
+  int32_t addressed;
+  int32_t masterAcked;
+};
+
 struct SimCardState {
   uint32_t magic;  // kSimMagic once set up
   uint32_t deviceId;
@@ -61,6 +75,7 @@ struct SimCardState {
   SimBusTiming busTiming;
   uint32_t i2cChained;  // the 8-bit address of a transaction left open (NOSTOP); 0 none
   SimRdsChip rdsChip;
+  SimI2CLines lines;
 };
 
 constexpr uint32_t kSimMagic = 0x53494D32;  // "SIM2"
@@ -123,8 +138,20 @@ class SimCard {
   void RdsAdvance();
   void RdsDecode(int64_t n);
   int64_t RdsNowUs() const;
+  // A write of the lines alone on a bridge that lets software drive them
+  // (SimLines.cpp): an I2C device on them, the same chip as the master's.
+  static bool DrivesLines(uint32_t device, uint32_t value);
+  void DriveLines(uint32_t value);
+  void LineRising();
+  void LineFalling();
+  bool LineAddressed(uint32_t address);
+  uint8_t LineNextByte();
   void Trace(uint32_t offset, uint32_t value, bool acked);
   void TimeTransfer(uint32_t value);
+  void CountTransfer(int64_t now);
+  // A transaction on the lines counts as one transfer, as a chained one
+  // does: at its START, the gap to the next one from its STOP.
+  void TimeLines(bool start);
 
   SimCardState& s_;
 };

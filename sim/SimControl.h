@@ -128,7 +128,8 @@ SIM_API int SimTraceAt(uint32_t index, SimTraceEntry* entry);
 SIM_API void SimClearTrace(void);
 
 /* The I2C bus's timing since the last SimClearTrace, on the system's
- * monotonic clock: the transfers started (writes of the I2C register), the
+ * monotonic clock: the transfers started (writes of the I2C register; a
+ * chained transaction, or one on a Bt848's lines, counts once), the
  * shortest time between the starts of two transfers, the reads whose result
  * was looked at (the first read of INT_STAT after a read transfer), and the
  * shortest time from such a read's start to that look. The gap before the

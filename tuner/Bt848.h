@@ -26,6 +26,11 @@ constexpr uint32_t I2C_W3B = 1u << 2;  // write three bytes
 // byte; no START and address before it, DB0 being the byte itself).
 constexpr uint32_t I2C_NOSTART = 1u << 4;
 constexpr uint32_t I2C_NOSTOP = 1u << 5;
+// The lines themselves, for software to drive on a Bt848/849: a write of
+// these bits alone (no bytes) sets them, 1 releasing a line (open drain);
+// a read gives the lines as they are.
+constexpr uint32_t I2C_SCL = 1u << 1;
+constexpr uint32_t I2C_SDA = 1u << 0;
 constexpr uint32_t I2C_WRITE3 = 0x87;
 constexpr uint32_t I2C_READ = 0x83;
 

@@ -61,11 +61,12 @@ class CardBus {
   bool I2CWrite(uint8_t address, uint16_t data);
   // One byte from the device; raises kErrorReadI2C when none acknowledged.
   uint8_t I2CRead(uint8_t address);
-  // Whether the bridge chains bytes into one transaction (Bt878 and Bt879:
-  // NOSTOP and NOSTART); only then do the two below work.
+  // Whether the bridge's master chains bytes into one transaction (Bt878
+  // and Bt879: NOSTOP and NOSTART). Where it cannot (Bt848, Bt849) a
+  // transaction longer than one master transfer is driven on the lines.
   bool Chains() const { return deviceId_ >= bt848::kFirstBt878; }
   // One transaction of several bytes after the address, one pause after
-  // it. The read raises kErrorReadI2C when the device did not acknowledge.
+  // it. Both raise kErrorReadI2C when a byte was not acknowledged.
   void I2CWriteBytes(uint8_t address, const uint8_t* bytes, int count);
   void I2CReadBytes(uint8_t address, uint8_t* bytes, int count);
 
@@ -83,13 +84,26 @@ class CardBus {
   // The pause belongs to the bus, not the thread: a transfer waits for what
   // is left of the one before it, starts its own and returns, so that work
   // off the bus (settings, displays) runs inside it.
-  // A transaction is one or more byte transfers of the master (chained by
-  // NOSTOP and NOSTART), the pause after its last. In a chained one each
-  // byte is waited for by INT_STAT's I2C done, and its result is there at
-  // once: unlike the tuner's status after a tune, the RDS chip's bytes need
-  // no pause before they are read.
-  void Transfer(const uint32_t* commands, int count, uint8_t* received = nullptr);
-  void Transfer(uint32_t command) { Transfer(&command, 1); }
+  // A transaction is the address byte (its lowest bit set for a read) and
+  // `count` bytes written from or read into `bytes`, the pause after its
+  // last. The bridge decides the way: its master when one transfer does it
+  // (a read of one byte, a write of up to two) or when it chains them,
+  // else the lines driven bit by bit. A single read's result is left in
+  // the I2C register, to be looked at after the pause (the tuner's status
+  // needs it).
+  void Transfer(uint8_t address, uint8_t* bytes, int count);
+  // The master's transfers of one transaction. In a chained one each byte
+  // is waited for by INT_STAT's I2C done, and its result is there at once:
+  // unlike the tuner's status after a tune, the RDS chip's bytes need no
+  // pause before they are read. False when a byte was not acknowledged.
+  bool MasterTransfer(const uint32_t* commands, int count, uint8_t* received);
+  // The transaction on SCL and SDA, one register write an edge; false when
+  // a byte was not acknowledged (the transaction is then stopped).
+  bool LineTransfer(uint8_t address, uint8_t* bytes, int count);
+  void DriveLines(bool scl, bool sda);
+  bool SdaLine();
+  bool WriteByteOnLines(uint8_t byte);
+  uint8_t ReadByteOnLines(bool acknowledge);
 
   std::string driver_ = kDriverLibrary;
   void* module_ = nullptr;
@@ -105,6 +119,9 @@ class CardBus {
 
   unsigned pauseMs_ = 10;
   int64_t busFreeAt_ = 0;  // on the host's clock, microseconds
+  int64_t lastEdgeUs_ = 0;  // on the platform's counter
+  bool scl_ = true;  // the lines as last driven
+  bool sda_ = true;
   PauseWork* pauseWork_ = nullptr;
 };
 

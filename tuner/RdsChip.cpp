@@ -34,10 +34,6 @@ int RdsChip::Poll(RdsReading blocks[2]) {
   int count = 0;
   bool answered = TryCardOperation([&] {
     if (state_ == State::kProbe) {
-      if (!bus.Chains()) {
-        state_ = State::kAbsent;
-        return;
-      }
       uint8_t bytes[saa6588::kOutputBytes];
       bus.I2CReadBytes(static_cast<uint8_t>(address_ << 1), bytes, saa6588::kOutputBytes);
       state_ = State::kConfigure;

@@ -3,9 +3,9 @@
 // a poll, the profile's pause after it. The first poll after each open of
 // the card probes the chip at the card profile's address (or at the one
 // given here when the profile leaves it to the probe); a profile without a
-// chip, a card without one (no acknowledge), or a Bt848/849, whose I2C
-// master cannot chain the seven bytes a read of the chip takes, gives no
-// blocks and no further traffic until the next open.
+// chip, or a card without one (no acknowledge), gives no blocks and no
+// further traffic until the next open. How the bus makes a transaction of
+// several bytes is the bridge's business (CardBus).
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +17,7 @@ class TunerCard;
 
 // The configuration sheet's "Detect": which of the chip's two addresses
 // answers on the open card (0x10 first), else kRdsNone; nothing without an
-// open card. One single-byte read a probe, which both bridges can make.
+// open card. One single-byte read a probe.
 std::optional<int32_t> DetectRdsChip(TunerCard& card);
 
 class RdsChip {

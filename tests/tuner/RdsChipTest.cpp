@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SimFixture.h"
+#include "rds/RdsDecoder.h"
 #include "tuner/Bt848.h"
 #include "tuner/TunerCard.h"
 
@@ -13,6 +14,8 @@ namespace {
 
 constexpr int64_t kBlockUs = 21895;
 constexpr uint32_t kChipWrite = saa6588::kAddress << 1;
+constexpr uint32_t kBt878 = 0x036E;
+constexpr uint32_t kBt848 = 0x0350;  // no chaining: several bytes go bit by bit on the lines
 
 class RdsChipTest : public SimCardTest {
  protected:
@@ -20,8 +23,10 @@ class RdsChipTest : public SimCardTest {
     SimCardTest::SetUp();
     SIM(*sim, SimSetRdsClock)(clockUs);
   }
-  void Open() {
+  void Open(uint32_t bridge = kBt878, int32_t delay = CardProfile{}.Delay) {
+    SIM(*sim, SimSetDeviceId)(bridge);
     CardProfile c;
+    c.Delay = delay;
     TunerProfile t;
     card.Open(&c, &t);
     ASSERT_TRUE(card.IsOpen());
@@ -32,11 +37,27 @@ class RdsChipTest : public SimCardTest {
     SIM(*sim, SimSetRdsClock)(clockUs);
   }
   // The transactions on the bus since the trace was cleared, by their
-  // first byte (a chained byte belongs to the transaction before it).
+  // address byte: the master's by their first transfer (a chained byte
+  // belongs to the transaction before it), those on the lines by the eight
+  // bits clocked after their START.
   std::vector<uint32_t> Transactions() const {
     std::vector<uint32_t> addresses;
-    for (uint32_t value : sim->I2CValues())
-      if (!(value & bt848::I2C_NOSTART)) addresses.push_back(value >> 24);
+    bool scl = true, sda = true;
+    int bits = -1;
+    uint32_t address = 0;
+    for (uint32_t value : sim->I2CValues()) {
+      if (value & ~(bt848::I2C_SCL | bt848::I2C_SDA)) {
+        if (!(value & bt848::I2C_NOSTART)) addresses.push_back(value >> 24);
+        continue;
+      }
+      bool newScl = value & bt848::I2C_SCL, newSda = value & bt848::I2C_SDA;
+      if (scl && newScl && sda && !newSda) bits = 0, address = 0;
+      if (!scl && newScl && bits >= 0 && bits < 8) {
+        address = (address << 1) | (newSda ? 1 : 0);
+        if (++bits == 8) addresses.push_back(address);
+      }
+      scl = newScl, sda = newSda;
+    }
     return addresses;
   }
   // Polls once every `every` blocks; the block numbers handed on.
@@ -75,20 +96,47 @@ TEST_F(RdsChipTest, ProbesOncePerOpenThenSetsTheChipUpAndReadsOneTransactionAPol
   EXPECT_EQ(Transactions(), std::vector<uint32_t>{kChipWrite | 1});
 }
 
-TEST_F(RdsChipTest, NoChipOrABt848MeansNoTrafficAfterTheProbe) {
+TEST_F(RdsChipTest, OnEitherBridgeNoChipMeansNoTrafficAfterTheProbe) {
   SIM(*sim, SimSetRdsAddress)(0);
-  Open();
-  SIM(*sim, SimClearTrace)();
-  EXPECT_EQ(Listen(20), "");
-  EXPECT_EQ(Transactions(), std::vector<uint32_t>{kChipWrite | 1});
-  EXPECT_FALSE(chip.Present());
+  for (uint32_t bridge : {kBt878, kBt848}) {
+    Open(bridge);
+    SIM(*sim, SimClearTrace)();
+    EXPECT_EQ(Listen(20), "") << bridge;
+    EXPECT_EQ(Transactions(), std::vector<uint32_t>{kChipWrite | 1}) << bridge;
+    EXPECT_FALSE(chip.Present());
+  }
+}
 
-  SIM(*sim, SimSetRdsAddress)(saa6588::kAddress);
-  SIM(*sim, SimSetDeviceId)(0x0350);
-  Open();
-  SIM(*sim, SimClearTrace)();
-  EXPECT_EQ(Listen(20), "");
-  EXPECT_TRUE(Transactions().empty());
+// The decoder fed with the chip's blocks, polled every block, until the
+// station's PS and RadioText are complete (bounded).
+TEST_F(RdsChipTest, ABt848ReadsThePsAndRadioTextABt878Does) {
+  SimRds sent{};
+  ASSERT_TRUE(SIM(*sim, SimGetRds)(10290, &sent));
+  std::string text(sent.radioText);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  for (uint32_t bridge : {kBt878, kBt848}) {
+    Open(bridge);
+    rds::Decoder decoder;
+    RdsReading blocks[2];
+    for (int i = 0; i < 2000 && (decoder.Current().ps.empty() || decoder.Current().radioText != text); ++i) {
+      Step(1);
+      decoder.Take(blocks, chip.Poll(blocks));
+    }
+    EXPECT_EQ(decoder.Current().ps, std::string(sent.ps, 8)) << bridge;
+    EXPECT_EQ(decoder.Current().radioText, text) << bridge;
+    EXPECT_EQ(decoder.Current().pi, sent.pi) << bridge;
+  }
+}
+
+TEST_F(RdsChipTest, OnEitherBridgeATransactionOfSevenBytesWaitsOnePause) {
+  for (uint32_t bridge : {kBt878, kBt848}) {
+    Open(bridge, 7);
+    host.waits.clear();
+    RdsReading blocks[2];
+    for (int i = 0; i < 5; ++i) chip.Poll(blocks);  // the probe, the control bytes, three reads
+    EXPECT_TRUE(chip.Present()) << bridge;
+    EXPECT_EQ(host.waits, std::vector<int64_t>(5, 7000)) << bridge;
+  }
 }
 
 TEST_F(RdsChipTest, TheProfileNamesTheAddressOrNoChipAtAll) {
@@ -154,22 +202,21 @@ TEST_F(RdsChipTest, ATuneRestartsTheSyncAndForgetsWhatWasRead) {
 TEST_F(RdsChipTest, NoTwoTransactionsCloserThanThePauseOnTheRealClock) {
   Host* recording = SetHost(nullptr);
   SIM(*sim, SimSetRdsClock)(-1);
-  CardProfile c;
-  c.Delay = 3;
-  TunerProfile t;
-  card.Open(&c, &t);
-  SIM(*sim, SimClearTrace)();
-  RdsReading blocks[2];
-  for (int i = 0; i < 8; ++i) {
-    chip.Poll(blocks);
-    card.ReadStatus();
+  for (uint32_t bridge : {kBt878, kBt848}) {
+    Open(bridge, 3);
+    SIM(*sim, SimClearTrace)();
+    RdsReading blocks[2];
+    for (int i = 0; i < 8; ++i) {
+      chip.Poll(blocks);
+      card.ReadStatus();
+    }
+    SimBusTiming timing = sim->BusTiming();
+    EXPECT_EQ(timing.transfers, 16u) << bridge;
+    EXPECT_GE(timing.shortestGapUs, 3000u) << bridge;
+    EXPECT_EQ(timing.resultReads, 8u) << bridge;  // the status reads': the chip's bytes need no pause
+    EXPECT_GE(timing.shortestResultWaitUs, 3000u) << bridge;
   }
   SetHost(recording);
-  SimBusTiming timing = sim->BusTiming();
-  EXPECT_EQ(timing.transfers, 16u);
-  EXPECT_GE(timing.shortestGapUs, 3000u);
-  EXPECT_EQ(timing.resultReads, 8u);  // the status reads': the chip's bytes need no pause
-  EXPECT_GE(timing.shortestResultWaitUs, 3000u);
 }
 
 }  // namespace

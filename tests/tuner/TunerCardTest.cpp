@@ -568,6 +568,34 @@ TEST_F(TunerCardTest, I2CToAnAbsentDeviceOnlyFailsOnRead) {
   EXPECT_EQ(sim->I2CValues().back(), 0xC1000083u);
 }
 
+// Where the master cannot chain (Bt848), a transaction of several bytes
+// goes on the lines; each device answers there as it does to the master.
+TEST_F(TunerCardTest, OnABt848SeveralBytesGoOnTheLines) {
+  SIM(*sim, SimSetDeviceId)(0x0350);
+  TunerCard card;
+  OpenDefault(card);
+  card.SetFrequency(10290);
+  Forget();
+  uint8_t status[2] = {};
+  card.Bus().I2CReadBytes(0xC2, status, 2);
+  uint8_t expected = static_cast<uint8_t>(SIM(*sim, SimStatusByte)());
+  EXPECT_EQ(status[0], expected);
+  EXPECT_EQ(status[1], expected);
+  uint8_t bytes[3] = {1, 2, 3};
+  for (bool read : {true, false}) {
+    try {
+      read ? card.Bus().I2CReadBytes(0xC0, bytes, 3) : card.Bus().I2CWriteBytes(0xC0, bytes, 3);
+      ADD_FAILURE() << "no CExcept, read " << read;
+    } catch (const CExcept& e) {
+      EXPECT_STREQ(e.text, "ReadI2C");
+    }
+  }
+  std::vector<uint32_t> values = sim->I2CValues();
+  ASSERT_FALSE(values.empty());
+  for (uint32_t value : values) ASSERT_EQ(value & ~(bt848::I2C_SCL | bt848::I2C_SDA), 0u) << std::hex << value;
+  EXPECT_EQ(values.back(), bt848::I2C_SCL | bt848::I2C_SDA);  // both lines released at the end
+}
+
 struct StatusCase {
   Frequency f;
   int32_t raw;
