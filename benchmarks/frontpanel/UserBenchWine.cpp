@@ -184,7 +184,10 @@ void Row(const char* name, double ms, unsigned transfers, double extraMs, double
 // the card's RDS chip, the remote control's server and the sound path
 // (Monitor=1) all on, and all off, in turns; then a minute at rest on a
 // station with RDS: the program's CPU time, the status timer and the RDS
-// poll included.
+// poll included. Both stations the survey finds are stored channels
+// already: no naming pass follows the sweep (its time is the air's, a
+// confirmed name's, measured by the RDS benchmark), so the survey's figure
+// is its sweep's.
 // `only`, where given: the one of "rds", "remote", "sound" that the second
 // configuration turns on, to tell their costs apart.
 int CompareEverythingOn(const char* only) {
@@ -200,7 +203,7 @@ int CompareEverythingOn(const char* only) {
       Install in;
       in.WriteSettings(in.app, std::string("[Etheron]\r\nSkin=Graphite\r\nChannel=1\r\nMonitor=") +
                                    (on && wanted("sound") ? "1" : "0") +
-                                   "\r\n[Channels]\r\nK1=10290 ; Europa+\r\nK2=8800 ; Low\r\n[Remote]\r\nOn=" +
+                                   "\r\n[Channels]\r\nK1=10290 ; Europa+\r\nK2=8800 ; Low\r\nK3=10790 ; Top\r\n[Remote]\r\nOn=" +
                                    (on && wanted("remote") ? "1" : "0") + "\r\nPort=45329\r\n");
       Sim sim;
       if (!OpenWithStations(sim, in)) return 1;
