@@ -99,7 +99,9 @@ TEST_F(ChannelListWindowTest, OpensBesideThePanelWithThePaddedSortedChannels) {
   ASSERT_TRUE(Start("Channel=3\r\n"));
   // A grid step posted now is handled after what the start-up posted.
   Key(panel_, VK_RIGHT);
-  ASSERT_TRUE(WaitFor([&] { return Setting("Freq") == "9855"; }));
+  // "Freq" is stored inside the band transfer's pause, before the divider
+  // goes out: the tune has ended when the card is on the frequency.
+  ASSERT_TRUE(WaitFor([&] { return Setting("Freq") == "9855" && sim_->TunedKHz() == 98550; }));
   EXPECT_FALSE(FindProcessWindow(process_->pi.dwProcessId, "#32770", "Channels"));
   // Opened now, the list leaves the frequency found with the arrows tuned,
   // to be stored: off every channel's frequency no row is selected.
@@ -165,7 +167,7 @@ TEST_F(ChannelListWindowTest, RowsAndPanelFollowEachOther) {
   click();
   EXPECT_EQ(TunerWrites(), 0) << "still on the channel: no tune";
   Key(panel_, VK_RIGHT);
-  EXPECT_TRUE(WaitFor([&] { return Setting("Freq") == "10475"; }));
+  EXPECT_TRUE(WaitFor([&] { return Setting("Freq") == "10475" && sim_->TunedKHz() == 104750; }));
   sim_->ClearTrace();
   click();
   EXPECT_TRUE(WaitFor([&] { return sim_->TunedKHz() == 104700; }));
