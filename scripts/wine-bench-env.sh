@@ -302,8 +302,8 @@ bench_start_slots() {
   return $rc
 }
 
-# bench_slot_spec FILE: CTest's resource spec of the slots (JSON).
-bench_slot_spec() {
+# bench_slot_resources FILE: CTest's resource file of the slots (JSON).
+bench_slot_resources() {
   local k ids="" n
   n=$(bench_slot_count)
   for ((k = 0; k < n; k++)); do
