@@ -8,20 +8,11 @@
 #include <thread>
 
 #include "PluginFakes.h"
+#include "PollFor.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-template <typename F>
-bool WaitFor(F condition, std::chrono::milliseconds limit = 5000ms) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
 
 struct CaptureFixture : ::testing::Test {
   EventLog log;
@@ -53,7 +44,7 @@ TEST_F(CaptureFixture, FormatFollowsTheParameters) {
 TEST_F(CaptureFixture, EachBlockReachesTheSinkWholeAndInOrder) {
   wave.deliverLimit = LineInCapture::kSpareBlocks - 4;
   ASSERT_TRUE(capture.Start(44100, 2, 16));
-  ASSERT_TRUE(WaitFor([&] { return sink.blocks == wave.deliverLimit; }));
+  ASSERT_TRUE(PollFor([&] { return sink.blocks == wave.deliverLimit; }));
   capture.Shutdown();
   EXPECT_FALSE(capture.IsOpen());
   EXPECT_EQ(capture.BufferCount(), 0);
@@ -77,7 +68,7 @@ TEST_F(CaptureFixture, AStalledSinkKeepsTheDeviceRecording) {
     ASSERT_TRUE(wave.DeliverOne()) << i;
     ASSERT_EQ(wave.Queued(), 5) << "queued again at once";
   }
-  ASSERT_TRUE(WaitFor([&] { return sink.blocks >= 1; }));
+  ASSERT_TRUE(PollFor([&] { return sink.blocks >= 1; }));
   EXPECT_NE(sink.thread.load(), std::this_thread::get_id());
   // The sink holds one block, the spares the rest, and what came beyond is
   // dropped and counted.
@@ -148,14 +139,14 @@ TEST_F(CaptureFixture, ShutdownRetriesUntilTheDeviceCloses) {
 TEST_F(CaptureFixture, ABufferNotQueuedAgainEndsTheCaptureWithStreamData) {
   wave.requeueFailsAfter = 3;
   ASSERT_TRUE(capture.Start(44100, 2, 16));
-  ASSERT_TRUE(WaitFor([&] { return wave.closed.load(); }));
-  ASSERT_TRUE(WaitFor([&] { return !host.Boxes().empty(); }));
+  ASSERT_TRUE(PollFor([&] { return wave.closed.load(); }));
+  ASSERT_TRUE(PollFor([&] { return !host.Boxes().empty(); }));
   auto boxes = host.Boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "StreamData");
   EXPECT_EQ(boxes[0].caption, "Error");
   EXPECT_EQ(boxes[0].style, kBoxOk | kBoxIconStop);
-  EXPECT_TRUE(WaitFor([&] { return sink.blocks == 4; }));  // three queued again, the fourth not
+  EXPECT_TRUE(PollFor([&] { return sink.blocks == 4; }));  // three queued again, the fourth not
   EXPECT_EQ(wave.liveBlocks, 0);
 
   log.Clear();
@@ -190,7 +181,7 @@ TEST(LineInCaptureFailure, TheNextStartDoesNotWaitForTheBox) {
   LineInCapture capture(wave, sink);
   wave.requeueFailsAfter = 2;
   ASSERT_TRUE(capture.Start(44100, 2, 16));
-  ASSERT_TRUE(WaitFor([&] { return !host.Boxes().empty(); }));
+  ASSERT_TRUE(PollFor([&] { return !host.Boxes().empty(); }));
   EXPECT_TRUE(wave.closed);
 
   wave.requeueFailsAfter = -1;
@@ -199,10 +190,10 @@ TEST(LineInCaptureFailure, TheNextStartDoesNotWaitForTheBox) {
   host.release = true;  // lets a Start that waits for the box finish either way
   EXPECT_TRUE(returned) << "Start waited for the box";
   EXPECT_TRUE(restarted.get());
-  EXPECT_TRUE(WaitFor([&] { return sink.blocks >= 10; }));
+  EXPECT_TRUE(PollFor([&] { return sink.blocks >= 10; }));
   capture.Shutdown();
   EXPECT_EQ(wave.liveBlocks, 0);
-  EXPECT_TRUE(WaitFor([&] { return host.closed == 1; }));
+  EXPECT_TRUE(PollFor([&] { return host.closed == 1; }));
 }
 
 TEST(LineInCaptureFailure, WithoutAThreadBlocksAreDroppedUntilShutdownCloses) {
@@ -214,8 +205,8 @@ TEST(LineInCaptureFailure, WithoutAThreadBlocksAreDroppedUntilShutdownCloses) {
   LineInCapture capture(wave, sink);
   wave.requeueFailsAfter = 2;
   ASSERT_TRUE(capture.Start(44100, 2, 16));
-  ASSERT_TRUE(WaitFor([&] { return capture.StopFlag() == 1; }));
-  ASSERT_TRUE(WaitFor([&] { return sink.blocks == 3; }));
+  ASSERT_TRUE(PollFor([&] { return capture.StopFlag() == 1; }));
+  ASSERT_TRUE(PollFor([&] { return sink.blocks == 3; }));
   std::this_thread::sleep_for(5ms);
   EXPECT_EQ(sink.blocks, 3);
   EXPECT_TRUE(capture.IsOpen());
@@ -281,7 +272,7 @@ TEST(LineInCaptureLifetime, DestroyingAnOpenCaptureClosesTheDevice) {
   {
     LineInCapture capture(wave, sink);
     ASSERT_TRUE(capture.Start(44100, 2, 16));
-    ASSERT_TRUE(WaitFor([&] { return sink.blocks >= 3; }));
+    ASSERT_TRUE(PollFor([&] { return sink.blocks >= 3; }));
   }
   EXPECT_TRUE(wave.closed);
   EXPECT_EQ(wave.liveBlocks, 0);
@@ -336,7 +327,7 @@ TEST_F(CaptureFixture, ASilentLineIsSaidNamingThePrivacySwitch) {
   wave.silent = true;
   capture.ExpectSound(true);
   ASSERT_TRUE(capture.Start(44100, 2, 16));
-  ASSERT_TRUE(WaitFor([&] { return !host.Boxes().empty(); }));
+  ASSERT_TRUE(PollFor([&] { return !host.Boxes().empty(); }));
   capture.Shutdown();
   auto boxes = host.Boxes();
   ASSERT_EQ(boxes.size(), 1u);
@@ -355,7 +346,7 @@ TEST(LineInCaptureSilence, ZerosFromAMutedCardAreNoFault) {
   wave.deliverLimit = 300;  // 14 s of sound
   capture.ExpectSound(false);
   ASSERT_TRUE(capture.Start(44100, 2, 16));
-  ASSERT_TRUE(WaitFor([&] { return sink.blocks + capture.DroppedBlocks() == 300; }));
+  ASSERT_TRUE(PollFor([&] { return sink.blocks + capture.DroppedBlocks() == 300; }));
   capture.Shutdown();  // the consumer has judged every block
   EXPECT_EQ(sink.silent, 0);
   EXPECT_TRUE(host.Boxes().empty());
@@ -392,7 +383,7 @@ TEST(LineInCapturePlayed, SmallerBlocksInMoreBuffersHoldTheSameTime) {
   LineInCapture capture(wave, sink, LineInCapture::kPlayedBlockSize);
   ASSERT_TRUE(capture.Start(44100, 2, 16));
   EXPECT_EQ(capture.BufferCount(), 23);
-  ASSERT_TRUE(WaitFor([&] { return sink.blocks == 100; })) << "more blocks than the spares of the default size";
+  ASSERT_TRUE(PollFor([&] { return sink.blocks == 100; })) << "more blocks than the spares of the default size";
   EXPECT_EQ(sink.lastBytes, LineInCapture::kPlayedBlockSize);
   EXPECT_EQ(capture.DroppedBlocks(), 0);
   capture.Shutdown();
@@ -406,17 +397,17 @@ TEST(SharedLineIn, OneDeviceForEverySinkJoinedUntilTheLastLeaves) {
   SharedLineIn line(wave, LineInCapture::kPlayedBlockSize);
   CountingSink recorder, playback;
   ASSERT_TRUE(line.Join(playback));
-  ASSERT_TRUE(WaitFor([&] { return playback.blocks > 3; }));
+  ASSERT_TRUE(PollFor([&] { return playback.blocks > 3; }));
   ASSERT_TRUE(line.Join(recorder));
   ASSERT_TRUE(line.Join(recorder)) << "joined already";
-  ASSERT_TRUE(WaitFor([&] { return recorder.blocks > 3; }));
+  ASSERT_TRUE(PollFor([&] { return recorder.blocks > 3; }));
   EXPECT_EQ(Opens(log), 1);
   EXPECT_EQ(recorder.lastBytes, LineInCapture::kPlayedBlockSize);
 
   line.Leave(playback);
   playback.left = true;
   int before = recorder.blocks;
-  ASSERT_TRUE(WaitFor([&] { return recorder.blocks > before + 3; }));
+  ASSERT_TRUE(PollFor([&] { return recorder.blocks > before + 3; }));
   EXPECT_EQ(playback.afterLeave, 0);
   EXPECT_FALSE(wave.closed) << "the recorder still records";
   EXPECT_FALSE(line.Joined(playback));
@@ -437,13 +428,13 @@ TEST(SharedLineIn, ASinkJoiningAfterAFailureOpensTheLineAgainForAll) {
   playback.saysTrouble = true;
   wave.requeueFailsAfter = 2;
   ASSERT_TRUE(line.Join(playback));
-  ASSERT_TRUE(WaitFor([&] { return wave.closed && playback.troubles == 1; }));
+  ASSERT_TRUE(PollFor([&] { return wave.closed && playback.troubles == 1; }));
   EXPECT_TRUE(host.Boxes().empty()) << "the sink said it";
 
   wave.requeueFailsAfter = -1;
   int before = playback.blocks;
   ASSERT_TRUE(line.Join(recorder));
-  ASSERT_TRUE(WaitFor([&] { return recorder.blocks > 3 && playback.blocks > before + 3; }));
+  ASSERT_TRUE(PollFor([&] { return recorder.blocks > 3 && playback.blocks > before + 3; }));
   EXPECT_EQ(Opens(log), 2);
   line.Leave(recorder);
   line.Leave(playback);
@@ -465,7 +456,7 @@ class SlowOpeningWaveIn : public FakeWaveIn {
   std::atomic<bool> secondJoining{false};
   bool Open(WaveInHandle* device, const PcmFormat& format, WaveInCallback callback, void* instance) override {
     opening = true;
-    WaitFor([&] { return secondJoining.load(); }, 2000ms);
+    PollFor([&] { return secondJoining.load(); }, 2000ms);
     std::this_thread::sleep_for(20ms);  // the second join reaches its check meanwhile
     return FakeWaveIn::Open(device, format, callback, instance);
   }
@@ -478,7 +469,7 @@ TEST(SharedLineInTest, TwoSinksJoiningAtOnceOpenTheDeviceOnce) {
   SharedLineIn line(wave, 8192);
   RecordingSink playback, recording;
   auto first = std::async(std::launch::async, [&] { return line.Join(playback); });
-  ASSERT_TRUE(WaitFor([&] { return wave.opening.load(); }));
+  ASSERT_TRUE(PollFor([&] { return wave.opening.load(); }));
   wave.secondJoining = true;
   EXPECT_TRUE(line.Join(recording));
   EXPECT_TRUE(first.get());

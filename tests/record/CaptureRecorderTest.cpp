@@ -12,6 +12,7 @@
 #include "MemoryDisk.h"
 #include "PanelFakes.h"
 #include "PluginFakes.h"
+#include "PollFor.h"
 #include "TestClock.h"
 #include "WavReader.h"
 #include "session/RecordCommand.h"
@@ -19,16 +20,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-template <typename F>
-bool WaitFor(F condition) {
-  auto end = std::chrono::steady_clock::now() + 10s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
 
 struct SeenRecording : RecordView {
   void SetRecordLit(bool on) override { lit = on; }
@@ -43,7 +34,7 @@ struct LineRecording : testing::Test {
   LineRecording() { channels.Store(1, 10290, "Europa+"); }
   // The status tick until the check holds.
   bool FollowUntil(const std::function<bool()>& check) {
-    return WaitFor([&] {
+    return PollFor([&] {
       command.Follow();
       return check();
     });
@@ -94,7 +85,7 @@ TEST_F(LineRecording, SoundDroppedForASlowDiskIsSaidOnTheHintAndAtTheEnd) {
   wave.deliverLimit = LineInCapture::kSpareBlocks + 30;
   ASSERT_EQ(command.Start(), "");
   disk.hold = true;
-  ASSERT_TRUE(WaitFor([&] { return disk.held > 0 && wave.Delivered() == wave.deliverLimit; }));
+  ASSERT_TRUE(PollFor([&] { return disk.held > 0 && wave.Delivered() == wave.deliverLimit; }));
   auto tick = std::async(std::launch::async, [&] { command.Follow(); });
   bool returned = tick.wait_for(5s) == std::future_status::ready;
   disk.hold = false;

@@ -4,6 +4,7 @@
 #include <future>
 #include <thread>
 
+#include "PollFor.h"
 #include "TempDir.h"
 #include "TestClock.h"
 #include "MemoryDisk.h"
@@ -37,16 +38,6 @@ struct Fixture {
   }
   std::string File() { return disk.files.begin()->second; }
 };
-
-template <typename F>
-bool WaitFor(F condition) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -199,7 +190,7 @@ TEST(Recorder, TheInterfaceNeverWaitsForASlowDisk) {
   ASSERT_EQ(f.StartInRecordings(), "");
   f.disk.hold = true;
   std::thread writer([&] { f.recorder.Write(Block(0).data(), 17640); });
-  ASSERT_TRUE(WaitFor([&] { return f.disk.held == 1; }));
+  ASSERT_TRUE(PollFor([&] { return f.disk.held == 1; }));
   auto tick = std::async(std::launch::async, [&] {
     bool recording = f.recorder.Recording();
     std::string hint = f.recorder.HintText();
