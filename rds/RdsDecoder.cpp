@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "rds/RdsBlock.h"
+#include "rds/RdsText.h"
 
 namespace rds {
 
 namespace {
-constexpr uint8_t kEndOfText = 0x0D;
 constexpr int kGroupPs = 0;
 constexpr int kGroupRadioText = 2;
 constexpr int kGroupClock = 4;

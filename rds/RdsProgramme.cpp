@@ -28,8 +28,6 @@ const char* const kRbdsTypes[32] = {
     "Spanish Music", "Hip Hop",     "",                "",               "Weather",
     "Emergency Test", "Emergency"};
 
-// MJD 40587 is 1970-01-01.
-constexpr int64_t kUnixEpochMjd = 40587;
 
 }  // namespace
 

@@ -15,6 +15,9 @@ namespace rds {
 // table leaves unassigned.
 std::string PtyName(int pty, bool rbds);
 
+// Group 4A counts days as the Modified Julian Date: 1970-01-01 is day 40587.
+constexpr int64_t kUnixEpochMjd = 40587;
+
 // A station's clock as group 4A sends it: the minute in UTC and the local
 // offset in half hours (west of Greenwich negative).
 struct StationTime {

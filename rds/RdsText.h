@@ -7,6 +7,9 @@
 
 namespace rds {
 
+// Where a RadioText shorter than its 64 characters ends.
+constexpr uint8_t kEndOfText = 0x0D;
+
 // The Unicode code point of a character of the table; 0 for a code that
 // names none (the control codes, 0xFF).
 unsigned CodePoint(uint8_t code);

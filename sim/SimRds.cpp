@@ -9,15 +9,14 @@
 
 #include "common/Text.h"
 #include "rds/RdsBlock.h"
+#include "rds/RdsProgramme.h"
 #include "rds/RdsText.h"
 
 namespace {
 
-constexpr uint8_t kEndOfText = 0x0D;
 constexpr int kAfFiller = 205;
 constexpr int kAfCountBase = 224;
 constexpr int64_t kMinuteUs = 60000000;
-constexpr int64_t kUnixEpochMjd = 40587;
 
 int64_t GroupStartUs(int64_t group) {
   // 4 blocks of 26 bits at 1187.5 bit/s.
@@ -40,7 +39,7 @@ int TextSegments(const SimRds& rds) {
 uint8_t TextCode(const SimRds& rds, int at) {
   int length = TextLength(rds);
   if (at < length) return static_cast<uint8_t>(rds.radioText[at]);
-  return at == length ? kEndOfText : ' ';
+  return at == length ? rds::kEndOfText : ' ';
 }
 
 int AfCode(int32_t frequency) {
@@ -105,7 +104,7 @@ uint32_t SimRdsBlock(const SimRds& rds, int64_t n) {
     // The minute the group begins in, in UTC, from the system's clock.
     auto wall = std::chrono::system_clock::now().time_since_epoch();
     int64_t minutes = std::chrono::duration_cast<std::chrono::minutes>(wall).count();
-    int64_t mjd = kUnixEpochMjd + minutes / 1440;
+    int64_t mjd = rds::kUnixEpochMjd + minutes / 1440;
     int hour = static_cast<int>(minutes / 60 % 24), minute = static_cast<int>(minutes % 60);
     b |= (4 << 12) | ((mjd >> 15) & 3);
     c = static_cast<uint16_t>(((mjd & 0x7FFF) << 1) | (hour >> 4));
